@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds a release xamber and starts it with the options given.
+set -e
+cd "$(dirname "$0")"
+. tools/deps.sh
+xb_need_pkgs "${XB_BUILD_PKGS[@]}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DXB_TESTS=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target xamber >/dev/null
+exec build/xamber "$@"
