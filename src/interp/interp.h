@@ -1,0 +1,190 @@
+// The command interpreter: command levels and sources, the command loop,
+// the top-level command table and dispatcher, macros and variables, DO,
+// the initialisation files, backslash expansion, integer expressions,
+// arrays and the script-flow commands.
+//
+// Everything here is plain global state and procedures; the command loop
+// (`parser`) reads a command, `docmd` runs it, and the level stack
+// (`cmdstk`) records whether commands come from the keyboard, a TAKE file
+// or a macro.
+#pragma once
+#include <cstdio>
+#include "cmdparse/cmdparse.h"
+
+// ---- Limits -------------------------------------------------------------
+enum {
+  CMDSTKL = 184,     // command levels 0 .. 183
+  MACLEVEL = 128,    // macro levels 0 .. 127
+  MAXTAKE = 54,      // TAKE levels 0 .. 53
+  MAC_MAX = 16384,   // macros in the table
+  MAXARGLIST = 1024, // highest element of an argument vector
+  LINBUFSIZ = 32774, // size of `line`, `tmpbuf`, `apcbuf`
+  CMDBL = 32763,     // length of the command buffer
+  INPBUFSIZ = 4096,  // INPUT buffer
+  NARRAYS = 28       // array slots: _ @ a..z
+};
+
+// Command sources of a level.
+enum { CMD_KB = 0, CMD_TF = 1, CMD_MD = 2 };
+
+// ---- Command levels ------------------------------------------------------
+struct cmdstkent {
+  int src;    // 0 keyboard, 1 command file, 2 macro
+  int lvl;    // TAKE index (src 1) or macro level (src 2)
+  int flags;  // 1 = executing an APC command text
+};
+
+extern int cmdlvl;   // 0 = keyboard prompt
+extern int tlevel;   // -1 = no command file
+extern int maclvl;   // -1 = no macro
+extern cmdstkent *cmdstk;
+extern int *ifcmd, *count, *iftest, *intime, *inpcas, *takerr, *merror, *xquiet;
+
+extern FILE *takefp[MAXTAKE];
+extern char *takename[MAXTAKE];
+extern int takelnum[MAXTAKE];
+extern int dirlineno;      // line counter of a directory file read by getnct
+
+// Shared buffers allocated by cmdini.
+extern char *line;         // LINBUFSIZ bytes of scratch text
+extern char *tmpbuf;       // LINBUFSIZ bytes of scratch text
+extern char *apcbuf;       // APC command text
+extern char *inputbuf;     // INPUT buffer (INPBUFSIZ + 1)
+extern char *inputptr;
+extern int inbufsize;
+extern char **mp_target;   // MINPUT target list (96 pointers)
+extern char *x_info_dir;   // documentation directory, or NULL
+extern kwentry *speedtab;  // line-speed keywords
+extern int nspeedkw;
+
+extern int take_echo;      // SET TAKE ECHO
+extern int mac_echo;       // SET MACRO ECHO
+extern int tra_asg;        // TRACE ASSIGNMENTS
+extern int tra_cmd;        // TRACE COMMAND-LEVEL
+
+void cmdini(void);
+int cmdsource(void);
+int getncm(char *buf, int n);
+int getnct(char *buf, int n, FILE *fp, int dirfile);
+int popclvl(void);
+int popall(void);
+void showstack(void);
+int domac(char *name, char *def, int flags);
+void cmdfin(void);
+
+// ---- Command loop and dispatcher -----------------------------------------
+extern int success;        // result of the last command: 1 ok, 0 failed
+extern int cxcmd;          // the command opens a connection and goes into it
+extern int curcmd;         // code of the command being executed
+extern int fnsuccess;      // cleared by a failing \f function
+extern int dotdef;         // the command was given with the "." token
+extern int sndhintpending; // a SEND-class command was started
+extern int hintpending;    // a RECEIVE/GET-class command was started
+
+extern kwentry cmdtab[];   // the top-level command table
+extern int ncmd;           // its count (274)
+
+int parser(int m);
+int docmd(int cx);
+
+// ---- Macros and variables ------------------------------------------------
+struct macent {
+  char *name;
+  char *def;
+  int flags;  // 1 = invisible
+};
+
+extern macent *macrolist;
+extern int macrocount;
+extern kwentry *mackwtab;  // keyword view of the macro table (DO)
+extern char *gvars[128];   // \%x by character code ('!' .. '~')
+
+// Per macro level.
+extern char *macptr[MACLEVEL];      // read cursor
+extern char *macdef[MACLEVEL];      // definition being executed
+extern char *macargs[MACLEVEL][10]; // \%0 .. \%9
+extern char **macxargs[MACLEVEL];   // argument vectors \&_[]
+extern int macargc[MACLEVEL];       // \v(argc)
+extern char *macargtext[MACLEVEL];  // raw argument text
+extern char *mrval[MACLEVEL + 1];   // return values
+extern char **topargs;              // top-level argument vector
+extern int topargc;
+
+int addmac(const char *name, const char *def);
+int addmmac(const char *name, const char **pieces);
+int mlook(macent *table, char *name, int n);
+int macxmatch(macent *table, char *name, int n);
+int mexact(macent *table, const char *name, int n);
+int isaa(const char *name);
+int delmac(const char *name);
+const char *gfmode(int mode, int upper);
+void initmac(void);
+
+// ---- DO, SHIFT, CD, word splitting ---------------------------------------
+extern char *prevdir;
+extern char *cdpath;
+int dodo(int index, char *args, int flags);
+void xwords(char *s, int max, char **array, int restflag);
+int litcmd(char **src, char **dst, int room);
+int doshift(int n);
+int docd(int cx);
+
+// ---- Initialisation files and built-in macros ----------------------------
+extern char *xambrc;        // 257 bytes: the initialisation file's name
+extern int rcflag;          // named with -y
+extern int noinitfile;      // -Y
+extern char *anoninifile;   // guests' initialisation file, or NULL
+extern char *homepath;      // home directory
+extern char inidir[1024];   // directory of the file run, or ""
+extern char *svcconffile;   // "/etc/ixsd.conf"
+void doinit(void);
+void doixsdinit(void);
+void herald(void);
+
+// ---- Backslash expansion, \v variables -----------------------------------
+// Expands `s` into *dst with *room characters allowed (the buffer holds
+// *room + 1 bytes). 0: done, *dst left on the NUL, *room reduced.
+// -1: failed, *dst and *room unchanged.
+int zzstring(const char *s, char **dst, int *room);
+// The evaluator convention of the field parser.
+int xbzzeval(char *in, char **out, int *room);
+char *nvlook(const char *name);
+char *ndate(void);
+char *getpidstr(void);
+extern char evalbuf[32];    // \v(evaluate)
+extern int fnshowdiag;      // SET FUNCTION DIAGNOSTICS
+extern int fnfailerr;       // SET FUNCTION ERROR
+
+// ---- Integer expressions -------------------------------------------------
+extern int evalquiet;
+char *evalexpr(const char *expr);
+char *evalq(const char *expr);
+
+// ---- Arrays --------------------------------------------------------------
+extern char **a_ptr[NARRAYS];
+extern int a_dim[NARRAYS];
+extern char **savaptr[CMDSTKL][NARRAYS];
+extern int savadim[CMDSTKL][NARRAYS];
+int dclarray(int letter, int n);
+int arrayslot(const char *s);
+int arrayrange(const char *ref, int *lo, int *hi);
+int arraynam(const char *ref, int *letter, int *subscript);
+int chkarray(int letter, int subscript);
+int pusharray(int letter, int subscript);
+int parsevar(const char *name, int *letter, int *subscript);
+int arraytoslot(int letter);   // letter -> slot 0..27, or -1
+
+// ---- Variable commands ---------------------------------------------------
+extern int asktimer;
+extern int asktimedout;
+extern int askflag;
+int dodef(int cx);
+int doincr(int cx);
+int doask(int cx);
+int varval(const char *name, int *value);
+int incvar(const char *name, long amount, int up);
+
+// ---- Flow control --------------------------------------------------------
+int dotake(char *file);
+int dogotocmd(char *label, int cx);
+int doreturncmd(char *value);
