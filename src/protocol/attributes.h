@@ -1,0 +1,62 @@
+// Attribute packets: the file attribute record, building the A packets that
+// follow a file header (sattr), reading the peer's reply (rsattr), parsing
+// and accepting incoming attributes (gattr), the refusal-reason texts.
+#pragma once
+
+// A length and a NUL-terminated text; len 0 and "" when absent.
+struct xbpair {
+  int len;
+  char *val;
+};
+
+// The attribute record of one file; the letters are the A-packet items.
+struct fileattr {
+  long lengthk;          // '!'  size in K, -1 unknown
+  xbpair type;           // '"'  A text, B binary, I image
+  xbpair date;           // '#'  "yyyymmdd hh:mm:ss"
+  xbpair creator;        // '$'
+  xbpair account;        // '%'
+  xbpair area;           // '&'
+  xbpair password;       // '\''
+  long blksize;          // '('  -1 unknown
+  xbpair access;         // ')'
+  xbpair encoding;       // '*'  "A" transparent, "C" + designator
+  xbpair disposition;    // '+'  M mail, P print, R resend
+  xbpair lprotection;    // ','  native permissions (octal); negative len:
+                         //      permissions of the file being replaced
+  xbpair gprotection;    // '-'  generic protection
+  xbpair systemid;       // '.'
+  xbpair recfm;          // '/'
+  xbpair sysparam;       // '0'
+  long length;           // '1'  size in bytes, -1 unknown
+  long spare1, spare2;   // not used by the protocol
+  xbpair reply;          // the reply built for the packet (receiving side)
+};
+
+// Switches of SET ATTRIBUTES (all initially 1).
+extern int atsidout, attypeout, atencout, atdateout, atlenout, atprotout,
+    atgprotout, atblkout, atdispout;
+extern int atsidin, attypein, atencin, atdatein, atlenin, atprotin,
+    atgprotin, atblkin, atdispin, atsysin, atsysout;
+extern int unknowncs;  // 0 discard, 1 keep a file in an unknown charset
+
+extern int lastrefusal;   // code of the last refusal reason, -1 none
+extern char refreason[];  // reason the peer gave for refusing our file
+extern long resendsize;   // size of the partial file being recovered
+extern int rfrefused;     // rcvfil refused the file (attribute reply says so)
+extern fileattr iattr;    // attributes of the file being received
+
+// Sends one A packet for the file being sent. Above 0 a packet went out;
+// 0 nothing left to send; negative: no sequence number or spack failed.
+int sattr(int nodate, int first);
+// -1 the peer refused the file; 0 accepted.
+int rsattr(char *reply);
+// Parses the items of an A packet into *a; -1 refused, 0 accepted; the reply
+// is left in a->reply.
+int gattr(char *data, fileattr *a);
+int initattr(fileattr *a);
+char *getreason(char *reply);
+void attrdump(const char *name, fileattr *a);
+
+// Reads a decimal number of at most maxdig digits, saturating at LONG_MAX.
+long attrnum(const char *s, int n, int maxdig);

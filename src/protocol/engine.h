@@ -1,0 +1,144 @@
+// The transfer engine: the protocol state machine (quog) and its table,
+// the transfer driver (proto, xxproto, ftreset, sgetinit), the sender's and
+// the receiver's file operations, and the server's permission switches,
+// send-init answer and idle handling.
+#pragma once
+#include "protocol/attributes.h"
+
+// ---- activity and start letter -------------------------------------------
+// Start letter of the next operation; input() delivers it once.
+extern char sstate;
+// Current activity: 0 idle server, 1 setting up, 2 sending, 4 receiving,
+// 8 remote or server command, W_CONNECT, W_COMMAND. ORed into xitsta on
+// failure.
+extern int what;
+enum { W_NOTHING = 0, W_INIT = 1, W_SEND = 2, W_RECV = 4, W_REMOTE = 8,
+       W_CONNECT = 16, W_COMMAND = 32 };
+extern int xferwhat;   // direction of the last transfer (2 or 4)
+extern int xferstat;   // outcome of the last transfer, 1 ok, 0 failed
+extern int server;     // server mode is active
+extern int kactive;    // a transfer is in progress
+extern int xfertelnet; // the operation runs over Telnet
+
+// ---- state machine --------------------------------------------------------
+enum {
+  ST_NONE = 0, ST_IPKT, ST_RFILE, ST_RATTR, ST_RDATA, ST_SSINIT, ST_SSFILE,
+  ST_SSATTR, ST_SSDATA, ST_SSEOF, ST_SSEOT, ST_SERVE, ST_GENERIC, ST_GET,
+  ST_RGEN, ST_SSOPKT, ST_ROPKT, ST_COUNT
+};
+enum { PS_NCOLS = 96, PS_MAXACTION = 73 };
+extern const unsigned char pstatetab[ST_COUNT][PS_NCOLS];
+
+extern int pstate;
+extern char vstate;
+extern char reqcmd;
+extern int reqreget, reqretrieve, reqopkt;
+extern char ipktreply[32];
+extern int ipktreplen;
+extern int cancelacks;
+extern int sv_recursive, sv_fnspath, sv_timint;
+
+// Runs the machine until an action returns (0 done, -9 no buffers, ...).
+int quog(void);
+void streamon(void);
+void resumetrace(void);
+
+// ---- server permission switches -------------------------------------------
+// Each 0..3: bit 1 allows when we run the connection ourselves (local and
+// not an incoming TCP connection), bit 2 in every other case.
+extern int en_get, en_send, en_mail, en_print, en_cd, en_copy, en_rename,
+    en_delete, en_dir, en_mkdir, en_rmdir, en_type, en_host, en_space,
+    en_who, en_set, en_query, en_assign, en_fin, en_exit, en_bye;
+extern int x_login, x_logged;
+extern int g_fncact;   // collision action saved at server start, -1 none
+int allowed(int sw);
+
+// ---- driver ---------------------------------------------------------------
+extern int sv_binary, sv_fncnv, sv_bctr, sv_slowstart, sv_tcharset,
+    sv_fcharset;
+void proto(void);
+void xxproto(void);
+int sgetinit(int reget, int xget);
+void ftreset(void);
+
+// ---- sending --------------------------------------------------------------
+extern int sndsrc;        // -9 calibrate, -1 walking an expansion, 0 one name, n>0 list
+extern int nfils;
+extern char **cmlist;
+extern char *cmarg, *cmarg2;
+extern int pipesend;
+extern char **sendarray;
+extern char filnam[1024];
+extern long fsize;
+extern int filcnt, filskipped;
+extern long ffc;
+extern int gnf_binary;
+extern char *lastsent;
+extern int draining;
+extern int stdinf;        // sending from standard input
+extern int havefs;        // a GET named a file specification
+extern int moving;        // SEND /DELETE or GET /DELETE
+extern long calibrate;
+extern int xflg;          // the current transfer is text for the screen (X)
+extern int sendmode;      // 0 normal, 2 resend, 3 psend
+extern long sendstart;
+extern char *xfertitle;
+
+int tinit(int full);
+void resetc(void);
+int rinit(char *data);
+void fnlist(void);
+int sinit(void);
+int sipkt(int type);
+int xsinit(void);
+int gnfile(void);
+int sfile(int x);
+int sdata(void);
+int szeof(const char *s);
+int seof(int discard);
+int sxeof(int discard);
+int seot(void);
+
+// ---- receiving ------------------------------------------------------------
+extern char ofn1[1024];
+extern char *ofn2;
+extern int ofn1x;
+extern char *ofperms;
+extern char *lastrcvd, *laststored;
+extern int fncact;        // 0 rename 1 replace 2 backup 3 append 4 discard 5 ask 6 update
+extern int keepinc;       // incomplete files: 0 discard, 1 keep, 2 auto
+extern int discard, cxseen, czseen, interrupted;
+extern int o_isopen, i_isopen;
+extern int stdouf;
+extern int dest;          // 0 disk, 1 screen, 3 nowhere
+extern const char *rf_err;
+extern char *mailcmd, *printcmd;
+extern char *rcvexcept[8];
+extern char *recv_moveto, *recv_renameto;
+extern char *dnloaddir;   // the download directory (NULL: current)
+extern int tmpdirset;
+extern char savedcwd[256];
+extern int fncact_saved;  // collision action kept for one file, -1 none
+
+int rcvfil(char *name);
+int reof(char *name, fileattr *a);
+void rcvend(void);
+int opena(char *name, fileattr *a);
+int openc(int n, char *cmd);
+int opent(fileattr *a);
+int xbopenx(fileattr *a);
+int openi(char *name);
+int clsif(void);
+int clsof(int disp);
+int canned(char *data);
+int srv_firstdata(void);
+
+// A received or requested name that may not leave the current (or download)
+// directory: no "..", no leading '/' or '~' unless absolute names were asked.
+int xbsafename(const char *name);
+
+// ---- server ---------------------------------------------------------------
+extern int srvidle, srvidleto, srvtimeout;
+extern int justone, srvexit;
+int rcv_s_pkt(void);
+int srv_timeout(void);
