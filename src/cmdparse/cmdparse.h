@@ -1,4 +1,11 @@
-// The interactive field parser: keyword tables, fields, chains, recall.
+// The interactive field parser: keyword tables, the tokenizer and line
+// editor, parser state and its stack, the field parsers (numbers, words,
+// text, output file names), chains of field descriptors, confirmation and
+// command recall.
+//
+// A command is parsed field by field out of cmdbuf. Every field parser
+// returns a value >= 0 on success or one of the shared result codes below,
+// which command handlers pass upward unchanged.
 #pragma once
 
 // Keyword-table flags.
@@ -16,3 +23,177 @@ struct kwentry {
   int kwvalue;
   int flgs;
 };
+
+// Shared result codes of the field parsers.
+enum {
+  CM_REPARSE = -1,   // text before the field changed: parse cmdbuf again
+  CM_INVALID = -2,   // invalid field; the caller prints its message
+  CM_MISSING = -3,   // field missing (or, from the tokenizer, packet start)
+  CM_EOF = -4,       // end of input
+  CM_TOKEN = -5,     // a one-character command token was typed (cmtoken)
+  CM_QUIET = -6,     // quiet failure (inside cmfdb, or "not a switch")
+  CM_REPORTED = -9,  // error already reported
+  CM_TIMEOUT = -10   // the time limit for typing ran out
+};
+
+// Buffer limits (characters, not counting the NUL).
+enum {
+  CMDBL = 32763,     // cmdbuf
+  SAVBL = 32762,     // savbuf
+  ATMBL = 10238,     // atmbuf, atmscratch, filbuf
+  PROMPTL = 1023,    // cmprompt, cmpromptx
+  CMDEFL = 1022,     // cmdefault
+  CMDSTKMAX = 65     // saved parser states
+};
+
+// The evaluator convention: expands in into *out with *room characters of
+// room; on success the output is NUL-terminated, *out left on the NUL and
+// *room reduced; a negative result is failure.
+typedef int (*xx_strp)(char *in, char **out, int *room);
+
+// ---- Buffers and parse pointers ----
+extern char *cmdbuf;      // the command being parsed
+extern char *savbuf;      // text pushed back to be parsed as the next command
+extern char *atmbuf;      // the current field
+extern char *atxbuf;      // the evaluator's output
+extern char *atmscratch;  // scratch copy of a field
+extern char *filbuf;      // first name of a wildcard expansion
+extern char *cmpromptx;   // the evaluated prompt as last printed
+extern char *cmprompt;    // the prompt template
+extern char cmdefault[];  // a field parser's default (CMDEFL+2 bytes)
+extern char cmkwtext[];   // keyword as typed, before evaluation (24 bytes)
+extern char *bp, *pp, *np, *cmfldend;
+extern int cc;            // length of atmbuf
+extern int atxlen;        // room given to the evaluator
+
+// ---- Tokenizer state ----
+extern int cmflgs;        // result of the last field read; -5 after cmreset
+extern int cmflgsav;      // cmflgs saved by ungword
+extern int ungwflag;      // a field has been pushed back
+extern char brkchar;      // character that ended the last field
+extern int crflag, qmflag, esflag;
+extern int infield;
+extern int kbdchar;
+extern int bracelvl;
+extern int linestart;
+extern int swarg;         // next field starts at once (after "/sw:" or "/sw=")
+extern int cmquote;       // backslash quoting, comments and "?" active
+extern int cmparen;       // bit 0: grouping by ( ) instead of { }
+extern char pushc;        // a character replayed by cmdgetc
+extern int crseen;
+extern int dpx;           // echo typed characters
+extern int promptset;
+extern int lastkwflags;   // flgs of the keyword last matched by cmkey2
+extern int incmfdb;       // cmfdb is trying alternatives
+extern int quietmatch;    // file fields print no "no match" messages
+
+// A packet start typed at the prompt: the tokenizer returns -3 (the same
+// code as "field missing") and leaves the start letter here and in sstate;
+// 0 otherwise. Cleared by cmini. cmpktstart() tells the two -3s apart.
+extern int cmpktletter;
+int cmpktstart(void);
+
+// Secret fields (passwords): set cmsecret to 1 before calling the field
+// parser of a field that must never be logged or shown by recall; the
+// parser marks the field's span in cmdbuf and clears cmsecret. cmini
+// forgets the span. Recall and the system log get "****" in its place.
+extern int cmsecret;
+
+// ---- Parser settings (SET COMMAND ..., SET BELL) ----
+extern int cmdmsk;        // 0x7f or 0xff: mask of typed characters
+extern int cmdadl;        // command-mode autodownload, 1
+extern int bellon;        // ring the bell, 1
+extern int timelimit;     // seconds allowed for typing a field, 0 = none
+
+// ---- Command recall ----
+extern char **recallbuf;
+extern int recallsize;    // slots; 0 = recall off (initial 10)
+extern int recalltop, recallcur;
+extern int recallon, recallok;
+extern int norecall;      // current command must not be recorded
+extern int forcerecall;
+
+// ---- Keyword tables and keyword fields ----
+int kwlookup(const kwentry *tab, const char *word, int n, int *idx);
+int cmkey2(const kwentry *tab, int n, const char *help, const char *dflt,
+           const char *tokens, xx_strp f, int flags);
+int cmkey(const kwentry *tab, int n, const char *help, const char *dflt, xx_strp f);
+int cmkeyq(const kwentry *tab, int n, const char *help, const char *dflt, xx_strp f);
+int cmswitch(const kwentry *tab, int n, const char *help, const char *dflt, xx_strp f);
+int cmtoken(const char *tokens);
+
+// ---- Tokenizer and line editor ----
+int gtword(int brk);
+int cmsetatom(const char *src, int mode);   // 0 word, 1 text, 2 switch word
+int addbuf(const char *s);
+int cmdgetc(int timelimit);
+int xxesc(char **p);
+int cmsetquote(int on);
+int cmgetquote(void);
+
+// ---- Parser state, prompts, parser stack ----
+int cmallocbufs(void);
+void cmini(int d);
+void cmreset(void);
+int cmsetprompt(const char *tmpl);
+void cmsaveprompt(char *buf, int size);
+void prompt(xx_strp f);
+void pushcmd(const char *s);
+void pushqcmd(const char *s);
+int cmpush(void);
+int cmpop(void);
+int cmgetbrk(void);
+int cmgetkwflags(void);
+char *cmgetrest(void);
+char *cmuntab(char *s);
+
+// ---- Field parsers ----
+int cmnum(const char *help, const char *dflt, int radix, int *n, xx_strp f);
+int cmfld(const char *help, const char *dflt, char **s, xx_strp f);
+int cmtxt(const char *help, const char *dflt, char **s, xx_strp f);
+int cmofi(const char *help, const char *dflt, char **s, xx_strp f);
+
+// ---- Chains of field descriptors, confirmation, push-back ----
+enum { CMNUM = 0, CMOFI = 1, CMIFI = 2, CMFLD = 3, CMTXT = 4, CMKEY = 5, CMCFM = 6 };
+
+struct fdb {
+  int fcode;                // CMNUM ... CMCFM
+  const char *helptext;
+  const char *defval;
+  const char *strdata;      // CMKEY: token characters; CMIFI: search path
+  int numdata1;             // CMKEY: entry count; CMIFI: directory ok; CMFLD: cmparen
+  int numdata2;             // CMKEY: cmkey2 flags; CMIFI: directory field
+  xx_strp evalfn;
+  const kwentry *kwtable;
+  fdb *nextfdb;
+};
+
+struct cmresult_t {
+  fdb *fdbhit;              // the block that matched, NULL when none
+  int fcode;                // its function code, -1 when none
+  char *strresult;          // CMOFI, CMIFI, CMFLD, CMTXT
+  int nresult;              // CMKEY value, CMNUM number, CMIFI wildcard flag
+  int kwflags;              // CMKEY: lastkwflags
+};
+extern cmresult_t cmresult;
+
+void cmfdbinit(fdb *p, int fcode, const char *help, const char *dflt,
+               const char *strdata, int numdata1, int numdata2, xx_strp f,
+               const kwentry *kwtable, fdb *next);
+int cmfdb(fdb *chain);
+int cmcfm(void);
+int ungword(void);
+void unungw(void);
+
+// ---- Command recall ----
+int cmrecallsize(int n);
+void cmrecalladd(const char *cmd);
+void cmrecallforce(void);
+char *cmrecallfind(const char *pattern);
+
+// Declared ahead for callers (owner completes): "?" listings and input
+// file fields, built with the rest of the help layer.
+void cmkwlist(const kwentry *tab, int n, const char *prefix, const char *pre,
+              const char *post, int off, int lflags);
+int cmifi2(const char *help, const char *dflt, char **s, int *wild, int d,
+           const char *path, xx_strp f, int dirflg);
