@@ -38,9 +38,9 @@ enum {
 
 // Buffer limits (characters, not counting the NUL).
 enum {
-  CMDBL = 32763,     // cmdbuf
-  SAVBL = 32762,     // savbuf
-  ATMBL = 10238,     // atmbuf, atmscratch, filbuf
+  CMDBUFL = 32763,   // cmdbuf
+  SAVBUFL = 32762,   // savbuf
+  ATMBUFL = 10238,    // atmbuf, atmscratch, filbuf
   PROMPTL = 1023,    // cmprompt, cmpromptx
   CMDEFL = 1022,     // cmdefault
   CMDSTKMAX = 65     // saved parser states
