@@ -1,0 +1,34 @@
+// Pattern matching, decimal-number test, string sorting and file selection.
+//
+// xbmatch() is the program's one wildcard matcher: "*", "?", "[...]" classes
+// with ranges, "{a,b}" alternatives and "\" quoting. It backtracks, so every
+// way a "*" could be spent is tried. fileselect() applies the date, size,
+// backup and exception filters of the file commands to one file.
+#pragma once
+
+extern int matchdot;   // a leading "." may be matched by a wildcard (SET MATCH DOTFILE)
+extern int filecase;   // file names compare case-sensitively (1 on this system)
+extern double floatval;  // value found by the last successful chkfloat()
+
+// Option bits of xbmatch().
+enum { XBM_DOT = 1, XBM_PATH = 2 };
+
+// 1 when string matches pattern, 0 otherwise. opts bit 1: a leading "." of
+// the string may be matched by a wildcard; bit 2: path mode, "*" does not
+// cross "/". NULL counts as "".
+int xbmatch(const char *pattern, const char *string, int casesens, int opts);
+
+// 1 when s is a decimal number (value in floatval); with partial, also when
+// only a leading part of s is one.
+int chkfloat(const char *s, int partial);
+
+// Shell sort of the n strings of a (with the parallel array b, if any) by
+// the key from column keycol on; how 0 caseless, 1 case-sensitive,
+// 2 numeric; reverse sorts descending.
+void sortstrings(char **a, char **b, int n, int keycol, int reverse, int how);
+
+// 1 when the file passes the filters, 0 when it is to be skipped. Dates are
+// "yyyymmdd hh:mm:ss" texts (NULL or "" = no filter); sizes < 0 = no filter.
+int fileselect(const char *name, const char *after, const char *before,
+               const char *notafter, const char *notbefore, long smaller,
+               long larger, int nobackup, int nexcept, char **except);

@@ -1,0 +1,64 @@
+// File names, paths and checks: readability and creatability tests, the
+// conversions between local names and the names that travel in a transfer,
+// base names, the current and home directories, the user's name, "~"
+// expansion, full paths, directory tests and creation, the wildcard test.
+#pragma once
+
+// Result of zfnqfp(): valid until the next call.
+struct zfnqfpres {
+  int len;      // length of fpath
+  char *fpath;  // the caller's buffer, holding the full path
+  char *fname;  // the character after the last '/' in fpath, NULL if none
+};
+
+extern long zchkisize;        // size found by the last zchki(); -1 after zclose
+extern char zchkiname[1024];  // name checked by the last zchki()
+extern int zchki_dirok;       // a directory passes zchki()
+extern int zchko_dirok;       // a directory passes zchko()
+extern int longestname;       // incoming names are cut to this length (255)
+
+// Size of a readable file (>= 0, "/dev/null" 0); -1 missing or empty name,
+// -2 not a regular file or FIFO, -3 not readable.
+long zchki(const char *name);
+// 0 when the file may be created or written, -1 not.
+int zchko(const char *name);
+// The unlink result; -1 for a guest of the Internet service.
+int zdelet(const char *name);
+
+// Local name to transfer name. pathnames 0 base name, 1 relative path as
+// given (leading "./" and "../" removed), 2 full path. convert: the common
+// form (upper case, one '.', no specials). At most max - 1 characters.
+void nzltor(const char *local, char *remote, int convert, int pathnames, int max);
+// Transfer name (as received from the peer) to local name. Never expands
+// "~"; ".." segments are removed. pathnames 0 base name, 1 absolute names
+// made relative, 2 absolute names kept (the user asked for them). convert:
+// the common form back to a local one. At most max - 1 characters.
+void nzrtol(const char *remote, char *local, int convert, int pathnames, int max);
+
+// *result := the base name of path (in a static buffer).
+void zstrip(const char *path, char **result);
+// 1 ok, 0 failed; NULL or "" means the home directory; "~" is expanded.
+int zchdir(const char *dir);
+// The current directory, "./" when it cannot be had (static buffer).
+char *zgtdir(void);
+// $HOME, or "." when unset. zhome() is the same.
+char *homedir(void);
+char *zhome(void);
+// 1 when the process exists.
+int zchkpid(long pid);
+// The user's login name, NULL when none is found.
+char *whoami(void);
+// "~" and "~user" at the start of a name the user typed, expanded.
+char *tilde_expand(const char *path);
+// 1 when s has wildcards.
+int haswild(const char *s);
+// 1 when path is a directory (links followed).
+int isdir(const char *path);
+// Creates the directories of path up to its last '/'; the count made, -1 failure.
+int zmkdir(const char *path);
+// The rmdir result; -1 for a guest.
+int removedir(const char *path);
+// Positions the input file (channel 2) at pos; 0 or -1.
+int zfseek(long pos);
+// Full path of name into buf (size bytes); NULL on failure.
+zfnqfpres *zfnqfp(const char *name, int size, char *buf);

@@ -1,0 +1,38 @@
+// File operations shared by the transfer engine and the file commands:
+// backup names, rename, copy, permissions as text, the attribute record of
+// a file to send (zsattr) and applying a received one (zstime), the
+// "yyyymmdd hh:mm:ss" date form both ways, printing.
+#pragma once
+#include <ctime>
+#include "protocol/attributes.h"  // fileattr
+
+extern int diractive;  // 1 while a directory listing is made: links themselves
+extern char *printcmd;  // the print command ("lp")
+
+// *result := a backup name "<full path>.~N~" that does not exist yet, or NULL.
+void znewn(const char *name, char **result);
+// 0 or -1; a directory as new receives old under its base name.
+int zrename(const char *oldname, const char *newname);
+// 0 ok, -2 source is a directory, -3 source missing or the same file,
+// -4 refused or access denied, -5 the same full name, -6 I/O error, -1 other.
+int zcopy(const char *src, const char *dst);
+// The whole st_mode as octal text; "----------" when unknown.
+char *zgperm(const char *name);
+// The 10-character permission text of a long listing; NULL for NULL or "".
+char *ziperm(const char *name);
+// Fills a for the file last checked by zchki(); 0.
+int zsattr(fileattr *a);
+// mode 0: applies permissions and date of a to the file (0 ok, -1 failure);
+// mode 1: 1 when the file is not older than a's date, else 0.
+int zstime(const char *name, fileattr *a, int mode);
+// t as "yyyymmdd hh:mm:ss", "" when it cannot be converted.
+char *zdtstr(long t);
+// The file's modification date as "yyyymmdd hh:mm:ss", "" on failure.
+char *zfcdat(const char *name);
+// The time of a "yyyymmdd hh:mm:ss" text (local time), -1 when not valid.
+long zstrdt(const char *date, int len);
+// The date text as a broken-down time (static), NULL when malformed.
+struct tm *datetotm(const char *date, int gmt);
+// Prints file with the printer settings; the command's status (0 ok),
+// -2 for a guest, -1 refused or not started.
+int zprint(const char *options, const char *file);
