@@ -1,30 +1,99 @@
 // Interrupt-protected execution, signals and timeouts.
 //
-// Signal handlers only record what arrived. Blocking waits go through
-// xbpoll(), which wakes on the record or the time limit; at such safe points
-// a pending interrupt or an expired alarm is thrown as XbJump, which
-// cc_execute() or alrm_execute() catch before running the failure routine.
+// Signal handlers only record what arrived (a flag per signal and a byte on
+// a self-pipe, so that waits wake). The program's own handlers (trap,
+// stptrap, hupcatch, alrmjump, ...) are installed with xbsignal() and run
+// later, in normal context, at a safe point: inside xbpoll() and
+// xbsafepoint(). There a handler may clean up and throw XbJump; the
+// cc_execute() or alrm_execute() that owns the named jump buffer catches it
+// and runs its failure routine. Every blocking wait goes through xbpoll();
+// a loop that runs long without waiting calls xbsafepoint() once per round;
+// a system call that fails with EINTR calls xbsafepoint() before retrying.
 #pragma once
 #include <csetjmp>
 #include <csignal>
 
-typedef sigjmp_buf xbjmp_buf;
+typedef sigjmp_buf xbjmp_buf;   // only its address matters (it names a target)
 typedef void (*xbfunc)(void *);
+typedef void (*xbsigfn)(int);   // a handler; SIG_IGN and SIG_DFL allowed
 
+// The jump back: thrown at a safe point, caught by the cc_execute or
+// alrm_execute running on *target.
 struct XbJump {
   xbjmp_buf *target;  // the jump buffer this unwinding is for
   int sig;            // SIGINT, SIGALRM, ...
 };
 
-extern xbjmp_buf cmjbuf;   // the command loop's buffer (cmdjmp)
+extern xbjmp_buf cmjbuf;   // the command loop's buffer (cmdjmp); trap jumps here
 #define cmdjmp cmjbuf
+extern xbjmp_buf alarmjmp;   // the timed line and console operations' buffer
 
-int cc_execute(xbjmp_buf *buf, xbfunc dofunc, xbfunc failfunc);
-int alrm_execute(xbjmp_buf *buf, int timo, void (*handler)(int), xbfunc dofunc, xbfunc failfunc);
+// ---- Settings and state ----
+extern xbsigfn savedalrm;  // SIGALRM handler saved by a timed operation, NULL
+extern int backgrd;        // running in the background (no terminal talk)
+extern int jc;             // job control is available
+extern xbsigfn jchdlr;     // SIGTSTP disposition found at start-up
+extern int jcshell;        // ... 0 ignored, 1 default, 3 a handler
+extern int intignored;     // SIGINT is (being) ignored
+extern int cmdint;         // SET COMMAND INTERRUPTION, 1
+extern int suspend;        // SET SUSPEND, 1
+extern int bgmode;         // SET BACKGROUND: -1 automatic, 0 off, 1 on
+extern int pflag;          // foreground: prompts and messages are shown, 1
+extern int showmsgs;       // interactive messages are shown, 1
+extern int opnintflag;     // opnintr saw an interrupt (cleared by its user)
 
-// Waits until fd is readable (events POLLIN) or writable, at most ms
-// milliseconds (-1 = no limit). Returns 1 ready, 0 time limit, -1 error.
-// Throws XbJump when an interrupt or alarm is due.
+// ---- Protected execution ----
+// Runs dofn(NULL) and returns 0; when a jump to buf comes back instead,
+// runs failfn(NULL) (when not NULL) and returns -1.
+int cc_execute(xbjmp_buf *buf, xbfunc dofn, xbfunc failfn);
+// The same under a SIGALRM limit of secs seconds with handler installed for
+// SIGALRM; when the alarm goes off the handler runs at the next safe point
+// and the jump comes back to buf. Afterwards an outer alarm is re-armed with
+// the time it had left, and the earlier SIGALRM handler put back (unless it
+// was SIG_DFL).
+int alrm_execute(xbjmp_buf *buf, int secs, xbsigfn handler, xbfunc dofn, xbfunc failfn);
+int dial_alrm_execute(xbjmp_buf *buf, int secs, xbsigfn handler, xbfunc dofn, xbfunc failfn);
+
+// ---- Handlers (run at safe points) ----
+void alrmjump(int sig);    // alarmoff, then back to the alarm's buffer
+void alrmjump2(int sig);   // back to the alarm's buffer, no alarmoff
+void opnintr(int sig);     // records the interrupt in opnintflag
+void xmitintr(int sig);    // sets xmitstop (TRANSMIT, XLATE; their flag)
+void hupcatch(int sig);    // SIGHUP: doexit(1, -1)
+void trap(int sig);        // SIGINT, SIGTERM: clean up, back to cmdjmp
+void stptrap(int sig);     // SIGTSTP: suspend, modes put back afterwards
+void alarmoff(void);       // cancels the alarm; SIGALRM := savedalrm or SIG_IGN
+
+// ---- Dispositions ----
+// Installs h for sig (SIG_IGN and SIG_DFL act at once, a handler runs at
+// safe points); returns the previous one. The program's signal() for
+// SIGINT, SIGTSTP, SIGTERM, SIGQUIT, SIGHUP, SIGALRM, SIGPIPE, SIGUSR1/2.
+xbsigfn xbsignal(int sig, xbsigfn h);
+void sigsave(void);        // QUIT, PIPE, USR1, USR2 := ignored, saved
+void sigrestore(void);     // puts the saved four back (children)
+// In a child process before it runs a command: every disposition back to
+// what the program found at start, the self-pipe closed.
+void xbsigchild(void);
+int conbgt(int quiet);     // decides backgrd and jc
+void conint(xbsigfn intr, xbsigfn susp);
+void connoi(void);         // console without interrupts
+void setint(void);         // handlers from cmdint and suspend, then setpflags
+void setpflags(void);      // recomputes pflag and showmsgs
+int psuspend(int allowed); // stops the process group; 0 or -1
+
+// ---- Safe points ----
+// Waits until fd is ready for events (POLLIN, POLLOUT), at most ms
+// milliseconds (-1 = no limit, fd -1 = only wait). Returns 1 ready (also on
+// hang-up or error of fd: the next read tells), 0 time limit, -1 error.
+// Runs the handlers of signals that arrived; may throw XbJump.
 int xbpoll(int fd, short events, int ms);
-// Checks the signal records and throws when a jump is due (a safe point).
+// The same on two descriptors: returns 0 time limit, -1 error, else bit 1
+// when fd1 is ready, bit 2 when fd2 is ready.
+int xbpoll2(int fd1, short ev1, int fd2, short ev2, int ms);
+// Runs the handlers of signals that arrived; may throw XbJump.
 void xbsafepoint(void);
+// Nonzero when a signal is recorded and not yet handled (cheap test).
+int xbsigpending(void);
+// The read end of the self-pipe (readable while a signal is recorded), for
+// waits that must use their own select() or poll().
+int xbsigfd(void);

@@ -1,0 +1,22 @@
+// Exit, clean-up and fatal errors: the one way out of the program.
+//
+// doexit closes the logs, the file channels and the connection, runs the
+// on_close and on_exit macros when defined, restores the console, writes
+// the exit status to the debug log and exits. Exit statuses: 0 when all
+// went well, the failure bits of xitsta (1 fatal, 2 send, 4 receive,
+// 8 server command), or the number given to EXIT.
+#pragma once
+
+extern int xitsta;             // exit status being built
+extern int wasclosed;          // a connection close waits for on_close
+extern int closedby;           // its reason (1 = closed by this side)
+extern int DeleteStartupFile;  // delete cmdfil at exit
+
+// Never returns. Exit status status|code, or status alone when code is -1.
+void doexit(int status, int code) __attribute__((noreturn));
+void doclean(int full);        // full > 0: full clean-up, else lighter
+void fatal(const char *msg) __attribute__((noreturn));
+void ermsg(const char *msg);   // protocol error: display and transaction log
+void byeexit(void) __attribute__((noreturn));
+void killparent(void) __attribute__((noreturn));
+int sysclean(void);            // descriptor 0 flags back, pipe child killed
