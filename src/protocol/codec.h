@@ -1,0 +1,51 @@
+// Data encoding for sending (encode.cpp) and decoding on receipt
+// (decode.cpp): control and 8th-bit prefixes, locking shifts, repeat
+// counts, text line ends, the Unicode paths and the output sinks.
+#pragma once
+
+// ---- Encoding ----
+int getpkt(int bufmax, int xlate);  // fills `data`; length, 0 end, -1, -3
+int bgetpkt(int bufmax);            // the binary fast path
+int encstr(const char *s);          // a string into `data`; length or -1
+int maxdata(void);                  // room for data at spsiz
+int xgnbyte(int tfs, int fcs);      // next byte through the Unicode path
+int gnarray(void);                  // next byte of the array being sent
+int memchar(void);                  // next byte of the string source
+int samehibit(int bit);
+void encreset(void);                // forget the encoder's carried state
+
+extern int pktfirst;       // 1 before the first byte, 0 flowing, -1 done
+extern int rt;             // look-ahead character
+extern char leftover[16];  // encoded character carried to the next packet
+extern int nleft;
+extern int lsshifted, lsquote;
+extern int rptcount;
+extern int uflag;
+extern int memstr;             // the string source is active
+extern const char *memptr;     // its read position
+extern int funcstr;            // the function source is active
+extern int (*funcptr)(void);   // it returns a byte or a negative end
+extern int sendarrayn;         // element count of sendarray (engine.h)
+extern int sendarrayi;         // its next element
+extern const unsigned char calibtab[256];  // pseudo-random calibration data
+
+// ---- Decoding ----
+int decode(char *s, int (*fn)(int), int xlate);
+int bdecode(char *s, int (*fn)(int));
+int xpnbyte(int c, int tcs, int fcs, int (*fn)(int));
+int putfil(int c);
+int putfil11(int c);
+int putfilx(int c);
+int putscr(int c);
+int putmem(int c);
+void pushdec(int c);
+
+extern char *memptrout;        // putmem's write position
+extern int querycap;           // a reply is being captured
+extern char querybuf[1025];
+extern char *querybufp;
+extern int querybufn;
+
+// Transfer sets and file sets that the Unicode path knows by number.
+enum { TC_JEUC = 5, TC_UCS2 = 9, TC_UTF8 = 10 };
+enum { FC_JIS7 = 28, FC_SHJIS = 29, FC_JEUC = 30, FC_JDEC = 31, FC_UCS2 = 45, FC_UTF8 = 46 };

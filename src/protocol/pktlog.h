@@ -1,0 +1,19 @@
+// The packet log (one line per packet) and the file and transaction
+// statistics.
+#pragma once
+
+// Writes one packet-log line; seq < 0 means none; len 0 means up to NUL.
+// The password field of a login request is masked.
+void logpkt(int dir, int seq, const char *text, int len);
+void filestats(void);
+void fstats(void);
+void tstats(void);
+void fstart(void);         // the current file starts now
+void tstart(void);         // the transaction starts now
+
+extern double fsecs;       // elapsed seconds of the current file
+extern long fsecsw;        // the same in whole seconds
+extern long filecps;       // its rate
+extern double tsecs;       // elapsed seconds of the transaction
+extern long tsecsw;
+extern long xfercps;

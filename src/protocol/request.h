@@ -1,0 +1,23 @@
+// Packets that are not file data: error packets, command packets (generic
+// G, host C, protocol K) and the client side of GET and its variants,
+// including the extended GET carried by O packets.
+#pragma once
+
+void errpkt(const char *msg);
+int scmd(int type, const char *s);
+int srinit(int reget, int retrieve, int opkt);
+int sopkt(void);
+void opktfree(void);                 // empties the O-packet item list
+
+extern int oopts;          // O-packet option bits: 1 delete, 2 recursive, 4 recover
+extern int omode;          // O-packet transfer mode, -1 none
+extern int opktcnt;        // O packets sent for this request
+extern char reqerrmsg[256];// why the last request failed
+extern char epktmsg[1024]; // the transfer's error text
+
+// One item of the O-packet list: letter, length field and value.
+struct opktitem {
+  char *text;
+  opktitem *next;
+};
+extern opktitem *opktlist;
