@@ -1,0 +1,125 @@
+// Settings, status and the file and transfer commands: SET and SHOW with
+// their tables, LOG and the log files with the connection log, TYPE,
+// DIRECTORY, DELETE, PURGE, COPY, RENAME, the SEND, GET and RECEIVE front
+// ends with the send list, REMOTE on the client side, ENABLE and DISABLE,
+// flow-control choice, SAVE KEYMAP and the settings they own.
+//
+//   settab.cpp    the SET parameter table (data) and setcmd
+//   show.cpp      showcmd, shoarray
+//   logs.cpp      LOG, CLOSE, the debug-log opener, the connection log
+//   filecmds.cpp  TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME, CHECK
+//   xfercmds.cpp  SEND, GET, RECEIVE, the send list, the pattern lists
+//   remote.cpp    the REMOTE table and its commands, ENABLE/DISABLE
+//   misc.cpp      settings of this module and the small commands
+#pragma once
+#include "cmdparse/cmdparse.h"
+
+// ---- Tables ----
+enum { NSETTAB = 116, NREMTAB = 27 };
+extern const kwentry settab[NSETTAB];
+extern const int nsettab;
+extern const kwentry remtab[NREMTAB];
+extern const int nremtab;
+
+// ---- Settings ----
+extern int autodl;         // SET TERMINAL AUTODOWNLOAD, 1
+extern int inautodl;       // SET INPUT AUTODOWNLOAD
+extern int termdebug;      // SET TERMINAL DEBUG
+extern int cancelon;       // SET TRANSFER CANCELLATION, 1
+extern int cancelchar;     // its character, 3
+extern int cancelcount;    // and count, 3
+extern int closeondisc;    // SET CLOSE-ON-DISCONNECT, 0
+extern int cmd_rows, cmd_cols;  // command screen, 24 x 80
+extern int dblflag;        // some characters are sent twice
+extern int ignoreflag;     // some received characters are ignored
+extern short dblignmap[256];    // bit 1 ignore on receipt, bit 2 send twice
+extern int dialog;         // the connection log is open
+extern int duplex;         // 0 remote echo, 1 local echo
+extern char feol;          // file line end for text: 10, 13, 0 for CR LF
+extern int hardparity;     // 0 or 'e' 'o' 'm' 's' in the serial hardware
+extern int stopbits;       // -1 leave, 1, 2
+extern int moreprompt;     // SET COMMAND MORE-PROMPTING, 1
+extern int outblocking, outbuffered;  // SET FILE OUTPUT, 1 and 1
+extern char *printername;  // NULL = the default print command
+extern int printpipe;      // the printer is a command
+extern int binary;         // file type: 0 text, 1 binary
+extern int evalold;        // SET EVALUATE OLD
+extern int indeftmo;       // SET INPUT DEFAULT-TIMEOUT
+extern int hints;          // SET HINTS, 1
+extern int cdmsgflg;       // CD messages: bit 1 server, bit 2 local
+extern char *cdmsgfiles[8];     // directory-message file names
+extern char *cdmessages;   // the list they came from
+extern char *editor, *editopts, *editfile;
+extern char *browser, *browsopts, *browsurl;
+extern int sleepcancel;    // SET SLEEP CANCELLATION, 1
+extern char *spacecmd, *spacecmdarg, *whocmd;  // "df ", "df ", "who "
+extern int srvkeepalive;   // SET SERVER KEEPALIVE, 1
+extern int wildshell;      // SET WILDCARD-EXPANSION SHELL, 0
+extern int xferpipes;      // SET TRANSFER PIPES, 0
+extern char tlogsep;       // brief transaction-log separator, ','
+extern int xb_alarm;       // an alarm is set (SET ALARM)
+extern char alrm_date[9];  // "yyyymmdd"
+extern char alrm_time[7];  // seconds since midnight, "%05ld"
+
+// The send list of ADD SEND-LIST: nodes appended at the tail, freed whole
+// by CLEAR SEND-LIST.
+struct sendlistent {
+  char *name;        // full path name (owned)
+  int mode;          // 0 text, 1 binary
+  char *asname;      // owned, NULL = none
+  sendlistent *next;
+};
+extern sendlistent *sendlist, *sendlisttail;
+extern int nsendlist;
+extern char *fspec;        // the file specifications being sent
+
+// ---- Commands and operations ----
+int addpattern(int cx, int list);
+int addsendlist(int cx);
+// Closes a log: 0 debug, 1 packet, 2 session, 3 transaction, 5 READ,
+// 6 WRITE, 8 connection log. 1 closed, 0 was not open.
+int closelog(int which);
+// The home directory with "/" appended, "/" when HOME is empty.
+char *cxlogdir(void);
+// Opens the debug log (a name beginning "|" is a command); 1 ok, 0 failed.
+int debopn(const char *name, int append);
+int dodel(void);
+int docopy(void);
+int dorename(void);
+int dopurge(void);
+int dochk(void);
+int dodircmd(int cx);
+int doenable(int mode, int fn);
+// Connection log: end the record; start one for a serial line or a network
+// connection; elapsed seconds of the current or last connection.
+void dologend(void);
+void dologline(void);
+void dolognet(void);
+long dologshow(int show);
+int doremotecmd(int code);
+int dosavekeymap(int what);
+int dostat(int brief);
+int dotype(const char *file, int paging, int lines_already, int count,
+           const char *match, int width, const char *prefix);
+int doxconn(int cx);
+int doxget(int cx);
+int httpcmd(int method, const char *local, const char *remote, const char *agent,
+            const char *headers, const char *user, const char *password,
+            const char *mimetype, const char *array);
+// May the connection be left? 1 yes, 0 no (asks when it must).
+int hupok(int closing);
+void inpflush(void);
+int logcmd(int which);
+int notermtype(void);
+int setalarm(long t);
+// SET with a settab value; remote 1 for REMOTE SET.
+int setcmd(int kw, int remote);
+// Automatic flow control: flow from the connection type or the modem.
+void setflow(void);
+int shoarray(void);
+int showcmd(int kw);
+// The text of the last system error for messages ("" in this program).
+const char *syserrtext(void);
+// Local date and time "yyyymmdd hh:mm:ss" (static).
+char *xbdate(void);
+int xsend(int cx);
