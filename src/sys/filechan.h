@@ -47,9 +47,10 @@ enum { XYFZ_N = 0, XYFZ_A = 1 };
 extern FILE *fp[ZNFILS];   // NULL when the channel is closed
 extern int fppipe[ZNFILS]; // 1 when the channel is a command pipe
 
-// Input buffer of channel 2.
-enum { INBUFSIZE = 32768, OBUFSIZE = 32768 };
-extern char *finbuf;       // INBUFSIZE bytes
+// Input buffer of channel 2 (allocated at start-up by getiobs, or on first
+// use by zbufinit).
+enum { ZINBUFSIZE = 32768, ZOBUFSIZE = 32768 };
+extern char *finbuf;       // ZINBUFSIZE bytes
 extern char *finptr;       // next byte
 extern int fincnt;         // bytes left; negative: refill first
 // Output buffer of channel 3.
@@ -65,7 +66,7 @@ extern long zgfs_mtime;      // modification time
 extern int zgfs_mode;        // st_mode
 extern int itsadir;          // the file is a directory
 
-// Allocates the two buffers (once, at start-up; also done on first use).
+// Allocates whichever of the two buffers is not allocated yet; 0 or -1.
 int zbufinit(void);
 
 int chkfn(int n);          // 1 open, 0 closed, -1 n outside 0..12
