@@ -4,6 +4,7 @@
 // send-init answer and idle handling.
 #pragma once
 #include "protocol/attributes.h"
+#include <array>
 
 // ---- activity and start letter -------------------------------------------
 // Start letter of the next operation; input() delivers it once.
@@ -27,7 +28,7 @@ enum {
   ST_RGEN, ST_SSOPKT, ST_ROPKT, ST_COUNT
 };
 enum { PS_NCOLS = 96, PS_MAXACTION = 73 };
-extern const unsigned char pstatetab[ST_COUNT][PS_NCOLS];
+extern const std::array<std::array<unsigned char, PS_NCOLS>, ST_COUNT> pstatetab;
 
 extern int pstate;
 extern char vstate;

@@ -1,0 +1,390 @@
+// Attribute packets. An A packet's data field is a sequence of items: the
+// attribute letter, tochar(length) and the value; the item '@' with length 0
+// ends a file's attributes. The reply is empty (accepted), "N" and the
+// refused letters, or "1" + tochar(n) + n digits (recovery position).
+#include "protocol/engine_int.h"
+#include "protocol/server.h"
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+int atsidout = 1, attypeout = 1, atencout = 1, atdateout = 1, atlenout = 1,
+    atprotout = 1, atgprotout = 1, atblkout = 1, atdispout = 1;
+int atsidin = 1, attypein = 1, atencin = 1, atdatein = 1, atlenin = 1,
+    atprotin = 1, atgprotin = 1, atblkin = 1, atdispin = 1, atsysin = 1, atsysout = 1;
+int unknowncs = 0;
+int lastrefusal = -1;
+char refreason[64];
+long resendsize = 0;
+int rfrefused = 0;
+fileattr iattr;
+
+static char attrsent[96];     // per letter 32..127: the item went out
+static char attrreply[24];
+static char *dsbuf;           // received disposition (101 bytes)
+static char *spbuf;           // received system parameters (512 bytes)
+static fileattr sattrrec;     // attributes of the file being sent
+
+// Received values kept per field (the pairs point into these).
+static char a_type[11], a_date[41], a_enc[11], a_lprot[25], a_gprot[2], a_sid[11], a_recfm[11];
+static char a_empty[1];
+
+static const char *reasons[32] = {
+    "size", "type", "date", "creator", "account", "area", "password", "blocksize",
+    "access", "encoding", "disposition", "protection", "protection", "origin", "format",
+    "sys-dependent", "size", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">",
+    "name", "@"};
+
+long attrnum(const char *s, int n, int maxdig) {
+  long v = 0;
+  int digits = 0;
+  for (int i = 0; i < n && s[i]; i++) {
+    if (s[i] < '0' || s[i] > '9') break;
+    if (++digits > maxdig) break;
+    int d = s[i] - '0';
+    if (v > (LONG_MAX - d) / 10)
+      v = LONG_MAX;
+    else
+      v = v * 10 + d;
+  }
+  return v;
+}
+
+static void setpair(xbpair *p, char *buf, size_t size, const char *val, int len) {
+  if (len < 0) len = 0;
+  if ((size_t)len > size - 1) len = (int)(size - 1);
+  memcpy(buf, val, (size_t)len);
+  buf[len] = '\0';
+  p->len = len;
+  p->val = buf;
+}
+
+static void emptypair(xbpair *p) {
+  p->len = 0;
+  p->val = a_empty;
+}
+
+int initattr(fileattr *a) {
+  a->lengthk = a->length = a->blksize = -1;
+  xbpair *pairs[] = {&a->type, &a->date, &a->creator, &a->account, &a->area, &a->password,
+                     &a->access, &a->encoding, &a->disposition, &a->lprotection,
+                     &a->gprotection, &a->systemid, &a->recfm, &a->sysparam, &a->reply};
+  for (xbpair *p : pairs) emptypair(p);
+  a->spare1 = a->spare2 = 0;
+  if (ofperms && *ofperms) {
+    a->lprotection.val = ofperms;
+    a->lprotection.len = -(int)strlen(ofperms);
+  }
+  return 0;
+}
+
+char *getreason(char *reply) {
+  static char buf[80];
+  if (lastrefusal == 1) return const_cast<char *>("name");
+  if (!reply || reply[0] != 'N') {
+    buf[0] = '\0';
+    return buf;
+  }
+  if ((unsigned char)reply[1] <= ' ') {
+    strcopyn(buf, reply + 1, sizeof buf);
+    return buf;
+  }
+  lastrefusal = (unsigned char)reply[1];
+  if (lastrefusal < 33 || lastrefusal > 64) return const_cast<char *>("unknown");
+  return const_cast<char *>(reasons[lastrefusal - 33]);
+}
+
+void attrdump(const char *name, fileattr *a) {
+  if (!deblog || !a) return;
+  debug(F110, "attrdump", name, 0);
+  debug(F101, "attrdump lengthk", "", a->lengthk);
+  debug(F101, "attrdump length", "", a->length);
+  debug(F110, "attrdump type", a->type.val, 0);
+  debug(F110, "attrdump date", a->date.val, 0);
+  debug(F110, "attrdump encoding", a->encoding.val, 0);
+  debug(F110, "attrdump disposition", a->disposition.val, 0);
+  debug(F110, "attrdump lprotection", a->lprotection.len > 0 ? a->lprotection.val : "", 0);
+  debug(F110, "attrdump systemid", a->systemid.val, 0);
+}
+
+// ---- sending ----------------------------------------------------------------
+
+// Appends one item when it fits; 1 added, 0 left for the next packet.
+static int additem(char *buf, int &n, int room, int letter, const char *val, int len) {
+  if (len > 94) len = 94;
+  if (n + 2 + len > room) return 0;
+  buf[n++] = (char)letter;
+  buf[n++] = (char)tochar(len);
+  memcpy(buf + n, val, (size_t)len);
+  n += len;
+  attrsent[letter - 32] = 1;
+  return 1;
+}
+
+int sattr(int nodate, int first) {
+  static int room;
+  if (!first && attrsent['@' - 32]) return 0;
+  if (first) {
+    memset(attrsent, 0, sizeof attrsent);
+    room = maxdata();
+    initattr(&sattrrec);
+    zsattr(&sattrrec);
+    if (calibrate) {
+      sattrrec.lengthk = calibrate / 1024;
+      sattrrec.length = calibrate;
+    }
+  }
+  if (nxtpkt() < 0) return -1;
+  char buf[MAXPKTDATA + 1];
+  if (room > MAXPKTDATA) room = MAXPKTDATA;
+  int n = 0, left = 0, added = 0;
+  auto item = [&](int letter, const char *val, int len) {
+    if (attrsent[letter - 32]) return;
+    if (additem(buf, n, room, letter, val, len))
+      added++;
+    else
+      left++;
+  };
+  if (atsidout && mysysid) item('.', mysysid, (int)strlen(mysysid));
+  if (attypeout) {
+    if (binary)
+      item('"', "B8", 2);
+    else
+      item('"', "AMJ", 3);
+  }
+  if (!binary && atencout && !attrsent['*' - 32]) {
+    if (tcharset == 0) {
+      item('*', "A", 1);
+    } else {
+      const char *des = xferdesignator(tcharset);
+      if (!des || !*des) {
+        attrsent['*' - 32] = 1;
+      } else {
+        char e[40];
+        snprintf(e, sizeof e, "C%s", des);
+        item('*', e, (int)strlen(e));
+      }
+    }
+  }
+  if ((!nodate || calibrate) && sattrrec.length >= 0) {
+    if (atdateout && !calibrate && sattrrec.date.len > 0) item('#', sattrrec.date.val, sattrrec.date.len);
+    if (atlenout) {
+      char num[32];
+      snprintf(num, sizeof num, "%ld", sattrrec.lengthk);
+      item('!', num, (int)strlen(num));
+      snprintf(num, sizeof num, "%ld", sattrrec.length);
+      item('1', num, (int)strlen(num));
+    }
+    if (atprotout && !calibrate && sattrrec.lprotection.len > 0)
+      item(',', sattrrec.lprotection.val, sattrrec.lprotection.len);
+    if (atgprotout && !calibrate && sattrrec.gprotection.len > 0)
+      item('-', sattrrec.gprotection.val, sattrrec.gprotection.len);
+    if (atblkout && fblksize && !calibrate) {
+      char num[32];
+      snprintf(num, sizeof num, "%d", fblksize);
+      item('(', num, (int)strlen(num));
+    }
+  }
+  int dispsent = 0;
+  if (atdispout && (sndprint || sndmail)) {
+    char d[120];
+    snprintf(d, sizeof d, "%c%s", sndprint ? 'P' : 'M', dispopts ? dispopts : "");
+    item('+', d, (int)strlen(d));
+    dispsent = 1;
+  }
+  if (sendmode == 2 && !dispsent) item('+', "R", 1);
+  if ((left == 0 || added == 0) && !attrsent['@' - 32] && n + 2 <= room - 1) {
+    buf[n++] = '@';
+    buf[n++] = ' ';
+    attrsent['@' - 32] = 1;
+    added++;
+  }
+  if (added == 0) return 0;
+  buf[n] = '\0';
+  return spack('A', pktnum, n, buf);
+}
+
+int rsattr(char *reply) {
+  if (reply && reply[0] == 'N') {
+    strcopyn(refreason, getreason(reply), sizeof refreason);
+    tl(6, " refused:", refreason, 0);
+    return -1;
+  }
+  if (sendmode == 2 && reply && reply[0] == '1') {
+    int nd = reply[1] ? unchar(reply[1]) : 0;
+    long v = attrnum(reply + 2, nd, 18);
+    if (v > 0) sendstart = v;
+    if (sendstart > 0 && zfseek(sendstart) < 0) return 0;
+    if (fxdstyle == 2 && local && !backgrd) scr(3, 0, fsize, "");
+  }
+  refreason[0] = '\0';
+  return 0;
+}
+
+static void refuse(int letter, const char *logtext) {
+  size_t n = strlen(attrreply);
+  if (n < sizeof attrreply - 1 && !strchr(attrreply + 1, letter)) {
+    attrreply[n] = (char)letter;
+    attrreply[n + 1] = '\0';
+  }
+  if (logtext && !rfrefused) tl(6, logtext, "", 0);
+}
+
+int gattr(char *s, fileattr *a) {
+  if (!dsbuf && !(dsbuf = (char *)malloc(101))) fatal("gtattr: no memory for dsbuf");
+  if (!spbuf && !(spbuf = (char *)malloc(512))) fatal("gattr: no memory for spbuf");
+  const char *chk = (fncact == 0 && ofn1[0] && zchki(ofn1) >= 0) ? ofn1 : filnam;
+  strcopyn(attrreply, "N", sizeof attrreply);
+  if (dest == 2) setpair(&a->disposition, dsbuf, 101, "P", 1);
+  int savedcoll = -1;
+  const char *p = s ? s : "";
+  while (p[0] && p[1]) {
+    int letter = (unsigned char)*p++;
+    int len = unchar(*p++);
+    int have = (int)strnlen(p, (size_t)(len > 0 ? len : 0));
+    if (len < 0) len = 0;
+    if (have < len) len = have;  // a truncated packet: take what is there
+    const char *v = p;
+    p += len;
+    switch (letter) {
+      case '!':
+        a->lengthk = attrnum(v, len, 40);
+        break;
+      case '"':
+        if (attypein) {
+          setpair(&a->type, a_type, sizeof a_type, v, len);
+          if (len > 0 && v[0] == 'A')
+            binary = 0;
+          else if (len > 0 && v[0] == 'B')
+            binary = 1;
+          else if (!(len > 0 && v[0] == 'I'))
+            refuse('"', " refused: type");
+        }
+        break;
+      case '#':
+        if (atdatein) {
+          setpair(&a->date, a_date, sizeof a_date, v, len);
+          if (fncact == 6 && zstime(chk, a, 1) >= 1) refuse('#', " refused: date");
+        }
+        break;
+      case '(':
+        if (atblkin) a->blksize = attrnum(v, len, 18);
+        break;
+      case '*':
+        if (atencin) {
+          setpair(&a->encoding, a_enc, sizeof a_enc, v, len);
+          if (len > 0 && v[0] == 'A') {
+            tcharset = 0;
+          } else if (len > 0 && v[0] == 'C') {
+            char des[16];
+            strcopyn(des, a_enc + 1, sizeof des);
+            if (!strcmp(des, "I196")) strcopyn(des, "I190", sizeof des);
+            if (!strcmp(des, "I6/204")) strcopyn(des, "I6/100", sizeof des);
+            int cs = xferbydesignator(des);
+            if (cs >= 0) {
+              tcharset = cs;
+              if (!fcs_fixed_now()) {
+                int f = xferfileset(cs);
+                if (f >= 1 && f <= 48) fcharset = f;
+              }
+              setxlatype(tcharset, fcharset);
+            } else if (!unknowncs) {
+              refuse('*', " refused: character set");
+            }
+          } else if (!unknowncs) {
+            refuse('*', " refused: encoding");
+          }
+        }
+        break;
+      case '+':
+        setpair(&a->disposition, dsbuf, 101, v, len);
+        resendsize = 0;
+        if (atdispin) {
+          int d = len > 0 ? v[0] : 0;
+          if (d == 'M') {
+            if (en_mail == 0) refuse('+', " refused: mail disabled");
+          } else if (d == 'P') {
+            if (en_print == 0) refuse('+', " refused: print disabled");
+          } else if (d == 'R') {
+            long sz = zchki(chk);
+            resendsize = sz > 0 ? sz : 0;
+            if (resendsize > 0) {
+              savedcoll = fncact;
+              fncact_saved = fncact;
+              fncact = 3;
+            }
+          } else {
+            refuse('+', " refused: bad disposition");
+          }
+        } else {
+          emptypair(&a->disposition);
+        }
+        break;
+      case ',':
+        if (atprotin) setpair(&a->lprotection, a_lprot, sizeof a_lprot, v, len);
+        break;
+      case '-':
+        if (atgprotin) {
+          setpair(&a->gprotection, a_gprot, sizeof a_gprot, v, len > 0 ? 1 : 0);
+          if (!a_gprot[0]) a->gprotection.len = 0;
+        }
+        break;
+      case '.':
+        if (atsidin) setpair(&a->systemid, a_sid, sizeof a_sid, v, len);
+        break;
+      case '/':
+        setpair(&a->recfm, a_recfm, sizeof a_recfm, v, len);
+        if (!(a_recfm[0] == 'A' && (!a_recfm[1] || a_recfm[1] == 'M') &&
+              (!a_recfm[1] || !a_recfm[2] || a_recfm[2] == 'J')))
+          refuse('/', nullptr);
+        break;
+      case '0':
+        if (atsysin) setpair(&a->sysparam, spbuf, 512, v, len);
+        break;
+      case '1':
+        a->length = attrnum(v, len, 40);
+        break;
+      default:
+        break;
+    }
+  }
+  if (atlenin) {
+    long size = a->length >= 0 ? a->length : (a->lengthk >= 0 ? (a->lengthk > LONG_MAX / 1024 ? LONG_MAX : a->lengthk * 1024) : -1);
+    if (size >= 0 && !zspacechk(chk, size)) refuse(a->length >= 0 ? '1' : '!', a->length >= 0 ? " refused: length bytes" : " refused: length K");
+  }
+  fsize = a->length >= 0 ? a->length : (a->lengthk >= 0 ? (a->lengthk > LONG_MAX / 1024 ? LONG_MAX : a->lengthk * 1024) : -1);
+  int refused = attrreply[1] != '\0';
+  if (!refused) {
+    attrreply[0] = '\0';
+    if (a->disposition.len > 0 && a->disposition.val[0] == 'R') {
+      if (binary) {
+        discard = 0;
+        char num[24];
+        snprintf(num, sizeof num, "%ld", resendsize);
+        snprintf(attrreply, sizeof attrreply, "1%c%s", (char)tochar((int)strlen(num)), num);
+      } else {
+        strcopyn(attrreply, "N+", sizeof attrreply);
+        refused = 1;
+      }
+    } else if (discard) {
+      strcopyn(attrreply, "N?", sizeof attrreply);
+      refused = 1;
+    }
+  }
+  static char replybuf[24];
+  strcopyn(replybuf, attrreply, sizeof replybuf);
+  a->reply.val = replybuf;
+  a->reply.len = (int)strlen(replybuf);
+  if (refused) {
+    discard = 1;
+    lastrefusal = (unsigned char)replybuf[1];
+    if (savedcoll >= 0) {
+      fncact = savedcoll;
+      fncact_saved = -1;
+    }
+    return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,110 @@
+// What the transfer engine's own files share among themselves: the headers
+// of the modules they call, and the settings of other modules that those
+// modules' headers do not declare (yet). Not for other modules.
+#pragma once
+#include "protocol/engine.h"
+#include "protocol/attributes.h"
+#include "protocol/xfer.h"
+#include "protocol/packet.h"
+#include "protocol/window.h"
+#include "protocol/request.h"
+#include "protocol/sinit.h"
+#include "protocol/codec.h"
+#include "protocol/timeout.h"
+#include "protocol/pktlog.h"
+#include "sys/line.h"
+#include "sys/filechan.h"
+#include "sys/filenames.h"
+#include "sys/fileops.h"
+#include "sys/expand.h"
+#include "sys/procs.h"
+#include "sys/sysinit.h"
+#include "sys/signals.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "startup/exit.h"
+#include "startup/tables.h"
+#include "startup/options.h"
+#include "lib/genreq.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
+#include "interp/interp.h"
+#include "connect/connect.h"
+
+// ---- The transfer display and the transaction log ----
+int screen(int f, char c, long n, char *s);
+int chkint(void);
+int tlog(int f, char *s1, char *s2, long n);
+int doxlog(int x, char *fn, long fs, int fm, int status, char *msg);
+extern int fxdstyle;       // transfer display style, 0 none, 2 fullscreen
+extern int srvdisplay;     // show the server display
+extern int xferintr;       // the keyboard may interrupt transfers
+
+// ---- Settings of the transfer commands ----
+extern int quiet;
+extern int xfermode, patterns, fncnv, fnspath, fnrpath, recursive;
+extern int binary;
+extern int xferpipes, nopush, matchdot, filecase, cmdquote;
+extern int tralog, tlogfmt;
+extern int termnewline, tn_binxfer;
+extern int senddelay;
+extern int srvidle, srvtimeout;
+extern int fwarn;
+extern int tcp_incoming, tcpsrfd, ixdbopen, isguest;
+extern int sndprint, sndmail;
+extern char *dispopts;
+extern char *send_moveto, *sndrenameto, *sndfilter, *rcvfilter;
+extern char *dfsndmoveto, *dfrcvmoveto, *dfsndrenameto, *dfrcvrenameto;
+extern int fblksize;
+extern int addlist, filefile_set;
+extern char *getpath[];
+extern int ngetpath;
+extern char *cdmsgfiles[8];
+extern int cdmsgflg;
+extern char *sndexcept[8];
+extern char *sendafter, *sendbefore, *sendnotafter, *sendnotbefore;
+extern long sndsmaller, sndlarger;
+extern int sndnobackup;
+extern int byeclose;
+extern int epktsent;
+extern int srvidleflg;
+extern int xitsta, success;
+extern long speed;
+extern char linename[];    // the line's name as given to SET LINE or SET HOST
+
+// ---- Per-command saved twins put back by ftreset (-1: nothing saved) ----
+extern int g_binary, g_xfermode, g_patterns, g_protocol, g_urpsiz,
+    g_spsizf, g_spsiz, g_spsizr, g_spmax, g_wslotr, g_prefixlevel, g_fncnv,
+    g_fnspath, g_fnrpath, g_sndnobackup, g_fxdstyle, savdotfiles, savmoreprompt,
+    reliablerestore;
+
+// Helpers for calls whose text arguments the callees do not change.
+inline int scr(int f, int c, long n, const char *s) {
+  return screen(f, (char)c, n, const_cast<char *>(s ? s : ""));
+}
+inline void tl(int f, const char *a, const char *b, long n) {
+  if (tralog && tlogfmt) tlog(f, const_cast<char *>(a ? a : ""), const_cast<char *>(b ? b : ""), n);
+}
+// The local display is on: local, not in the background, a display style.
+int displayon(void);
+
+char *xbdate(void);        // "yyyymmdd hh:mm:ss" now
+
+
+
+// ---- REMOTE replies to a file or command ----
+extern int remfile, rempipe, remappd;
+extern char *remdest;
+extern char *lastsentas;
+
+// ---- Character-set lookups for attribute packets (attrcharset.cpp) ----
+const char *xferdesignator(int cs);
+int xferbydesignator(const char *des);
+int xferfileset(int cs);
+int fcs_fixed_now(void);
+
+// ---- Transfer flags kept by the packet reader and the display ----
+extern int usrcancel, xferfailed, fatalio;
+// ---- Character sets in force (charset module) ----
+extern int tcharset, fcharset;
+void setxlatype(int tcs, int fcs);

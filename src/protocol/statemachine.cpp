@@ -1,0 +1,997 @@
+// The protocol state machine: quog reads one input at a time from input(),
+// looks up the action for the current state in pstatetab and runs it. The
+// actions are numbered as in the table; each is a small handler below that
+// either goes on (GO_ON) or gives the value quog returns.
+#include "protocol/engine_int.h"
+#include "protocol/server.h"
+#include <climits>
+#include <cstring>
+
+int pstate = 0;
+char vstate = 0;
+char reqcmd = 0;
+int reqreget = 0, reqretrieve = 0, reqopkt = 0;
+char ipktreply[32];
+int ipktreplen = 0;
+int cancelacks = 0;
+int sv_recursive = -1, sv_fnspath = -1, sv_timint = -1;
+
+// ---- common endings --------------------------------------------------------
+
+int displayon(void) { return local && !backgrd && fxdstyle != 0; }
+
+void resumetrace(void) {
+  debug(F101, "RESUME server", server ? "server=1" : "server=0", justone);
+}
+
+// Back to waiting for a server command.
+int quog_serve(void) {
+  if (tinit(1) < 0) return -9;
+  resetc();
+  nakstate = 1;
+  what = W_NOTHING;
+  cmarg2 = const_cast<char *>("");
+  sendmode = 0;
+  havefs = 0;
+  recursive = sv_recursive;
+  fnspath = sv_fnspath;
+  pstate = ST_SERVE;
+  return GO_ON;
+}
+
+// The end of a finished or failed operation.
+int quog_end(void) {
+  resumetrace();
+  if (!server) return 0;
+  if (justone) {
+    justone = 0;
+    return 0;
+  }
+  return quog_serve();
+}
+
+int quog_fail(const char *text) {
+  errpkt(text);
+  return quog_end();
+}
+
+int quog_loginserve(void) {
+  errpkt("Login required");
+  return quog_serve();
+}
+
+static int notlogged(void) { return x_login && !x_logged; }
+
+void streamon(void) {
+  if (streamok) {
+    streaming = 1;
+    timint = 0;
+  }
+}
+
+int allowed(int sw) {
+  if (local && !tcp_incoming) return (sw & 1) != 0;
+  return (sw & 2) != 0;
+}
+
+void srvsyslog(const char *what_) {
+  debug(F110, "server", what_, 0);
+}
+
+// ---- start letters -----------------------------------------------------------
+
+static int act1(void) {  // 's' send
+  if (tinit(1) < 0) return -9;
+  if (sinit() > 0) {
+    pstate = ST_SSINIT;
+    return GO_ON;
+  }
+  return quog_end();
+}
+
+static int act2(void) {  // 'v' receive
+  if (tinit(1) < 0) return -9;
+  nakstate = 1;
+  pstate = ST_GET;
+  return GO_ON;
+}
+
+// The GET family: the I packet first, then the request.
+static int getstart(int reget, int retrieve, int opkt, int clearreply) {
+  if (tinit(1) < 0) return -9;
+  vstate = ST_GET;
+  reqreget = reget;
+  reqretrieve = retrieve;
+  reqopkt = opkt;
+  reqcmd = 0;
+  if (clearreply) {
+    ipktreply[0] = '\0';
+    ipktreplen = 0;
+  }
+  if (sipkt('I') >= 0) {
+    pstate = ST_IPKT;
+    return GO_ON;
+  }
+  return quog_end();
+}
+
+static int act3(void) { return getstart(0, 0, 0, 1); }                  // 'r'
+static int act4(void) { return getstart(0, 1, 0, 0); }                  // 'h'
+static int act5(void) { return getstart(1, 0, 0, 0); }                  // 'j'
+static int act6(void) {                                                 // 'o'
+  return getstart((oopts & 4) ? 1 : 0, (oopts & 1) ? 1 : 0, 1, 0);
+}
+
+static int reqstart(char cmd) {
+  if (tinit(1) < 0) return -9;
+  vstate = ST_RGEN;
+  reqcmd = cmd;
+  if (sipkt('I') >= 0) {
+    pstate = ST_IPKT;
+    return GO_ON;
+  }
+  return quog_end();
+}
+
+static int act7(void) { return reqstart('C'); }  // 'c' remote host command
+static int act8(void) { return reqstart('K'); }  // 'k' remote protocol command
+static int act9(void) { return reqstart('G'); }  // 'g' generic command
+
+static int act10(void) {  // 'x' server
+  if (!allowed(en_delete) && fncact != 0 && fncact != 4) {
+    g_fncact = fncact;
+    fncact = 0;
+  }
+  int keep = justone;
+  int r = quog_serve();
+  justone = keep;
+  return r;
+}
+
+static int act11(void) {  // 'a' abort
+  if (!data && tinit(1) < 0) return -9;
+  int wasset = epktsent, obu = bctused, obl = bctl;
+  if (wasset) bctused = bctl = 1;
+  errpkt("User cancelled");
+  if (wasset) {
+    epktsent = 0;
+    bctused = obu;
+    bctl = obl;
+  }
+  success = 0;
+  return 0;
+}
+
+// ---- the peer's send-init and the I-packet exchange -------------------------
+
+static int act12(void) {
+  int r = rcv_s_pkt();
+  return r < 0 ? GO_ON : r;
+}
+
+// The request that follows the I packet: 1 or more O packets to go,
+// 0 done, negative failed.
+static int sendrequest(void) {
+  int r = 0;
+  if (reqcmd) {
+    tinit(0);
+    r = scmd(reqcmd, cmarg);
+    if (r > 0) r = 0;
+    reqcmd = 0;
+  } else if (vstate == ST_GET) {
+    r = srinit(reqreget, reqretrieve, reqopkt);
+  }
+  return r;
+}
+
+static int requestfailed(void) {
+  errpkt(reqerrmsg[0] ? reqerrmsg : "Error sending string");
+  success = 0;
+  return quog_end();
+}
+
+static int act13(void) {  // Y in ipkt
+  int n = (int)strlen(rdatap ? rdatap : "");
+  if (n > 31) n = 31;
+  memcpy(ipktreply, rdatap ? rdatap : "", (size_t)n);
+  ipktreply[n] = '\0';
+  ipktreplen = n;
+  spar(rdatap);
+  winlo = 0;
+  int r = sendrequest();
+  if (r > 0) {
+    pstate = ST_SSOPKT;
+    return GO_ON;
+  }
+  if (r == 0) {
+    timerreset();
+    ftimerreset();
+    winlo = 0;
+    nakstate = 1;
+    pstate = vstate;
+    return GO_ON;
+  }
+  return requestfailed();
+}
+
+static int act14(void) {  // Y in ssopkt
+  int r = sopkt();
+  if (r > 0) return GO_ON;
+  if (r == 0) {
+    timerreset();
+    ftimerreset();
+    winlo = 0;
+    nakstate = 1;
+    pstate = vstate;
+    return GO_ON;
+  }
+  return requestfailed();
+}
+
+static int act15(void) {  // E in ipkt: the peer does not know I packets
+  winlo = 0;
+  int r = sendrequest();
+  if (r >= 1) {
+    pstate = ST_SSOPKT;
+    return GO_ON;
+  }
+  if (r == 0) {
+    winlo = 0;
+    freerpkt(winlo);
+    nakstate = 1;
+    pstate = vstate;
+    return GO_ON;
+  }
+  return requestfailed();
+}
+
+static int act16(void) {  // Y in get
+  srinit(reqreget, reqretrieve, reqopkt);
+  return GO_ON;
+}
+
+static int act17(void) {  // I in serve or get
+  spar(rdatap);
+  ack1(rpar());
+  tinit(0);
+  return GO_ON;
+}
+
+// ---- requests to the server ----------------------------------------------------
+
+static int getreq(int reget, const char *logtext) {
+  if (sgetinit(reget, 0) < 0) return quog_end();
+  srvsyslog(logtext);
+  pstate = ST_SSINIT;
+  return GO_ON;
+}
+
+static int act18(void) {  // R: GET
+  if (notlogged()) return quog_loginserve();
+  return getreq(0, "GET");
+}
+
+static int act19(void) {  // H: GET /DELETE
+  if (notlogged()) return quog_fail("Login required");
+  if (!allowed(en_delete)) return quog_fail("Deleting files is disabled");
+  if (sgetinit(0, 0) < 0) return quog_end();
+  moving = 1;
+  srvsyslog("GET /DELETE");
+  pstate = ST_SSINIT;
+  return GO_ON;
+}
+
+static int act20(void) {  // V: GET /RECURSIVE
+  recursive = 1;
+  if (fnspath == 0) fnspath = 1;
+  if (notlogged()) return quog_fail("Login required");
+  return getreq(0, "GET /RECURSIVE");
+}
+
+static int act21(void) {  // W: GET /RECURSIVE /DELETE
+  recursive = 1;
+  if (fnspath == 0) fnspath = 1;
+  moving = 1;
+  if (notlogged()) return quog_fail("Login required");
+  if (!allowed(en_delete)) return quog_fail("Deleting files is disabled");
+  return getreq(0, "GET /RECURSIVE /DELETE");
+}
+
+static int act22(void) {  // J: GET /RECOVER
+  if (notlogged()) return quog_loginserve();
+  return getreq(1, "GET /RECOVER");
+}
+
+static int opkt(int stayin) {
+  if (notlogged()) return quog_loginserve();
+  int r = sgetinit(0, 1);
+  if (r < 0) return quog_end();
+  if (r > 0) {
+    ack();
+    pstate = stayin;
+    return GO_ON;
+  }
+  srvsyslog("EXTENDED GET");
+  pstate = ST_SSINIT;
+  return GO_ON;
+}
+
+static int act23(void) { return opkt(ST_ROPKT); }  // O in serve
+static int act24(void) { return opkt(ST_ROPKT); }  // O in ropkt
+
+// Only the generic-command letters the table knows are acted on in the
+// generic state; the letter is fed back through sstate.
+static const char genericletters[] = "ACDEFHIKLRSTUVWXdm";
+
+static void srvtimint(void) {
+  if (!streaming && timint < 1) timint = chktimo(rtimo, stimoset);
+}
+
+static int act25(void) {  // G: generic command
+  decodesrv();
+  int c = (unsigned char)srvcmd[0];
+  if (!c) return quog_fail("Badly formed server command");
+  if (!strchr(genericletters, c)) {
+    // A start letter or anything else must not reach the generic state.
+    return quog_fail("Unimplemented REMOTE command");
+  }
+  sstate = (char)c;
+  if (notlogged() && c != 'H' && c != 'I' && c != 'L') return quog_loginserve();
+  nakstate = 0;
+  what = W_REMOTE;
+  srvtimint();
+  binary = 0;
+  pstate = ST_GENERIC;
+  return GO_ON;
+}
+
+static int act26(void) {  // C: host command
+  if (notlogged()) return quog_loginserve();
+  if (!allowed(en_host)) return quog_fail("REMOTE HOST disabled");
+  if (nopush) return quog_fail("HOST commands not available");
+  decodesrv();
+  nakstate = 0;
+  binary = 0;
+  if (syscmd(srvcmd, const_cast<char *>(""))) {
+    what = W_REMOTE;
+    srvtimint();
+    srvsyslog("REMOTE HOST");
+    pstate = ST_SSINIT;
+    return GO_ON;
+  }
+  return quog_fail("Can't do system command");
+}
+
+static int act27(void) {  // q in serve
+  int r = srv_timeout();
+  return r < 0 ? GO_ON : r;
+}
+
+static int act28(void) { return quog_fail("Did you say RECEIVE instead of GET?"); }
+
+static int act29_c;  // the input that reached action 29
+static int act29(void) {
+  if (act29_c == 'E' || act29_c == 'Y') return quog_end();
+  return quog_fail("Unimplemented server function");
+}
+
+// ---- generic commands ---------------------------------------------------------
+
+// Unless CD is allowed, a file argument must be a bare name.
+static int confined(const char *arg) {
+  if (allowed(en_cd)) return 0;
+  char *base = nullptr;
+  zstrip(arg, &base);
+  return !base || strcmp(base, arg) != 0;
+}
+
+static int act30(void) {  // I: REMOTE LOGIN and LOGOUT
+  int r = srv_login();
+  return r < 0 ? GO_ON : r;
+}
+
+static int act31(void) {  // C: REMOTE CD
+  srvsyslog("REMOTE CD");
+  if (!allowed(en_cd)) return quog_fail("REMOTE CD disabled");
+  int r = cwd(srvcmd + 1);
+  if (r == 0) return quog_fail("Can't change directory");
+  if (r == 1) {
+    success = 1;
+    return quog_end();
+  }
+  if (!allowed(en_type)) return quog_fail("REMOTE TYPE disabled");
+  const char *found = nullptr;
+  for (int i = 0; i < 8; i++)
+    if (cdmsgfiles[i] && zchki(cdmsgfiles[i]) >= 0) {
+      found = cdmsgfiles[i];
+      break;
+    }
+  binary = 0;
+  if (found && sendtype(const_cast<char *>(found))) {
+    pstate = ST_SSINIT;
+    return GO_ON;
+  }
+  char *d = zgtdir();
+  ack1(d ? d : const_cast<char *>(""));
+  success = 1;
+  return quog_end();
+}
+
+static int act32(void) {  // A: REMOTE PWD
+  srvsyslog("REMOTE PWD");
+  if (!allowed(en_cd)) return quog_fail("REMOTE CD disabled");
+  if (encstr(zgtdir()) < 0) {
+    ack();
+    success = 0;
+  } else {
+    ack1(data);
+    success = 1;
+  }
+  return quog_end();
+}
+
+static int act33(void) {  // D: REMOTE DIRECTORY
+  srvsyslog("REMOTE DIRECTORY");
+  if (!allowed(en_dir)) return quog_fail("REMOTE DIRECTORY disabled");
+  if (confined(srvcmd + 2)) return quog_fail("Access denied");
+  int r = snddir(srvcmd + 2);
+  if (r < 0) return quog_fail("No files match");
+  if (r == 0) return quog_fail("Can't list directory");
+  pstate = ST_SSINIT;
+  return GO_ON;
+}
+
+static int act34(void) {  // E: REMOTE DELETE
+  srvsyslog("REMOTE DELETE");
+  if (!allowed(en_delete)) return quog_fail("REMOTE DELETE disabled");
+  if (allowed(en_cd)) {
+    if (isdir(srvcmd + 2)) return quog_fail("It's a directory");
+  } else if (confined(srvcmd + 2)) {
+    return quog_fail("Access denied");
+  }
+  int r = srvdelete(srvcmd + 2);
+  if (r < 0) return quog_fail("File not found");
+  if (r == 0) return quog_fail("DELETE failed");
+  pstate = ST_SSINIT;
+  return GO_ON;
+}
+
+static int act35(void) {  // F: FINISH
+  srvsyslog("FINISH");
+  if (!allowed(en_fin)) return quog_fail("FINISH disabled");
+  ack();
+  if (displayon()) scr(8, 0, 0, "");
+  success = 1;
+  return 0;
+}
+
+static int act36(void) {  // X: REMOTE EXIT
+  srvsyslog("REMOTE EXIT");
+  if (!allowed(en_exit)) return quog_fail("EXIT disabled");
+  ack();
+  if (displayon()) scr(8, 0, 0, "");
+  doexit(0, xitsta);
+}
+
+static int act37(void) {  // L: BYE
+  srvsyslog("BYE");
+  if (!allowed(en_bye)) return quog_fail("BYE disabled");
+  ack();
+  success = 1;
+  msleep(750);
+  if (local) {
+    ttres();
+    if (displayon()) scr(8, 0, 0, "");
+  }
+  doclean(1);
+  zclose(ZDEBUGL);
+  if (inserver) byeexit();
+  if (network && tcpsrfd > 0) doexit(0, xitsta);
+  srv_byeparent();
+}
+
+static int act38(void) {  // H: REMOTE HELP
+  srvsyslog("REMOTE HELP");
+  if (sendhelp(0)) {
+    pstate = ST_SSINIT;
+    return GO_ON;
+  }
+  return quog_fail("Can't send help");
+}
+
+static int act39(void) {  // R: REMOTE RENAME
+  int r = srv_rename();
+  return r < 0 ? GO_ON : r;
+}
+
+static int act40(void) {  // K: REMOTE COPY
+  int r = srv_copy();
+  return r < 0 ? GO_ON : r;
+}
+
+static int act41(void) {  // S: REMOTE SET
+  srvsyslog("REMOTE SET");
+  if (!allowed(en_set)) return quog_fail("REMOTE SET disabled");
+  if (remset(srvcmd + 1)) {
+    success = 1;
+    ack();
+  } else {
+    errpkt("Unknown REMOTE SET parameter");
+  }
+  return quog_end();
+}
+
+static int act42(void) {  // T: REMOTE TYPE
+  srvsyslog("REMOTE TYPE");
+  if (!allowed(en_type)) return quog_fail("REMOTE TYPE disabled");
+  if (confined(srvcmd + 2)) return quog_fail("Access denied");
+  binary = 0;
+  if (sendtype(srvcmd + 2)) {
+    pstate = ST_SSINIT;
+    return GO_ON;
+  }
+  return quog_fail("Can't type file");
+}
+
+static int mkrmdir(int remove) {
+  srvsyslog(remove ? "REMOTE RMDIR" : "REMOTE MKDIR");
+  if (!allowed(remove ? en_rmdir : en_mkdir))
+    return quog_fail(remove ? "REMOTE RMDIR disabled" : "REMOTE MKDIR disabled");
+  if (!allowed(en_cd)) return quog_fail("Directory access restricted");
+  char *text = nullptr;
+  int r = xbmkdir(remove, srvcmd + 2, &text, 0, 1);
+  if (r < 0)
+    return quog_fail(text && *text ? text
+                                   : (remove ? "Directory removal failure"
+                                             : "Directory creation failure"));
+  encstr(text ? text : "");
+  ack1(data);
+  success = 1;
+  return quog_end();
+}
+
+static int act43(void) { return mkrmdir(0); }  // m: REMOTE MKDIR
+static int act44(void) { return mkrmdir(1); }  // d: REMOTE RMDIR
+
+static int act45(void) {  // U: REMOTE SPACE
+  srvsyslog("REMOTE SPACE");
+  if (!allowed(en_space)) return quog_fail("REMOTE SPACE disabled");
+  int hasarg = srvcmd[1] != '\0' && srvcmd[1] != ' ';
+  if (hasarg && !allowed(en_cd)) return quog_fail("Access denied");
+  int r = 0;
+  if (!nopush)
+    r = hasarg ? syscmd(spacecmdarg, srvcmd + 2) : syscmd(spacecmd, const_cast<char *>(""));
+  if (r) {
+    pstate = ST_SSINIT;
+    return GO_ON;
+  }
+  return quog_fail("Can't check space");
+}
+
+static int act46(void) {  // W: REMOTE WHO
+  srvsyslog("REMOTE WHO");
+  if (!allowed(en_who)) return quog_fail("REMOTE WHO disabled");
+  if (syscmd(whocmd, srvcmd + 2)) {
+    pstate = ST_SSINIT;
+    return GO_ON;
+  }
+  return quog_fail("Can't do who command");
+}
+
+static int act47(void) {  // V: REMOTE QUERY and ASSIGN
+  int r = srv_query();
+  return r < 0 ? GO_ON : r;
+}
+
+static void closingsteps(void) {
+  int q = quiet;
+  quiet = 1;
+  clsif();
+  clsof(1);
+  gtimer();
+  gftimer();
+  quiet = q;
+}
+
+static int act48(void) {  // q in generic
+  if (fatalio || (interrupted && allowed(en_fin))) {
+    srvsyslog("Interrupted");
+    success = 0;
+    xitsta |= what;
+    closingsteps();
+    return 0;
+  }
+  if (interrupted) return quog_fail("QUIT disabled");
+  closingsteps();
+  return success;
+}
+
+static int act49(void) { return quog_fail("Unimplemented REMOTE command"); }
+
+// ---- client side of requests ------------------------------------------------------
+
+static int act50(void) {  // q in rgen
+  if (byeclose && ttchk() < 0) {
+    msleep(500);
+    byeclose = 0;
+    ttclos(0);
+    clsof(0);
+    success = 1;
+    return 1;
+  }
+  success = 0;
+  return 0;
+}
+
+static int act51(void) {  // Y in rgen
+  int r = rcv_shortreply();
+  return r < 0 ? GO_ON : r;
+}
+
+// ---- receiving files ---------------------------------------------------------------
+
+static int act52(void) {  // F in rfile or rgen
+  xflg = 0;
+  cancelacks = 0;
+  if (dest == 3) calibrate = 1;
+  if (!rcvfil(filnam)) return quog_fail(rf_err ? rf_err : "");
+  if (filcnt == 1) crc16 = 0;
+  const char *name = fspec;
+  if (server && !allowed(en_cd)) {
+    char *base = nullptr;
+    zstrip(fspec, &base);
+    if (base) name = base;
+  }
+  encstr(name);
+  ack1(data);
+  initattr(&iattr);
+  streamon();
+  if (window(wslotn) < 0) return quog_fail("Can't open window");
+  pstate = ST_RATTR;
+  return GO_ON;
+}
+
+static int act53(void) {  // X in rfile or rgen: text for the screen
+  xflg = 1;
+  cancelacks = 0;
+  ack();
+  initattr(&iattr);
+  streamon();
+  if (window(wslotn) < 0) return quog_fail("Can't open window");
+  if (querycap) {
+    querybufp = querybuf;
+    querybufn = 0;
+    querybuf[0] = '\0';
+  }
+  what = W_REMOTE;
+  pstate = ST_RATTR;
+  return GO_ON;
+}
+
+static int act54(void) {  // A in rattr
+  if (gattr(rdatap, &iattr)) {
+    char *reason = getreason(iattr.reply.val);
+    ack1(iattr.reply.val);
+    if (displayon()) scr(5, 5, 0, reason);
+    if (tralog && tlogfmt == 0) doxlog(what, filnam, fsize, binary, 1, reason);
+  } else {
+    ack1(iattr.reply.val);
+  }
+  return GO_ON;
+}
+
+static int act55(void) {  // D in rattr: the first data packet
+  int r = srv_firstdata();
+  return r < 0 ? GO_ON : r;
+}
+
+static int act56(void) {  // B in rfile
+  ack();
+  rcvend();
+  if (tmpdirset) {
+    zchdir(savedcwd);
+    tmpdirset = 0;
+  }
+  return quog_end();
+}
+
+// Decodes a data packet into the output; 0 ok, negative failed.
+int rcvdata(void) {
+  if (binary && parity == 0) return bdecode(rdatap, putfil);
+  return decode(rdatap, querycap ? putscr : putfil, 1);
+}
+
+static int act57(void) {  // D in rdata
+  if (cxseen || discard || czseen) {
+    const char *mark = (cxseen || discard) ? "X" : "Z";
+    if (!streaming || cancelacks++ == 0)
+      ack1(const_cast<char *>(mark));
+    else
+      fastack();
+    return GO_ON;
+  }
+  if (rcvdata() < 0) {
+    discard = (keepinc == 0 || (keepinc == 2 && binary)) ? 1 : 0;
+    return quog_fail("Error writing data");
+  }
+  if (streaming)
+    fastack();
+  else
+    ack();
+  return GO_ON;
+}
+
+static int act58(void) {  // Z in rattr: a file without data
+  rf_err = "Can't create file";
+  timint = sv_timint;
+  int r;
+  if (discard)
+    r = 1;
+  else if (xflg)
+    r = remfile ? (rempipe ? openc(3, remdest) : opena(remdest, &iattr)) : opent(&iattr);
+  else if (calibrate)
+    r = xbopenx(&iattr);
+  else
+    r = opena(filnam, &iattr);
+  if (r && reof(filnam, &iattr) >= 0) {
+    ack();
+    pstate = ST_RFILE;
+    return GO_ON;
+  }
+  return quog_fail(rf_err);
+}
+
+static int act59(void) {  // q in rdata
+  timint = sv_timint;
+  window(1);
+  cxseen = 1;
+  clsof(1);
+  success = 0;
+  return 0;
+}
+
+static int act60(void) {  // Z in rdata
+  int r = reof(filnam, &iattr);
+  if (r == 2 || r == 3) {
+    if (displayon()) scr(9, 0, 0, "Can't delete temp file");
+    return quog_end();
+  }
+  if (r == -3) return quog_fail("Can't print file");
+  if (r == -2) return quog_fail("Can't mail file");
+  if (r < 0) return quog_fail("Can't close file");
+  if (querycap) conputline("");
+  ack();
+  pstate = ST_RFILE;
+  return GO_ON;
+}
+
+// ---- sending files -------------------------------------------------------------------
+
+static int sfilefail(void) {
+  if (xflg) return quog_fail("Can't execute command");
+  return quog_fail(epktmsg[0] ? epktmsg : "Can't open file");
+}
+
+static int act61(void) {  // Y in ssinit
+  spar(rdatap);
+  bctused = bctr;
+  bctl = bctr == 4 ? 2 : bctr;
+  if (sendmode == 2 && !(atcapu && rscapu))
+    return quog_fail("RESEND capabilities not negotiated");
+  what = W_SEND;
+  xferwhat = 2;
+  int r = sfile(xflg);
+  cancelacks = 0;
+  if (r == 0) return sfilefail();
+  if (!xflg && filcnt == 1) crc16 = 0;
+  resetc();
+  timerreset();
+  ftimerreset();
+  streamon();
+  pstate = ST_SSFILE;
+  return GO_ON;
+}
+
+static int act62(void) {  // R, G or C in ssinit: the peer's request crossed ours
+  xsinit();
+  return GO_ON;
+}
+
+// What follows the end of a file's data (sdata's result r).
+static int afterdata(int r) {
+  if (r == -2) {
+    window(1);
+    clsif();
+    success = 0;
+    return 0;
+  }
+  if (r == -9) {
+    errpkt("User cancelled");
+    window(1);
+    timint = sv_timint;
+    success = 0;
+    return 0;
+  }
+  if (r == -1) {
+    window(1);
+    if (clsif() < 0) cxseen = 1;
+    seof(cxseen || czseen);
+    pstate = ST_SSEOF;
+    return GO_ON;
+  }
+  pstate = ST_SSDATA;
+  return GO_ON;
+}
+
+static int act65(void) {  // Y in ssfile
+  decodesrv();
+  ffc = 0;
+  if (srvcmd[0] && sendmode != 2) {
+    if ((fxdstyle == 2 || fxdstyle == 3) && local && !backgrd) scr(2, 0, 0, srvcmd);
+    tl(6, " remote name:", srvcmd, 0);
+    makestr(&lastsentas, srvcmd);
+  }
+  if (atcapu) {
+    if (sattr(xflg | stdinf, 1) < 0) return quog_fail("Can't send attributes");
+    pstate = ST_SSATTR;
+    return GO_ON;
+  }
+  if (window(wslotn) < 0) return quog_fail("Can't open window");
+  return afterdata(sdata());
+}
+
+static int act66(void) {  // Y in ssattr
+  ffc = 0;
+  if (rsattr(rdatap) < 0) {
+    discard = 1;
+    clsif();
+    sxeof(1);
+    pstate = ST_SSEOF;
+    return GO_ON;
+  }
+  int r = sattr(xflg | stdinf, 0);
+  if (r < 0) return quog_fail("Can't send attributes");
+  if (r > 0) return GO_ON;
+  if (window(wslotn) < 0) return quog_fail("Can't open window");
+  r = sdata();
+  if (r == -2) {
+    success = 0;
+    return 0;
+  }
+  return afterdata(r);
+}
+
+static int act67(void) {  // q in ssdata
+  window(1);
+  cxseen = 1;
+  clsif();
+  success = 0;
+  return 0;
+}
+
+static int act68(void) {  // Y in ssdata
+  canned(rdatap);
+  int r = sdata();
+  if (r == -2 || r == -9 || r == -1) return afterdata(r);
+  return GO_ON;
+}
+
+// A file refused because the receiver already has an equal or newer copy
+// ('#') counts as delivered; any other refusal or a cancellation does not,
+// so that SEND /DELETE and /MOVE-TO never lose a file the peer did not store.
+static int delivered(void) {
+  if (cxseen || czseen) return 0;
+  return lastrefusal <= 0 || lastrefusal == '#';
+}
+
+static int act69(void) {  // Y in sseof
+  success = delivered();
+  cxseen = 0;
+  if (success) {
+    if (moving) {
+      tl(6, " deleting", filnam, 0);
+      zdelet(filnam);
+    } else if (send_moveto && *send_moveto) {
+      tl(6, " moving source to", send_moveto, 0);
+      zrename(filnam, send_moveto);
+    } else if (sndrenameto && *sndrenameto) {
+      const char *name = sndrenameto;
+      if (cmdquote) {
+        char *p = srvcmd;
+        int room = srvcmdlen > 0 ? srvcmdlen - 1 : 0;
+        if (room > 9024) room = 9024;
+        if (zzstring(sndrenameto, &p, &room) >= 0) name = srvcmd;
+      }
+      if (*name && zrename(filnam, name) == 0) tl(6, " renaming source to", name, 0);
+    }
+  }
+  int r = gnfile();
+  if (r <= 0) {
+    gtimer();
+    gftimer();
+    seot();
+    pstate = ST_SSEOT;
+    return GO_ON;
+  }
+  if (sfile(xflg)) {
+    pstate = ST_SSFILE;
+    return GO_ON;
+  }
+  return sfilefail();
+}
+
+static int act70(void) { return quog_end(); }  // Y in sseot
+
+// ---- errors and interruptions ------------------------------------------------------------
+
+static int act71(void) {  // the peer's error packet
+  window(1);
+  timint = sv_timint;
+  if (!epktmsg[0]) {
+    const char *t = rdatap && *rdatap ? rdatap : "Unknown error";
+    strncpy(epktmsg, t, sizeof epktmsg - 1);
+    epktmsg[sizeof epktmsg - 1] = '\0';
+  }
+  success = 0;
+  int q = quiet;
+  quiet = 1;
+  usrcancel = 1;
+  clsif();
+  clsof(1);
+  xferstat = 0;
+  ermsg(epktmsg);
+  tstats();
+  quiet = q;
+  if (cmdsource() == 0 && backgrd && !server) fatal("Protocol error");
+  xitsta |= what;
+  if (tmpdirset) {
+    zchdir(savedcwd);
+    tmpdirset = 0;
+  }
+  return quog_end();
+}
+
+static int act72(void) {  // q
+  success = 0;
+  closingsteps();
+  return 0;
+}
+
+static int act73(void) {  // any other input
+  errpkt("Unexpected packet type");
+  window(1);
+  xitsta |= what;
+  return quog_end();
+}
+
+// ---- dispatch --------------------------------------------------------------------------------
+
+typedef int (*psaction)(void);
+static const psaction actions[PS_MAXACTION + 1] = {
+    nullptr, act1,  act2,  act3,  act4,  act5,  act6,  act7,  act8,  act9,  act10,
+    act11,   act12, act13, act14, act15, act16, act17, act18, act19, act20, act21,
+    act22,   act23, act24, act25, act26, act27, act28, act29, act30, act31, act32,
+    act33,   act34, act35, act36, act37, act38, act39, act40, act41, act42, act43,
+    act44,   act45, act46, act47, act48, act49, act50, act51, act52, act53, act54,
+    act55,   act56, act57, act58, act59, act60, act61, act62, act62, act62, act65,
+    act66,   act67, act68, act69, act70, act71, act72, act73,
+};
+
+int quog_lastinput = 0;
+
+int quog(void) {
+  for (;;) {
+    int c = input();
+    quog_lastinput = c;
+    debug(F101, "PROTO input", "", pstate);
+    int col = c - 32;
+    if (col < 0 || col >= PS_NCOLS) col = 0;
+    int s = pstate;
+    if (s < 0 || s >= ST_COUNT) s = 0;
+    int a = pstatetab[s][col];
+    if (a == 0 || a > PS_MAXACTION) continue;
+    act29_c = c;
+    int r = actions[a]();
+    if (r != GO_ON) return r;
+  }
+}
