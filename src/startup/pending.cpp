@@ -86,3 +86,108 @@ __attribute__((weak)) int cmifi2(const char *help, const char *dflt, char **s, i
   if (wild) *wild = 0;
   return cmfld(help, dflt, s, f);
 }
+
+#include <ctime>
+#include "interp/interp.h"
+// ---- Needed by the transfer engine (protocol/) ----
+#include "protocol/server.h"
+#include "sys/console.h"
+// The transfer display and the transaction log (their own module comes later).
+__attribute__((weak)) int chkint(void) { return 0; }
+__attribute__((weak)) int doxlog(int, char *, long, int, int, char *) { return 0; }
+// Server commands and replies not built yet.
+__attribute__((weak)) int remset(char *) { return 0; }
+__attribute__((weak)) int cwd(char *) { return 0; }
+__attribute__((weak)) int xbmkdir(int, char *, char **msg, int, int) {
+  if (msg) *msg = const_cast<char *>("");
+  return -1;
+}
+__attribute__((weak)) int srv_query(void) { return quog_fail("Unimplemented REMOTE command"); }
+__attribute__((weak)) int srv_copy(void) { return quog_fail("Unimplemented REMOTE command"); }
+__attribute__((weak)) int srv_rename(void) { return quog_fail("Unimplemented REMOTE command"); }
+__attribute__((weak)) int srv_login(void) { return quog_fail("Unimplemented REMOTE command"); }
+__attribute__((weak)) int syscmd(char *, char *) { return 0; }
+__attribute__((weak)) int snddir(char *) { return 0; }
+__attribute__((weak)) int srvdelete(char *) { return 0; }
+__attribute__((weak)) int sendhelp(int) { return 0; }
+__attribute__((weak)) int sendtype(char *) { return 0; }
+__attribute__((weak)) int sendstr(char *) { return 0; }
+extern char *rdatap;
+// The short reply to a request: shown as it came, then the end.
+__attribute__((weak)) int rcv_shortreply(void) {
+  if (rdatap && *rdatap) conputline(rdatap);
+  success = 1;
+  return quog_end();
+}
+// Settings of the transfer commands not built yet (their initial values).
+__attribute__((weak)) int addlist = 0;
+__attribute__((weak)) char *cdmsgfiles[8];
+__attribute__((weak)) char *dfsndmoveto = nullptr;
+__attribute__((weak)) char *dfrcvmoveto = nullptr;
+__attribute__((weak)) char *dfsndrenameto = nullptr;
+__attribute__((weak)) char *dfrcvrenameto = nullptr;
+__attribute__((weak)) char *send_moveto = nullptr;
+__attribute__((weak)) char *sndrenameto = nullptr;
+__attribute__((weak)) char *sndfilter = nullptr;
+__attribute__((weak)) char *rcvfilter = nullptr;
+__attribute__((weak)) char *dispopts = nullptr;
+__attribute__((weak)) int epktsent = 0;
+__attribute__((weak)) int fblksize = 0;
+__attribute__((weak)) int fnrpath = 4;
+__attribute__((weak)) int fnspath = 0;
+__attribute__((weak)) int recursive = 0;
+__attribute__((weak)) int patterns = 1;
+__attribute__((weak)) int xfermode = 0;
+__attribute__((weak)) int xferpipes = 0;
+__attribute__((weak)) int xferintr = 1;
+__attribute__((weak)) int nopush = 0;
+__attribute__((weak)) int isguest = 0;
+__attribute__((weak)) char *getpath[8];
+__attribute__((weak)) int ngetpath = 0;
+__attribute__((weak)) int remfile = 0;
+__attribute__((weak)) int rempipe = 0;
+__attribute__((weak)) int remappd = 0;
+__attribute__((weak)) char *remdest = nullptr;
+__attribute__((weak)) char *sendafter = nullptr;
+__attribute__((weak)) char *sendbefore = nullptr;
+__attribute__((weak)) char *sendnotafter = nullptr;
+__attribute__((weak)) char *sendnotbefore = nullptr;
+__attribute__((weak)) long sndsmaller = -1;
+__attribute__((weak)) long sndlarger = -1;
+__attribute__((weak)) int sndnobackup = 0;
+__attribute__((weak)) char *sndexcept[8];
+__attribute__((weak)) int sndprint = 0;
+__attribute__((weak)) int sndmail = 0;
+__attribute__((weak)) int senddelay = 0;
+__attribute__((weak)) int srvidle = 0;
+__attribute__((weak)) int srvtimeout = 0;
+__attribute__((weak)) char *spacecmd = const_cast<char *>("df ");
+__attribute__((weak)) char *spacecmdarg = const_cast<char *>("df ");
+__attribute__((weak)) char *whocmd = const_cast<char *>("who ");
+__attribute__((weak)) char *printcmd = const_cast<char *>("lp");
+__attribute__((weak)) int usrcancel = 0;
+__attribute__((weak)) int xferfailed = 0;
+__attribute__((weak)) int fatalio = 0;
+__attribute__((weak)) int reliablerestore = -1;
+__attribute__((weak)) int savdotfiles = -1;
+__attribute__((weak)) int g_binary = -1;
+__attribute__((weak)) int g_xfermode = -1;
+__attribute__((weak)) int g_patterns = -1;
+__attribute__((weak)) int g_urpsiz = -1;
+__attribute__((weak)) int g_spsizf = -1;
+__attribute__((weak)) int g_spsiz = -1;
+__attribute__((weak)) int g_spsizr = -1;
+__attribute__((weak)) int g_spmax = -1;
+__attribute__((weak)) int g_wslotr = -1;
+__attribute__((weak)) int g_prefixlevel = -1;
+__attribute__((weak)) int g_fncnv = -1;
+__attribute__((weak)) int g_fnspath = -1;
+__attribute__((weak)) int g_fnrpath = -1;
+__attribute__((weak)) int g_sndnobackup = -1;
+__attribute__((weak)) int g_fxdstyle = -1;
+__attribute__((weak)) char *xbdate(void) {
+  static char buf[32];
+  time_t t = time(nullptr);
+  strftime(buf, sizeof buf, "%Y%m%d %H:%M:%S", localtime(&t));
+  return buf;
+}
