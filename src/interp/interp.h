@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdio>
 #include "cmdparse/cmdparse.h"
+#include "startup/options.h"
 
 // ---- Limits -------------------------------------------------------------
 enum {
@@ -130,9 +131,7 @@ int doshift(int n);
 int docd(int cx);
 
 // ---- Initialisation files and built-in macros ----------------------------
-extern char *xambrc;        // 257 bytes: the initialisation file's name
-extern int rcflag;          // named with -y
-extern int noinitfile;      // -Y
+// xambrc (257 bytes), rcflag (-y), noinitfile (-Y): startup/options.h.
 extern char *anoninifile;   // guests' initialisation file, or NULL
 extern char *homepath;      // home directory
 extern char inidir[1024];   // directory of the file run, or ""
@@ -149,6 +148,8 @@ int zzstring(const char *s, char **dst, int *room);
 // The evaluator convention of the field parser.
 int xbzzeval(char *in, char **out, int *room);
 char *nvlook(const char *name);
+// Built-in functions: value of \\fname(args) (the caller copies it at once).
+char *fneval(char *fn, char **argp, int argn, char *xp);
 char *ndate(void);
 char *getpidstr(void);
 extern char evalbuf[32];    // \v(evaluate)

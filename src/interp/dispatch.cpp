@@ -1,0 +1,285 @@
+// The dispatcher: runs one top-level command whose keyword the command loop
+// has read. It applies the access rules of the Internet-service mode, of APC
+// command texts and of NOPUSH, turns a word that is no command into DO of a
+// macro of that name, runs the short commands itself and hands the others to
+// their handlers.
+#include "interp/interp.h"
+#include "interp/icmds.h"
+#include "interp/iutil.h"
+#include "interp/outside.h"
+#include <cstring>
+
+int cxcmd = 0;
+
+// The keyword of a command code, for messages.
+const char *cmdname(int cx) {
+  for (int i = 0; i < ncmd; i++)
+    if (cmdtab[i].kwvalue == cx && !(cmdtab[i].flgs & KW_INVISIBLE)) return cmdtab[i].kwname;
+  for (int i = 0; i < ncmd; i++)
+    if (cmdtab[i].kwvalue == cx) return cmdtab[i].kwname;
+  return "?";
+}
+
+// A command whose handler is not part of the program yet: one message,
+// the rest of the command is skipped, and the command fails.
+static int notyet(int cx) {
+  conprintf("?Sorry, the %s command is not available yet\n", cmdname(cx));
+  success = 0;
+  return 0;
+}
+
+// Internet-service ENABLE switch for a function: 1 allowed.
+static int svcallowed(int sw) {
+  if (!inserver) return 1;
+  int bit = (local && !tcp_incoming) ? 1 : 2;
+  return (sw & bit) != 0;
+}
+
+static int refuse(const char *msg) {
+  conprintf("%s", msg);
+  success = 0;
+  return -9;
+}
+
+// APC rule: commands refused while an APC text executes.
+static int apcrefused(void) {
+  return apcactive == 2 || (apcactive == 1 && apcstatus != 2);
+}
+
+static int apcrefuse(void) {
+  success = 0;
+  return 0;
+}
+
+// Access checks; 0 = go ahead, else the result to return.
+static int access(int cx, int *res) {
+  *res = 0;
+  switch (cx) {
+    case 4:
+      if (apcrefused()) return *res = apcrefuse(), 1;
+      if (!svcallowed(en_copy)) return *res = refuse("?Sorry, COPY is disabled\n"), 1;
+      break;
+    case 5:
+    case 147:
+      if (!svcallowed(en_cd)) return *res = refuse("?Sorry, changing directories is disabled\n"), 1;
+      break;
+    case 6:
+    case 55:
+    case 88:
+    case 89:
+    case 122:
+      if (!svcallowed(en_assign)) return *res = refuse("?Sorry, DEFINE/ASSIGN disabled\n"), 1;
+      break;
+    case 7:
+    case 198:
+      if (apcrefused()) return *res = apcrefuse(), 1;
+      if (!svcallowed(en_delete) || (inserver && isguest))
+        return *res = refuse("?Sorry, DELETE is disabled\n"), 1;
+      break;
+    case 8:
+    case 196:
+      if (!svcallowed(en_dir)) return *res = refuse("?Sorry, DIRECTORY is disabled\n"), 1;
+      break;
+    case 27:
+      if (apcrefused()) return *res = apcrefuse(), 1;
+      if (!svcallowed(en_rename) || (inserver && isguest))
+        return *res = refuse("?Sorry, renaming of files is disabled\n"), 1;
+      break;
+    case 13:
+    case 146:
+    case 110:
+    case 134:
+      if (!svcallowed(en_send)) return *res = refuse("?Sorry, reception of files is disabled\n"), 1;
+      break;
+    case 28:
+    case 137:
+    case 108:
+    case 18:
+    case 101:
+    case 102:
+      if (!svcallowed(en_get)) return *res = refuse("?Sorry, sending files is disabled\n"), 1;
+      break;
+    case 23:
+      if (!svcallowed(en_print) || (inserver && isguest))
+        return *res = refuse("?Sorry, printing is disabled\n"), 1;
+      break;
+    case 38:
+    case 189:
+      if (!svcallowed(en_type)) return *res = refuse("?Sorry, TYPE command disabled\n"), 1;
+      break;
+    case 118:
+      if (!svcallowed(en_mkdir)) return *res = refuse("?Sorry, directory creation is disabled\n"), 1;
+      break;
+    case 119:
+      if (!svcallowed(en_rmdir)) return *res = refuse("?Sorry, directory removal is disabled\n"), 1;
+      break;
+    case 33:
+      if (!svcallowed(en_space)) return *res = refuse("?Sorry, SPACE command disabled\n"), 1;
+      break;
+    case 39:
+      if (!svcallowed(en_who)) return *res = refuse("?Sorry, WHO command disabled\n"), 1;
+      break;
+    case 31:
+    case 222:
+      if (apcrefused()) return *res = apcrefuse(), 1;
+      if (inserver && (nopush || !svcallowed(en_host)))
+        return *res = refuse("?Sorry, host command access is disabled\n"), 1;
+      break;
+    case 96:
+    case 37:
+    case 41:
+    case 21:
+    case 204:
+    case 95:
+    case 9:
+    case 64:
+      if (apcrefused()) return *res = apcrefuse(), 1;
+      break;
+  }
+  return 0;
+}
+
+int docmd(int cx) {
+  cxcmd = (cx == 3 || cx == 87 || cx == 121 || cx == 155 || cx == 191 || cx == 225);
+  if (cx < 0) {
+    switch (cx) {
+      case -9:
+      case -1:
+        return cx;
+      case -3:
+        return 0;
+      case -4:
+        conprintf("\r\n");
+        doexit(0, xitsta);
+      case -2:
+      case -6:
+        if (cx == -6) {
+          size_t n = strlen(cmdbuf);
+          if (n < CMDBUFL) {
+            cmdbuf[n] = '\r';
+            cmdbuf[n + 1] = '\0';
+          }
+        }
+        if (ifcmd[cmdlvl] == 2) ifcmd[cmdlvl] = 1;
+        cmreset();
+        cx = 50;
+        break;
+      default:
+        return -2;
+    }
+  }
+  int res;
+  if (access(cx, &res)) return res;
+
+  switch (cx) {
+    // Script flow.
+    case 42: return docomment();
+    case 46: return dolabel();
+    case 50: return dodocmd();
+    case 202: return doblock();
+    case 199: return dobuiltin("fast");
+    case 200: return dobuiltin("cautious");
+    case 201: return dobuiltin("robust");
+    case 48:
+    case 49: return doendstop(cx);
+    case 67: return doreturn();
+    case 47:
+    case 105:
+    case 129: return dogoto(cx);
+    case 36: return dotakecmd();
+    case 194: return doshiftcmd();
+    case 11:
+    case 24: return doexitcmd();
+    case 104:
+    case 207: return doevaluate(cx);
+    case 161:
+    case 162:
+    case 158: return dosucceed(cx);
+    case 149: return doredo();
+    case 223: return dotrace();
+    case 84:
+    case 85: return dogta(cx);
+
+    // Text output.
+    case 10:
+    case 131: return doecho(cx);
+    case 65:
+    case 97: return dowrite(cx);
+
+    // Variables and directories.
+    case 5:
+    case 147: {
+      int x = docd(cx);
+      if (x >= 0) success = x > 0;
+      return x;
+    }
+    case 6:
+    case 55:
+    case 88:
+    case 89:
+    case 122: return dodef(cx);
+    case 57:
+    case 59:
+    case 205:
+    case 206: return doincr(cx);
+    case 53:
+    case 54:
+    case 86:
+    case 103: {
+      int x = doask(cx);
+      if (cx == 86 && x >= 0) success = x;
+      return x;
+    }
+
+    // Handed to the settings, file and connection commands.
+    case 30: {
+      int kw = cmkey(settab, nsettab, "Parameter", "", xbzzeval);
+      if (kw == -3) return refuse("?You must specify a parameter to set\n");
+      if (kw < 0) return kw;
+      int x = setcmd(kw, 0);
+      if (x == -3) return refuse("?More fields required\n");
+      return x;
+    }
+    case 3:
+    case 139: return doxconn(cx);
+    case 4: return docopy();
+    case 7: return dodel();
+    case 8:
+    case 196: return dodircmd(cx);
+    case 27: return dorename();
+    case 92: {
+      int x = dochk();
+      if (x >= 0) success = x;
+      return x;
+    }
+    case 157: return notermtype();
+    case 198: return dopurge();
+    case 18:
+    case 28:
+    case 80:
+    case 101:
+    case 108:
+    case 109:
+    case 137: return xsend(cx);
+    case 13:
+    case 25:
+    case 110:
+    case 134:
+    case 138:
+    case 142:
+    case 146: return doxget(cx);
+
+    case 224: {  // TAPI
+      char *s;
+      int x = cmtxt("", "", &s, nullptr);
+      if (x < 0) return x;
+      conprintf("Sorry, \"%s\" not configured in this version of Xamber.\n", "tapi");
+      success = 0;
+      return 0;
+    }
+  }
+  // Every other keyword is in the table; its handler is not built yet.
+  for (int i = 0; i < ncmd; i++)
+    if (cmdtab[i].kwvalue == cx) return notyet(cx);
+  return -2;
+}

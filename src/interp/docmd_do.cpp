@@ -1,0 +1,284 @@
+// Starting macros (dodo), splitting words (xwords), copying braced command
+// lists for one more expansion (litcmd), SHIFT, and CD and BACK.
+#include "interp/interp.h"
+#include "interp/iutil.h"
+#include "interp/outside.h"
+#include <cstdlib>
+#include <cstring>
+
+char *prevdir = nullptr;
+char *cdpath = nullptr;
+
+int dodo(int index, char *args, int flags) {
+  if (!macrolist || index < 0 || index >= macrocount) return 0;
+  if (maclvl + 1 > MACLEVEL - 1) {
+    conprintf("Macros nested too deeply\n");
+    return 0;
+  }
+  if (cmdlvl + 1 > CMDSTKL - 1) {
+    conprintf("?TAKE files and DO commands nested too deeply\n");
+    return 0;
+  }
+  maclvl++;
+  macptr[maclvl] = macrolist[index].def;
+  macdef[maclvl] = macrolist[index].def;
+  ip_makestr(&macargtext[maclvl], args);
+  cmdlvl++;
+  ifcmd[cmdlvl] = 0;
+  iftest[cmdlvl] = 0;
+  count[cmdlvl] = count[cmdlvl - 1];
+  intime[cmdlvl] = intime[cmdlvl - 1];
+  inpcas[cmdlvl] = inpcas[cmdlvl - 1];
+  takerr[cmdlvl] = takerr[cmdlvl - 1];
+  merror[cmdlvl] = merror[cmdlvl - 1];
+  xquiet[cmdlvl] = quiet;
+  cmdstk[cmdlvl] = {CMD_MD, maclvl, flags & ~0x10};
+  if (!(flags & 0x10)) {
+    free(mrval[maclvl]);
+    mrval[maclvl] = nullptr;
+  }
+  // \%0 is the macro's name; the other arguments start out empty.
+  int save = tra_asg;
+  tra_asg = 0;
+  ip_makestr(&macargs[maclvl][0], macrolist[index].name);
+  if (macxargs[maclvl]) {
+    for (int i = 0; i <= MAXARGLIST; i++) {
+      free(macxargs[maclvl][i]);
+      macxargs[maclvl][i] = nullptr;
+    }
+    macxargs[maclvl][0] = ip_strdup(macrolist[index].name);
+  }
+  for (int i = 1; i <= 9; i++) {
+    free(macargs[maclvl][i]);
+    macargs[maclvl][i] = nullptr;
+  }
+  tra_asg = save;
+  macargc[maclvl] = 1;
+  a_ptr[0] = macxargs[maclvl];
+  a_dim[0] = 0;
+  xwords(args, MAXARGLIST, nullptr, 0);
+  if (tra_cmd) conprintf("[%d] +M: \"%s\"\n", cmdlvl, macrolist[index].name);
+  return 1;
+}
+
+// Sets word n of the current level's arguments.
+static void setarg(int n, const char *w, int max) {
+  if (n <= 9) {
+    char v[3] = {'%', (char)('0' + n), 0};
+    addmac(v, w);  // also the vector element n
+    return;
+  }
+  if (n > max) return;
+  char **vec = maclvl >= 0 ? macxargs[maclvl] : topargs;
+  if (vec) ip_makestr(&vec[n], w);
+}
+
+void xwords(char *s, int max, char **array, int restflag) {
+  if (array)
+    for (int i = 0; i <= max; i++) array[i] = nullptr;
+  int n = 0;
+  char *p = s;
+  while (p && n < max) {
+    while (*p == ' ' || *p == '\t') p++;
+    if (!*p) break;
+    n++;
+    if (array && restflag && n == max) {
+      array[n] = p;
+      break;
+    }
+    int braced = (*p == '{');
+    int depth = 0;
+    if (braced) {
+      p++;
+      depth = 1;
+    }
+    char *start = p;
+    for (; *p; p++) {
+      if (*p == '{') {
+        depth++;
+      } else if (*p == '}') {
+        if (depth > 0 && --depth == 0 && braced) {
+          *p++ = '\0';  // the closing brace becomes the word's end
+          break;
+        }
+      } else if ((*p == ' ' || *p == '\t') && depth <= 0) {
+        *p++ = '\0';
+        break;
+      }
+    }
+    if (array) array[n] = start;
+    else setarg(n, start, max);
+  }
+  if (!array) {
+    if (maclvl >= 0) {
+      macargc[maclvl] = n + 1;
+      a_ptr[0] = macxargs[maclvl];
+    } else {
+      topargc = n + 1;
+      a_ptr[0] = topargs;
+    }
+    a_dim[0] = n;
+  }
+}
+
+int litcmd(char **src, char **dst, int room) {
+  char *s = *src, *d = *dst;
+  auto put = [&](char c) {
+    if (room-- <= 0) return false;
+    *d++ = c;
+    return true;
+  };
+  while (*s == ' ') s++;
+  if (*s == '{') {
+    if (!put('{')) return -1;
+    s++;
+    while (*s == ' ') s++;
+    for (const char *q = "\\flit("; *q; q++)
+      if (!put(*q)) return -1;
+    int depth = 1, parens = 0;
+    for (;;) {
+      if (!*s) return -1;
+      char c = *s++;
+      if (c == '{') depth++;
+      else if (c == '}') {
+        if (--depth == 0) {
+          if (!put(')') || !put('}')) return -1;
+          break;
+        }
+      } else if (c == '(') parens++;
+      else if (c == ')') {
+        if (parens <= 0) {
+          for (const char *q = "\\{41}"; *q; q++)
+            if (!put(*q)) return -1;
+          continue;
+        }
+        parens--;
+      }
+      if (!put(c)) return -1;
+    }
+  } else {
+    while (*s)
+      if (!put(*s++)) return -1;
+  }
+  *d = '\0';
+  *src = s;
+  *dst = d;
+  return 0;
+}
+
+int doshift(int n) {
+  if (n < 0) return 0;
+  if (n == 0) return 1;
+  int c = maclvl >= 0 ? macargc[maclvl] : topargc;
+  char **vec = maclvl >= 0 ? macxargs[maclvl] : topargs;
+  if (c <= 0) return 1;
+  if (n >= c) n = c - 1;
+  int save = tra_asg;
+  tra_asg = 0;
+  for (int i = 1; i <= n; i++) {
+    if (vec) {
+      free(vec[i]);
+      vec[i] = nullptr;
+    }
+    if (i <= 9) {
+      char v[3] = {'%', (char)('0' + i), 0};
+      delmac(v);
+    }
+  }
+  for (int i = 1; i < c - n; i++) {
+    char *moved = vec ? vec[i + n] : nullptr;
+    if (vec) {
+      vec[i] = moved;
+      vec[i + n] = nullptr;
+    }
+    if (i <= 9) {
+      char **slot = maclvl >= 0 ? &macargs[maclvl][i] : &gvars['0' + i];
+      ip_makestr(slot, moved);
+    }
+  }
+  for (int i = c - n; i <= c && i <= MAXARGLIST; i++) {
+    if (i < 1) continue;
+    if (vec) {
+      free(vec[i]);
+      vec[i] = nullptr;
+    }
+    if (i <= 9) {
+      char **slot = maclvl >= 0 ? &macargs[maclvl][i] : &gvars['0' + i];
+      free(*slot);
+      *slot = nullptr;
+    }
+  }
+  tra_asg = save;
+  c -= n;
+  if (maclvl >= 0) macargc[maclvl] = c;
+  else topargc = c;
+  a_dim[0] = c > 0 ? c - 1 : 0;
+  return 1;
+}
+
+// Shows the first existing, readable directory-message file; 1 shown.
+static int cdmessage(void) {
+  for (int i = 0; i < 8; i++) {
+    if (cdmsgfiles[i] && *cdmsgfiles[i] && zchki(cdmsgfiles[i]) >= 0) {
+      dotype(cdmsgfiles[i], moreprompt, 0, 0, nullptr, 0, nullptr);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int docd(int cx) {
+  if (cx == 147) {
+    int x = cmcfm();
+    if (x < 0) return x;
+    if (!prevdir) return 0;
+    char *here = ip_strdup(zgtdir());
+    if (!zchdir(prevdir)) {
+      perrmsg(prevdir);
+      free(here);
+      return 0;
+    }
+    free(prevdir);
+    prevdir = here;
+    return 1;
+  }
+  char *s;
+  const char *path = cdpath ? cdpath : getenv("CDPATH");
+  (void)path;  // the directory field searches it (see below)
+  int x = cmfld("Carriage return for home directory,\nor name of directory on this computer",
+                homepath ? homepath : "", &s, xbzzeval);
+  if (x == -3) s = homepath ? homepath : (char *)"";
+  else if (x < 0) return x;
+  ip_strncpy(line, s, LINBUFSIZ);
+  x = cmcfm();
+  if (x < 0) return x;
+  ip_unbrace(line);
+  // A relative name not found here is looked up along the CD path.
+  if (line[0] && line[0] != '/' && line[0] != '.' && !isdir(line) && path && *path) {
+    char *list = ip_strdup(path);
+    for (char *dir = list ? strtok(list, ":") : nullptr; dir; dir = strtok(nullptr, ":")) {
+      char cand[2048];
+      snprintf(cand, sizeof cand, "%s%s%s", dir, dir[strlen(dir) - 1] == '/' ? "" : "/", line);
+      if (isdir(cand)) {
+        ip_strncpy(line, cand, LINBUFSIZ);
+        break;
+      }
+    }
+    free(list);
+  }
+  char *here = ip_strdup(zgtdir());
+  int result;
+  int shown = 0;
+  if (!zchdir(line)) {
+    perrmsg(line);
+    free(here);
+    result = 0;
+  } else {
+    free(prevdir);
+    prevdir = here;
+    result = 1;
+    if (cdmsgflg) shown = cdmessage();
+  }
+  if (cdmsgflg && !shown && !quiet && cmdsource() == 0) conprintf("%s\n", zgtdir());
+  return result;
+}

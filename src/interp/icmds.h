@@ -1,0 +1,25 @@
+// Command handlers of the interpreter that only the dispatcher calls.
+#pragma once
+
+const char *cmdname(int cx);   // a command code's keyword
+int docomment(void);           // #, ;, COMMENT
+int dolabel(void);             // :label
+int dodocmd(void);             // DO, and a word that is no command
+int doblock(void);             // { command, command, ... }
+int dobuiltin(const char *name);  // FAST, CAUTIOUS, ROBUST
+int doendstop(int cx);         // END, POP, STOP
+int doreturn(void);            // RETURN
+int dogoto(int cx);            // GOTO, FORWARD, _FORWARD
+int dotakecmd(void);           // TAKE
+int doshiftcmd(void);          // SHIFT
+int doexitcmd(void);           // EXIT, QUIT
+int doevaluate(int cx);        // EVALUATE, _EVALUATE
+int dosucceed(int cx);         // SUCCEED, FAIL, STATUS
+int doredo(void);              // REDO, ^, RR
+int dotrace(void);             // TRACE
+int dogta(int cx);             // _GETARGS, _PUTARGS
+int doecho(int cx);            // ECHO, XECHO
+int dowrite(int cx);           // WRITE, WRITE-LINE
+void definebuiltins(void);     // the built-in macros
+void freelocal(int level);     // LOCAL save list of a level
+void popblock(void);          // _PUTARGS, then pop a block body and its macro

@@ -1,0 +1,300 @@
+// The command loop: takes the next command from the current source, reads
+// its keyword against the top-level table, hands the code to docmd and acts
+// on the result (hints after a failed transfer, SET TAKE/MACRO ERROR, the
+// retry of a failed interactive command). A transfer command only sets the
+// start letter; the loop returns it so that the caller runs proto().
+#include "interp/interp.h"
+#include "interp/iutil.h"
+#include "interp/outside.h"
+#include <cstdlib>
+#include <cstring>
+
+int success = 1;
+int curcmd = 0;
+int fnsuccess = 1;
+int dotdef = 0;
+int sndhintpending = 0;
+int hintpending = 0;
+
+static void hintline(const char *s) { conprintf("%s", s); }
+
+static void printhints(void) {
+  const char *verb = usrcancel ? "s do" : " does";
+  if (sndhintpending) {
+    hintline("\n*************************\n");
+    hintline("SEND-class command failed.\n");
+    conprintf(" Packets sent: %d\n", spackets);
+    conprintf(" Retransmissions: %d\n", retrans);
+    conprintf(" Timeouts: %d\n", timeouts);
+    if (usrcancel) {
+      hintline(" Transfer canceled by receiver.\n");
+      conprintf(" Receiver's message: \"%s\"\n", epktmsg);
+    }
+    conprintf(" Most recent local error: \"%s\"\n", syserrtext());
+    conprintf("\nHINTS... If the preceding error message%s not explain the failure:\n", verb);
+    if (local) {
+      if (rpackets == 0) hintline(" . Did you start a Xamber receiver on the far end?\n");
+      else hintline(" . Try changing the remote Xamber's FLOW-CONTROL setting.\n");
+    } else if (rpackets > 0) {
+      if (flow == 0) hintline(" . Give me a SET FLOW XON/XOFF command and try again.\n");
+      else hintline(" . Give me a SET FLOW NONE command and try again.\n");
+    }
+    if (prefixlevel != 0 && rpackets > 2) hintline(" . Try it again with SET PREFIXING ALL.\n");
+    if (xferstreamed) hintline(" . Try it again with SET STREAMING OFF.\n");
+    else if (reliable) hintline(" . Try it again with SET RELIABLE OFF.\n");
+    if (clearrq > 0 && prefixlevel == 3) hintline(" . Try it again with SET CLEAR-CHANNEL OFF.\n");
+    if (parity == 0) hintline(" . Try it again with SET PARITY SPACE.\n");
+    hintline(" . As a last resort, give a ROBUST command and try again.\n");
+    hintline("Also:\n");
+    hintline(" . Be sure the source file has read permission.\n");
+    hintline(" . Be sure the target directory has write permission.\n");
+    hintline("(Use SET HINTS OFF to suppress hints.)\n");
+    hintline("*************************\n\n");
+  } else if (hintpending) {
+    hintline("\n*************************\n");
+    hintline("RECEIVE- or GET-class command failed.\n");
+    conprintf(" Packets received: %d\n", rpackets);
+    conprintf(" Damaged packets: %d\n", crunched);
+    conprintf(" Timeouts: %d\n", timeouts);
+    if (rpackets > 0) conprintf(" Packet length: %d\n", urpsiz);
+    if (usrcancel) {
+      hintline(" Transfer canceled by sender.\n");
+      conprintf(" Sender's message: \"%s\"\n", epktmsg);
+    }
+    conprintf(" Most recent local error: \"%s\"\n", syserrtext());
+    conprintf("\nHINTS... If the preceding error message%s not explain the failure:\n", verb);
+    if (local) {
+      if (rpackets == 0) hintline(" . Did you start a Xamber sender on the far end?\n");
+      else hintline(" . Choose a different FLOW-CONTROL setting and try again.\n");
+    }
+    if (rpackets > 0) {
+      if (urpsiz > 90) hintline(" . Try smaller packets (SET RECEIVE PACKET-LENGH).\n");
+      if (wslotr > 1 && !xferstreamed) hintline(" . Try a smaller window size (SET WINDOW).\n");
+    }
+    if (!local && rpackets > 0) {
+      if (flow == 0) hintline(" . Give me a SET FLOW XON/XOFF command and try again.\n");
+      else hintline(" . Give me a SET FLOW NONE command and try again.\n");
+    }
+    if (xferstreamed) hintline(" . Try it again with SET STREAMING OFF.\n");
+    else if (reliable && local) hintline(" . Try it again with SET RELIABLE OFF.\n");
+    else if (parity == 0) hintline(" . Try it again with SET PARITY SPACE.\n");
+    hintline(" . As a last resort, give a ROBUST command and try again.\n");
+    hintline("Also:\n");
+    hintline(" . Be sure the target directory has write permission.\n");
+    hintline(" . Try telling sender to SET PREFIXING ALL.\n");
+    hintline(" . Try giving a ROBUST command to the sender.\n");
+    hintline("(Use SET HINTS OFF to suppress hints.)\n");
+    hintline("*************************\n\n");
+  }
+}
+
+// Per-command resets of the transfer overrides and parser state.
+static void percommand(void) {
+  if (fnrpathsw) {
+    fnrpath = 4;
+    fnrpathsw = 0;
+  }
+  makestr(&send_moveto, dfsndmoveto);
+  makestr(&recv_moveto, dfrcvmoveto);
+  makestr(&sndrenameto, dfsndrenameto);
+  makestr(&recv_renameto, dfrcvrenameto);
+  diractive = 0;
+  askflag = 0;
+  setint();
+}
+
+// Removes the last word of a failed interactive command and offers the
+// rest again for editing. Returns 1 when the command is offered again.
+static int retrycmd(void) {
+  char *copy = ip_strdup(cmdbuf);
+  if (!copy) {
+    cmini(dpx);
+    return 0;
+  }
+  int n = (int)strlen(copy);
+  while (n > 0 && (copy[n - 1] == ' ' || copy[n - 1] == '\t' || copy[n - 1] == '\r' ||
+                   copy[n - 1] == '\n'))
+    n--;
+  while (n > 0 && copy[n - 1] != ' ') n--;
+  copy[n] = '\0';
+  cmini(dpx);
+  ip_strncpy(cmdbuf, copy, CMDBUFL);
+  free(copy);
+  prompt(xbzzeval);
+  conprintf("%s", cmdbuf);
+  return 1;
+}
+
+int parser(int m) {
+  what = W_COMMAND;
+  if (ixdbopen) slotstate(W_COMMAND, "COMMAND PROMPT", "", "");
+  if (cmdsource() == 0) concb((char)escape);
+  if (tmpdirset) {
+    zchdir(savedcwd);
+    tmpdirset = 0;
+  }
+  int entrylvl = cmdlvl;
+  ftreset();
+  sstate = 0;
+  querycap = 0;
+
+  if ((sndhintpending || hintpending) && !success && hints && !interrupted && !fatalio &&
+      cmdsource() == 0)
+    printhints();
+  hintpending = sndhintpending = 0;
+  interrupted = 0;
+
+  while (sstate == 0) {
+    percommand();
+    if (wasclosed) {
+      int x = macrolist ? mlook(macrolist, (char *)"on_close", macrocount) : -1;
+      if (x >= 0) {
+        char arg[16];
+        snprintf(arg, sizeof arg, "%d", closedby);
+        dodo(x, arg, cmdstk[cmdlvl].flags);
+      }
+      closedby = 0;
+      wasclosed = 0;
+    }
+    dotdef = 0;
+    if (!success) {
+      if (cmdstk[cmdlvl].src == CMD_TF && takerr[cmdlvl]) {
+        conprintf("Command file terminated by error.\n");
+        popclvl();
+        if (cmdlvl == 0) return 0;
+      }
+      if (cmdstk[cmdlvl].src == CMD_MD && merror[cmdlvl]) {
+        conprintf("Command error: macro terminated.\n");
+        popclvl();
+        if (m && cmdlvl < entrylvl) return sstate;
+      }
+    }
+    while (cmdlvl > 0 && cmdstk[cmdlvl].src == CMD_TF && tlevel >= 0 &&
+           takefp[cmdstk[cmdlvl].lvl] && feof(takefp[cmdstk[cmdlvl].lvl])) {
+      popclvl();
+      cmini(dpx);
+      if (cmdlvl == 0) return 0;
+    }
+    if (m && cmdlvl < entrylvl) return sstate;
+
+    // Fetch the next command.
+    bool popped = false;
+    if (cmdlvl > 0 && cmdstk[cmdlvl].src == CMD_MD) {
+      maclvl = cmdstk[cmdlvl].lvl;
+      cmdbuf[0] = '\0';
+      if (savbuf[0]) {
+        ip_strncpy(cmdbuf, savbuf, CMDBUFL + 1);
+        savbuf[0] = '\0';
+      } else if (getncm(cmdbuf, CMDBUFL) < 0) {
+        popped = true;
+      }
+    } else if (cmdlvl > 0 && cmdstk[cmdlvl].src == CMD_TF) {
+      cmdbuf[0] = '\0';
+      if (savbuf[0]) {
+        ip_strncpy(cmdbuf, savbuf, CMDBUFL + 1);
+        savbuf[0] = '\0';
+      } else {
+        int x = getnct(cmdbuf, CMDBUFL, takefp[cmdstk[cmdlvl].lvl], 0);
+        if (x == -1) continue;
+        if (x < -1) {
+          conprintf("?Error in TAKE command file: %s\n",
+                    x == -2 ? "Memory allocation failure"
+                            : "Line too long or contains NUL characters");
+          popall();
+          continue;
+        }
+      }
+    } else {
+      if (pflag) prompt(xbzzeval);
+      cmini(dpx);
+    }
+    if (popped) {
+      if (m && cmdlvl < entrylvl) return sstate;
+      continue;
+    }
+
+    // Parse and execute.
+    int repeat = 1;
+    localxfer = 0;
+    while (repeat) {
+      recursive = 0;
+      if (savdotfiles != -1) {
+        matchdot = savdotfiles;
+        savdotfiles = -1;
+      }
+      if (savmoreprompt != -1) {
+        moreprompt = savmoreprompt;
+        savmoreprompt = -1;
+      }
+      cmreset();
+      byeclose = 0;
+      int x = cmkey2(cmdtab, ncmd, "Command", "", "!#.;:<@^{", xbzzeval, 1);
+      if (x == CM_TOKEN) {
+        int c = cmtoken("!#.;:<@^{");
+        ungword();
+        switch (c) {
+          case '#':
+          case ';': x = 42; break;
+          case '.': x = 6; dotdef = 1; break;
+          case ':': x = 46; break;
+          case '^': x = 149; break;
+          case '{': x = 202; break;
+          case '!':
+          case '@': x = nopush ? -5 : 31; break;
+          case '<': x = nopush ? -5 : 96; break;
+          default: x = -5; break;
+        }
+        if (x == -5) {
+          if (!quiet) {
+            conprintf("\n?Invalid - \"%s\"\n", cmdbuf);
+            if (cmdsource() > 0) {
+              conprintf("Command stack:\n");
+              showstack();
+            }
+          }
+          x = -2;
+        }
+      }
+      // "." typed as a word of its own (". name = value") is the same form.
+      if (x == 6 && !strcmp(cmkwtext, ".")) dotdef = 1;
+      curcmd = x;
+      if (ifcmd[cmdlvl]) {
+        ifcmd[cmdlvl]++;
+        if (ifcmd[cmdlvl] > 2 && x != 60 && x != 42) ifcmd[cmdlvl] = 0;
+      }
+      fnsuccess = 1;
+      int r = docmd(x);
+      if (fnfailerr && !fnsuccess) success = 0;
+      if (r < 0 && cmflgs == 1) cmrecalladd(nullptr);
+      switch (r) {
+        case -1:
+          break;  // parse the same buffer again
+        case -2:
+        case -6:
+          conprintf("?Invalid: %s\n", cmdbuf);
+          [[fallthrough]];
+        case -9:
+          success = 0;
+          if (!pflag && tlevel < 0) fatal("Xamber command error in background execution");
+          if (cmdretry && cmdsource() == 0) {
+            repeat = retrycmd();
+          } else {
+            if (!quiet && cmdsource() > 0) {
+              conprintf("Command stack:\n");
+              showstack();
+            }
+            cmini(dpx);
+            repeat = 0;
+          }
+          break;
+        case -4:
+          doexit(0, xitsta);
+        default:
+          repeat = 0;
+          break;
+      }
+    }
+    if (m && cmdlvl < entrylvl) return sstate;
+  }
+  return sstate;
+}

@@ -1,0 +1,309 @@
+// Variable commands: DEFINE, ASSIGN, their internal forms and the "." form,
+// UNDEFINE, INCREMENT and DECREMENT, and the questions ASK, ASKQ, GETOK
+// and GETC with the ask timer.
+#include "interp/interp.h"
+#include "interp/icmds.h"
+#include "interp/iutil.h"
+#include "interp/outside.h"
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+int asktimer = 0;
+int asktimedout = 0;
+int askflag = 0;
+
+static kwentry deftab[] = {{"::=", 2, 0}, {":=", 1, 0}, {"=", 0, 0}};
+
+int dodef(int cx) {
+  char name[4098];
+  char *s;
+  int x;
+  int wasdot = dotdef;
+  dotdef = 0;
+  bool havename = false;
+  if (wasdot && cmkwtext[0] == '.' && cmkwtext[1]) {
+    // ".name": the keyword field kept at most 23 characters of it.
+    size_t kl = strlen(cmkwtext);
+    if (kl >= 23) {
+      conprintf("?Variable name too long for the \".\" form - use DEFINE\n");
+      return -9;
+    }
+    ip_strncpy(name, cmkwtext + 1, sizeof name);
+    unungw();
+    havename = true;
+  }
+  if (!havename) {
+    x = cmfld("Macro or variable name", "", &s, (cx == 88 || cx == 89) ? xbzzeval : nullptr);
+    if (x == -3) {
+      conprintf("?Variable name required\n");
+      return -9;
+    }
+    if (x < 0) return x;
+    if (strlen(s) > 4096) {
+      conprintf("?Name too long: \"%s\"\n", s);
+      return -9;
+    }
+    ip_strncpy(name, s, sizeof name);
+  }
+  const char *nm = name;
+  if (nm[0] == '\\' && (nm[1] == '%' || nm[1] == '&')) nm++;
+  int isvar = (nm[0] == '%' || nm[0] == '&');
+  if (isvar) {
+    int l, sub;
+    x = parsevar(nm, &l, &sub);
+    if (x < 0) return x;
+  }
+  if (cx == 122) {
+    x = cmtxt("Text to be ignored", "", &s, nullptr);
+    if (x < 0) return x;
+    delmac(nm);
+    success = 1;
+    return 1;
+  }
+  int assign = (cx == 55 || cx == 88);
+  int expr = 0;
+  if (wasdot) {
+    int op = cmkey(deftab, 3, "operator", "=", nullptr);
+    if (op < 0) return op;
+    if (op >= 1) assign = 1;
+    if (op == 2) expr = 1;
+  }
+  if (nm[0] == '&') {
+    int letter, sub;
+    if (arraynam(nm, &letter, &sub) < 0) return -2;
+    if (letter == '`') {
+      conprintf("?Argument vector array is read-only\n");
+      return -9;
+    }
+    if (chkarray(letter, sub) < 0) return -2;
+    x = cmtxt("Definition of array element", "", &s, nullptr);
+    if (x < 0) return x;
+  } else {
+    x = cmtxt(nm[0] == '%' ? "Definition of variable" : "Definition of macro", "", &s, nullptr);
+    if (x < 0) return x;
+    ip_unbrace(s);
+  }
+  if (!*s) {
+    delmac(nm);
+    success = 1;
+    return 1;
+  }
+  const char *def = s;
+  if (assign) {
+    char *p = line;
+    int room = LINBUFSIZ - 2;
+    if (zzstring(s, &p, &room) < 0) {
+      success = 0;
+      return 0;
+    }
+    def = line;
+    if (expr) {
+      char *v = evalexpr(line);
+      ip_strncpy(line, v, LINBUFSIZ);
+    }
+  }
+  if (!*def) {
+    delmac(nm);
+    if (cx == 88 || cx == 89) return 1;
+    success = 1;
+    return 1;
+  }
+  if (addmac(nm, def) < 0) {
+    conprintf("?%s failed\n", assign ? "ASSIGN" : "DEFINE");
+    success = 0;
+    return 0;
+  }
+  if (cx == 88 || cx == 89) return 1;
+  success = 1;
+  return 1;
+}
+
+int varval(const char *name, int *value) {
+  char ref[260];
+  if (!name) return -1;
+  if (name[0] != '\\') {
+    if (strlen(name) > 251) return -1;
+    snprintf(ref, sizeof ref, "\\m(%s)", name);
+  } else {
+    ip_strncpy(ref, name, sizeof ref);
+  }
+  char buf[20];
+  char *p = buf;
+  int room = 19;
+  if (zzstring(ref, &p, &room) < 0) return -1;
+  const char *v = buf;
+  while (*v == ' ') v++;
+  if (!*v) {
+    *value = 0;
+    return 0;
+  }
+  if (ip_chknum(v)) {
+    *value = (int)strtol(v, nullptr, 10);
+    return 0;
+  }
+  char *e = evalq(v);
+  if (!e || !*e || !ip_chknum(e)) return -1;
+  *value = (int)strtol(e, nullptr, 10);
+  return 0;
+}
+
+int incvar(const char *name, long amount, int up) {
+  int v;
+  if (varval(name, &v) < 0) return -1;
+  uint32_t r = up ? (uint32_t)v + (uint32_t)amount : (uint32_t)v - (uint32_t)amount;
+  char buf[24];
+  snprintf(buf, sizeof buf, "%d", (int32_t)r);
+  return addmac(name, buf) < 0 ? -1 : 0;
+}
+
+int doincr(int cx) {
+  char *s;
+  int x = cmfld("Variable name", "", &s, (cx == 205 || cx == 206) ? xbzzeval : nullptr);
+  if (x == -3) {
+    conprintf("?Variable name required\n");
+    return -9;
+  }
+  if (x < 0) return x;
+  char name[4096];
+  ip_strncpy(name, s, sizeof name);
+  int n = 1;
+  x = cmnum("by amount", "1", 10, &n, xbzzeval);
+  if (x < 0) return x;
+  x = cmcfm();
+  if (x < 0) return x;
+  if (incvar(name, n, cx == 57 || cx == 205) < 0) {
+    conprintf("?Variable %s not defined or not numeric\n", name);
+    success = 0;
+    return 0;
+  }
+  success = 1;
+  return 1;
+}
+
+static kwentry yesnotab[] = {{"no", 0, 0}, {"ok", 1, 0}, {"yes", 1, 0}};
+
+int doask(int cx) {
+  char name[4096];
+  name[0] = '\0';
+  char *s;
+  int x;
+  if (cx == 69 || cx == 132) {
+    conprintf("?Sorry, the READ command is not available yet\n");
+    success = 0;
+    return 0;
+  }
+  if (cx != 86) {
+    x = cmfld("Variable name", "", &s, nullptr);
+    if (x == -3) {
+      conprintf("?Variable name required\n");
+      return -9;
+    }
+    if (x < 0) return x;
+    const char *nm = s;
+    if (nm[0] == '\\' && (nm[1] == '%' || nm[1] == '&')) nm++;
+    ip_strncpy(name, nm, sizeof name);
+    if (name[0] == '%' || name[0] == '&') {
+      int l, sub;
+      x = parsevar(name, &l, &sub);
+      if (x < 0) return x;
+    }
+  }
+  x = cmtxt("Prompt, enclose in { braces } to preserve\nleading and trailing spaces, precede question mark with backslash (\\).",
+            "", &s, xbzzeval);
+  if (x < 0) return x;
+  char *ptext = ip_strdup(s);
+  if (!ptext) return -9;
+  ip_unbrace(ptext);
+  concb((char)escape);
+  char saved[1024];
+  saved[0] = '\0';
+  cmsaveprompt(saved, sizeof saved);
+  cmsetprompt(ptext);
+  free(ptext);
+  int result = 0;
+  int saverecall = recallon;
+  for (;;) {
+    cmini(cx == 54 ? 0 : dpx);
+    askflag = 1;
+    if (pflag) prompt(xbzzeval);
+    asktimedout = 0;
+    if (asktimer > 0) timelimit = asktimer;
+    cmreset();
+    if (cx == 86) {  // GETOK
+      recallon = 0;
+      int y = cmkey(yesnotab, 3, "", "", xbzzeval);
+      if (y >= 0) {
+        if (cmcfm() < 0) continue;
+        result = y;
+      } else if (y == -10) {
+        conprintf("?Timed out, assuming \"No\"\n");
+        asktimedout = 1;
+        result = 0;
+      } else if (y == -3) {
+        conprintf("Please respond Yes or No\n");
+        continue;
+      } else if (y == -4) {
+        result = y;
+      } else {
+        continue;
+      }
+      askflag = 0;
+      cmsetprompt(saved);
+      recallon = saverecall;
+      timelimit = 0;
+      return result;
+    }
+    if (cx == 103) {  // GETC
+      conbin((char)escape);
+      int c = coninc(asktimer > 0 ? asktimer : 0);
+      concb((char)escape);
+      int ok = 0;
+      if (c >= 0) {
+        if (cmdsource() == 0) conprintf("\r\n");
+        char v[2] = {(char)c, 0};
+        ok = addmac(name, v) >= 0;
+      } else if (c == -2) {
+        asktimedout = 1;
+        if (!quiet) conprintf("?Timed out\n");
+      }
+      cmsetprompt(saved);
+      timelimit = 0;
+      askflag = 0;
+      success = ok;
+      return success;
+    }
+    // ASK and ASKQ
+    recallon = 0;
+    int q = cmgetquote();
+    cmsetquote(0);
+    char *ans;
+    int y;
+    do {
+      y = cmtxt("Please respond.", "", &ans, nullptr);
+    } while (y == -1);
+    cmsetquote(q);
+    recallon = saverecall;
+    askflag = 0;
+    if (cx == 54) conprintf("\r\n");
+    if (y < 0) {
+      cmsetprompt(saved);
+      if (y == -10) {
+        conprintf("?Timed out\n");
+        asktimedout = 1;
+        y = -9;
+      }
+      timelimit = 0;
+      return y;
+    }
+    cmsetprompt(saved);
+    timelimit = 0;
+    if (!*ans) {
+      delmac(name);
+      success = 1;
+      return 1;
+    }
+    success = addmac(name, ans) >= 0;
+    return success;
+  }
+}
