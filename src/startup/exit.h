@@ -7,8 +7,8 @@
 // 8 server command), or the number given to EXIT.
 #pragma once
 
-extern int xitsta;             // exit status being built
-extern int wasclosed;          // a connection close waits for on_close
+extern int xitsta;             // exit status being built (start-up owns it)
+
 extern int closedby;           // its reason (1 = closed by this side)
 extern int DeleteStartupFile;  // delete cmdfil at exit
 

@@ -1,32 +1,342 @@
-// Console output and input (first cut: plain standard output).
+// Console input and output.
 #include "sys/console.h"
-#include <cstdio>
+
+#include "startup/exit.h"
+#include "sys/debuglog.h"
+#include "sys/frame_outside.h"
+#include "sys/signals.h"
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-int conoc(char c) { return putchar((unsigned char)c) == EOF ? -1 : 1; }
-int conxo(int n, const char *s) { return (int)fwrite(s, 1, (size_t)n, stdout); }
-int conol(const char *s) { return fputs(s, stdout) < 0 ? -1 : 0; }
-int conola(const char *s[]) {
-  for (int i = 0; s[i]; i++) conol(s[i]);
+struct termios ccold, cccbrk, ccraw;
+int cgmf = 0;
+int conecho = 0;
+char conesc = 28;
+int contyp = 0;
+int tt_rows = -1, tt_cols = -1;
+
+enum { NVTBUFL = 1024 };
+
+// ---- Modes -------------------------------------------------------------------
+
+int congm(void) {
+  if (backgrd || !isatty(0)) {
+    cgmf = -1;
+    return -1;
+  }
+  if (cgmf > 0) return 0;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY);
+  int use = fd >= 0 ? fd : 0;
+  int r = 1;
+  if (tcgetattr(use, &ccold) < 0 || tcgetattr(use, &cccbrk) < 0 ||
+      tcgetattr(use, &ccraw) < 0)
+    r = -1;
+  if (fd >= 0) close(fd);
+  if (r > 0) cgmf = 1;
+  debug(F101, "congm", "", r);
+  return r;
+}
+
+int concb(char esc) {
+  if (cgmf <= 0 && !backgrd) congm();
+  if (cgmf <= 0) return 0;
+  if (!isatty(0) || backgrd) return 0;
+  conesc = esc;
+  conecho = 1;
+  cccbrk.c_lflag &= ~(ICANON | ECHO | IEXTEN);
+  cccbrk.c_lflag |= ISIG;
+  cccbrk.c_iflag |= IGNBRK;
+  cccbrk.c_iflag &= ~BRKINT;
+  cccbrk.c_cc[VINTR] = 3;
+  cccbrk.c_cc[VQUIT] = (cc_t)esc;
+  cccbrk.c_cc[VMIN] = 1;
+  cccbrk.c_cc[VTIME] = 1;
+  int r = tcsetattr(0, TCSADRAIN, &cccbrk);
+  debug(F101, "concb", "", r);
+  return r;
+}
+
+int conbin(char esc) {
+  if (!isatty(0)) return 0;
+  congm();
+  if (cgmf <= 0) return 0;  // nothing saved: never apply unread modes
+  conesc = esc;
+  conecho = 1;
+  ccraw.c_lflag &= ~(ISIG | ICANON | ECHO | IEXTEN);
+  ccraw.c_iflag |= IGNPAR;
+  ccraw.c_iflag &= ~(IGNBRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  ccraw.c_oflag &= ~OPOST;
+  ccraw.c_cc[VINTR] = 3;
+  ccraw.c_cc[VQUIT] = (cc_t)esc;
+  ccraw.c_cc[VMIN] = 1;
+  ccraw.c_cc[VTIME] = 1;
+  int r = tcsetattr(0, TCSADRAIN, &ccraw);
+  debug(F101, "conbin", "", r);
+  return r;
+}
+
+int conres(void) {
+  if (cgmf <= 0 || !isatty(0)) return 0;
+  conecho = 0;
+  fflush(stdout);
+  return tcsetattr(0, TCSADRAIN, &ccold);
+}
+
+// ---- Input ---------------------------------------------------------------------
+
+int conchk(void) {
+  if (inserver && !local) {
+    int n = ttchk();
+    return n > 0 ? n : 0;
+  }
+  if (contyp == 0) contyp = isatty(0) ? 1 : -1;
+  if (backgrd || contyp < 0) return 0;
+  int n = 0;
+  if (ioctl(0, FIONREAD, &n) < 0) return 0;
+  return n > 0 ? n : 0;
+}
+
+// One byte of descriptor 0, waiting at most ms milliseconds (-1 no limit).
+static int conread(int ms) {
+  for (;;) {
+    int r = xbpoll(0, POLLIN, ms);
+    if (r == 0) return -2;
+    if (r < 0) return -1;
+    unsigned char c;
+    ssize_t n = read(0, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      xbsafepoint();
+      continue;
+    }
+    return -1;  // end of file or a failure
+  }
+}
+
+int coninc(int timo) {
+  errno = 0;
+  if (inserver && !local) {
+    int c = ttinc(timo);
+    if (c >= 0) return c;
+    return ttimoflg ? -2 : -1;
+  }
+  fflush(stdout);
+  return conread(timo > 0 ? timo * 1000 : -1);
+}
+
+// ---- Output --------------------------------------------------------------------
+
+static bool online(void) { return inserver && !local; }
+
+// Writes n bytes to standard output; n or -1.
+static int stdwrite(const char *s, int n) {
+  if (n <= 0) return 0;
+  size_t w = fwrite(s, 1, (size_t)n, stdout);
+  if (fflush(stdout) != 0 || w != (size_t)n) return -1;
+  return n;
+}
+
+int conputc(int c) {
+  char b = (char)c;
+  if (online()) return ttoc(c & 0xff) < 0 ? -1 : 1;
+  return stdwrite(&b, 1);
+}
+
+int conwrite(int n, const char *s) {
+  if (!s || n <= 0) return 0;
+  if (online()) return ttol(s, n);
+  return stdwrite(s, n);
+}
+
+int conputs(const char *s) {
+  if (!s) s = "";
+  int n = (int)strlen(s);
+  if (n == 0) return 0;
+  return conwrite(n, s) < 0 ? -1 : 0;
+}
+
+int conputline(const char *s) {
+  if (conputs(s) < 0) return -1;
+  return conwrite(2, "\r\n") < 0 ? -1 : 0;
+}
+
+int conputarray(const char *lines[]) {
+  if (!lines) return 0;
+  for (int i = 0; lines[i] && lines[i][0]; i++)
+    if (conputs(lines[i]) < 0) return -1;
   return 0;
 }
-int conoll(const char *s) { conol(s); return conol("\r\n"); }
+
+int conoc(char c) { return conputc((unsigned char)c); }
+int conxo(int n, const char *s) { return conwrite(n, s); }
+int conol(const char *s) { return conputs(s); }
+int conola(const char *s[]) { return conputarray(s); }
+int conoll(const char *s) { return conputline(s); }
+
+int nvtconvert(const char *in, int n, char *out, int room, int binary) {
+  int o = 0;
+  bool cr = false;
+  for (int i = 0; i < n && o <= room - 3; i++) {
+    unsigned char c = (unsigned char)in[i];
+    if (c == 255) {
+      if (cr && !binary) out[o++] = 0;
+      out[o++] = (char)255;
+      out[o++] = (char)255;
+    } else if (c == '\n') {
+      if (!cr) out[o++] = '\r';
+      out[o++] = '\n';
+    } else if (c == '\r') {
+      if (cr && !binary) out[o++] = 0;
+      out[o++] = '\r';
+      cr = true;
+      continue;
+    } else {
+      if (cr && !binary) out[o++] = 0;
+      out[o++] = (char)c;
+    }
+    cr = false;
+  }
+  if (cr && !binary && o < room) out[o++] = 0;
+  return o;
+}
+
+static int binaryon(void) { return tnopttab[tnoptindex(0)].me_on ? 1 : 0; }
+
+// Formats into the NVT formatting buffer, converts and writes to standard
+// output in one write; the count written, or -1.
+static int nvtvprintf(const char *fmt, va_list ap, int *flen) {
+  static char fbuf[NVTBUFL];
+  static char obuf[NVTBUFL];
+  int len = vsnprintf(fbuf, sizeof fbuf, fmt, ap);
+  if (len < 0) return -1;
+  if (flen) *flen = len;
+  if (len > NVTBUFL - 1) len = NVTBUFL - 1;
+  int o = nvtconvert(fbuf, len, obuf, NVTBUFL, binaryon());
+  return stdwrite(obuf, o);
+}
+
+int vconprintf(const char *fmt, va_list ap) {
+  if (!fmt) fmt = "";
+  if (inserver) return nvtvprintf(fmt, ap, nullptr);
+  int n = vfprintf(stdout, fmt, ap);
+  fflush(stdout);
+  return n;
+}
+
 int conprintf(const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int n = vprintf(fmt, ap);
+  int n = vconprintf(fmt, ap);
   va_end(ap);
   return n;
 }
-int conputs(const char *s) { return conol(s); }
-int conputline(const char *s) { conol(s); return conol("\r\n"); }
-int coninc(int) {
-  unsigned char c;
-  fflush(stdout);
-  return read(0, &c, 1) == 1 ? c : -1;
+
+int confprintf(FILE *f, const char *fmt, ...) {
+  if (!fmt) fmt = "";
+  va_list ap;
+  va_start(ap, fmt);
+  int n;
+  if (inserver && (f == stdin || f == stdout || f == stderr)) {
+    int len = 0;
+    nvtvprintf(fmt, ap, &len);
+    n = len;
+  } else {
+    if (f == stderr) fflush(stdout);
+    n = vfprintf(f, fmt, ap);
+    if (f == stdout || f == stderr) fflush(f);
+  }
+  va_end(ap);
+  return n;
 }
-int conchk(void) { return 0; }
-int concb(char) { return 0; }
-int conbin(char) { return 0; }
-int conres(void) { return 0; }
+
+void perrmsg(const char *s) {
+  int e = errno;
+  const char *why = e ? strerror(e) : "";
+  if (!s) s = "";
+  if (*why)
+    conprintf("%s: %s\n", s, why);
+  else
+    conprintf("%s\n", s);
+  errno = e;
+}
+
+// ---- Screen size, paging, names --------------------------------------------
+
+int ttgwsiz(void) {
+  if (!inserver) {
+    struct winsize w;
+    if (ioctl(0, TIOCGWINSZ, &w) >= 0 && w.ws_row && w.ws_col) {
+      tt_rows = w.ws_row;
+      tt_cols = w.ws_col;
+      return 1;
+    }
+  }
+  return xttgwsiz();
+}
+
+int xttgwsiz(void) {
+  const char *l = getenv("LINES");
+  const char *c = getenv("COLUMNS");
+  int rows = l ? atoi(l) : 0;
+  if (rows <= 0) return -1;
+  if (!c) return -1;
+  int cols = atoi(c);
+  if (cols <= 0) return 0;
+  tt_rows = rows;
+  tt_cols = cols;
+  return 1;
+}
+
+int askmore(void) {
+  if (!moreprompt || backgrd) return 1;
+  concb((char)escape);
+  for (;;) {
+    conprintf("more? ");
+    int c = cmdgetc(inserver ? timelimit : 0);
+    if (inserver && c < -1 && timelimit) {
+      conprintf("\n?IXS idle timeout - Goodbye.\n");
+      doexit(0, 0);
+    }
+    if (c < 0) {  // no more input: stop the listing rather than ask forever
+      conprintf("\r\n");
+      return 0;
+    }
+    switch (c) {
+      case '\r': case '\n': case ' ': case 'y': case 'Y':
+        conprintf("\r      \r");
+        return 1;
+      case 'n': case 'N': case 'q': case 'Q':
+        conprintf("\r\n");
+        return 0;
+      default:
+        conprintf("Y or space-bar for yes, N for no\n");
+    }
+  }
+}
+
+char *ctlchrname(int c) {
+  static char buf[8];
+  char *p = buf;
+  c &= 0xff;
+  if (c & 0x80) {
+    *p++ = '~';
+    c &= 0x7f;
+  }
+  if (c < 32) {
+    *p++ = '^';
+    *p++ = (char)(c ^ 0x40);
+  } else if (c == 127) {
+    *p++ = '^';
+    *p++ = '?';
+  } else {
+    *p++ = (char)c;
+  }
+  *p = '\0';
+  return buf;
+}

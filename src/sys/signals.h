@@ -12,6 +12,7 @@
 #pragma once
 #include <csetjmp>
 #include <csignal>
+#include <poll.h>  // POLLIN, POLLOUT for xbpoll
 
 typedef sigjmp_buf xbjmp_buf;   // only its address matters (it names a target)
 typedef void (*xbfunc)(void *);

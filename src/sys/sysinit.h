@@ -23,6 +23,7 @@ extern char *tn_location;       // copy of LOCATION, NULL
 extern int ztusec, ztmsec;      // sub-second part of the last ztime, -1
 
 int sysinit(void);              // 0; a set-id failure ends the process
+void setstartupdir(const char *dir);  // startupdir := dir with a final "/"
 
 // ---- Privileges ----
 int priv_ini(void);             // failure bits: 1 setuid, 2 setgid, 4 root

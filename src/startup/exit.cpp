@@ -1,0 +1,126 @@
+// Exit, clean-up and fatal errors.
+#include "startup/exit.h"
+
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/frame_outside.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+int closedby = 0;
+int DeleteStartupFile = 0;
+
+// Runs the macro name (when defined) to its end with the argument arg. Its
+// name in the table is cleared first, so that it runs only once however
+// often the clean-up is entered. An interrupt ends the macro, not the exit.
+static void runexitmacro(const char *name, const char *arg) {
+  if (!macrolist || macrocount <= 0) return;
+  char nm[32];
+  snprintf(nm, sizeof nm, "%s", name);
+  int i = mlook(macrolist, nm, macrocount);
+  if (i < 0 || !macrolist[i].name) return;
+  macrolist[i].name[0] = '\0';
+  char a[32];
+  snprintf(a, sizeof a, "%s", arg);
+  try {
+    if (dodo(i, a, 0) > 0) parser(1);
+  } catch (XbJump &) {
+    debug(F110, "doclean interrupted", name, 0);
+  }
+}
+
+void doclean(int full) {
+  debug(F101, "doclean full", "", full);
+  if (full > 0) {
+    try {
+      popall();
+    } catch (XbJump &) {
+    }
+  }
+  if (pktlog) closelog(1);
+  if (seslog) closelog(2);
+  if (tralog) closelog(3);
+  dologend();
+  if (dialog) closelog(8);
+  zclose(ZREADF);
+  zclose(ZWRITEF);
+  zclose(ZINPUTF);
+  zclose(ZOFILE);
+  zclose(ZSYSFN);
+  zclose(ZMISCF);
+  if (full <= 0) {
+    if (deblog) debclose();
+    return;
+  }
+  if (local) {
+    bool gone = ttchk() < 0 && !haslock && (netconn || ttyfd < 0);
+    if (!gone) {
+      if (!quiet) conprintf("Closing %s...", linename);
+      ttclos(0);
+      if (!quiet) conprintf("OK\n");
+    }
+    if (wasclosed) {
+      closedby = 1;
+      wasclosed = 0;
+      char arg[16];
+      snprintf(arg, sizeof arg, "%d", closedby);
+      runexitmacro("on_close", arg);
+      wasclosed = 0;
+    }
+    snprintf(linename, sizeof linename, "%s", defttyname ? defttyname : "/dev/tty");
+    local = defttylocal;
+  }
+  runexitmacro("on_exit", "");
+  conres();
+  if (DeleteStartupFile && cmdfil && *cmdfil) zdelet(cmdfil);
+  sysclean();
+}
+
+void doexit(int status, int code) {
+  debug(F101, "doexit status", "", status);
+  debug(F101, "doexit code", "", code);
+  debug(F101, "doexit xitsta", "", xitsta);
+  doclean(1);
+  if (code != -1) status |= code;
+  if (inserver && x_logged) userlogout();
+  if (ixdbopen) freeslot(myslot);
+  if (deblog) {
+    debug(F101, "Xamber EXIT status", "", status);
+    debclose();
+  }
+  fflush(stdout);
+  exit(status);
+}
+
+void fatal(const char *msg) {
+  if (!msg) msg = "";
+  if (!sysinited) sysinit();
+  conputline(msg);
+  if (tralog && tlogfmt) tlog(F110, (char *)"Fatal:", (char *)msg, 0);
+  doexit(1, xitsta | 1);
+}
+
+void ermsg(const char *msg) {
+  if (!msg) msg = "";
+  if (local && !backgrd && fxdstyle) screen(9, 0, 0L, (char *)msg);
+  if (tralog && tlogfmt) tlog(F110, (char *)"Protocol Error:", (char *)msg, 0);
+}
+
+void byeexit(void) { doexit(0, 0); }
+
+void killparent(void) {
+  int r = kill(getppid(), SIGHUP);
+  exit(r);
+}
+
+int sysclean(void) {
+  if (stdinflags != -1) fcntl(0, F_SETFL, stdinflags);
+  if (ttpipepid > 0) kill((pid_t)ttpipepid, SIGKILL);
+  return 0;
+}
