@@ -25,9 +25,6 @@ __attribute__((weak)) int ksactive = 0;
 __attribute__((weak)) int xbxlogging = 0;
 __attribute__((weak)) int xbxsyslog = 0;
 __attribute__((weak)) int z_lasterr = 0;
-__attribute__((weak)) int curcmd = 0;
-__attribute__((weak)) int askflag = 0;
-__attribute__((weak)) int evalquiet = 0;
 __attribute__((weak)) int inserver = 0;
 __attribute__((weak)) int sstelnet = 0;
 __attribute__((weak)) int x_logged = 0;
@@ -41,8 +38,6 @@ __attribute__((weak)) int xb_cls(void) {
   fputs("\33[;H\33[2J", stdout);
   return 0;
 }
-__attribute__((weak)) int cmdsource(void) { return 0; }
-__attribute__((weak)) char *evalexpr(const char *) { return nullptr; }
 __attribute__((weak)) int zchko(const char *) { return 0; }
 __attribute__((weak)) char *tilde_expand(const char *path) { return const_cast<char *>(path); }
 __attribute__((weak)) int haswild(const char *s) { return s && strpbrk(s, "*?[{") != nullptr; }
@@ -72,8 +67,85 @@ __attribute__((weak)) int cmifi2(const char *help, const char *dflt, char **s, i
   return cmfld(help, dflt, s, f);
 }
 
-#include <ctime>
-#include "interp/interp.h"
+// ---- Needed by the process frame (signals, console, debug log, exit) ----
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "sys/filechan.h"
+#include "sys/frame_outside.h"
+#include "sys/line.h"
+#include "sys/procs.h"
+
+__attribute__((weak)) int apcactive = 0;
+__attribute__((weak)) int binary = 0;
+__attribute__((weak)) int byeclose = 0;
+__attribute__((weak)) int byteorder = 0;
+__attribute__((weak)) char *cmdbuf = nullptr;
+__attribute__((weak)) char *cmdfil = nullptr;
+__attribute__((weak)) int cmdquote = 1;
+__attribute__((weak)) int cmflgs = 0;
+__attribute__((weak)) int conintflg = 0;
+__attribute__((weak)) int instatus = 0;
+__attribute__((weak)) const char *defttyname = "/dev/tty";
+__attribute__((weak)) int defttylocal = 0;
+__attribute__((weak)) int dialog = 0;
+__attribute__((weak)) int escape = 28;
+__attribute__((weak)) int fncnv = 1;
+__attribute__((weak)) int fxd_active = 0;
+__attribute__((weak)) int fxdstyle = 0;
+__attribute__((weak)) int haslock = 0;
+__attribute__((weak)) int interrupted = 0;
+__attribute__((weak)) int ixdbopen = 0;
+__attribute__((weak)) char linename[LINNAMLEN] = "/dev/tty";
+__attribute__((weak)) int moreprompt = 1;
+__attribute__((weak)) int myslot = -1;
+__attribute__((weak)) int netconn = 0;
+__attribute__((weak)) int pktlog = 0;
+__attribute__((weak)) const char *platname = " Linux";
+__attribute__((weak)) int savmoreprompt = -1;
+__attribute__((weak)) int sv_binary = 0;
+__attribute__((weak)) int sv_fncnv = 1;
+__attribute__((weak)) int sysinited = 0;
+__attribute__((weak)) int timelimit = 0;
+__attribute__((weak)) tnoptrec tnopttab[TNOPT_COUNT] = {};
+__attribute__((weak)) int tlogfmt = 1;
+__attribute__((weak)) int tralog = 0;
+__attribute__((weak)) int ttimoflg = 0;
+__attribute__((weak)) int ttpipepid = 0;
+__attribute__((weak)) int ttyfd = -1;
+__attribute__((weak)) char *version = nullptr;
+__attribute__((weak)) int wasclosed = 0;
+__attribute__((weak)) int what = 1;
+__attribute__((weak)) int xitsta = 0;
+__attribute__((weak)) int xmitstop = 0;
+__attribute__((weak)) int zchki_dirok = 0;
+__attribute__((weak)) int zchko_dirok = 0;
+__attribute__((weak)) int closelog(int) { return 0; }
+__attribute__((weak)) int cmdgetc(int) { return -1; }
+__attribute__((weak)) int cmsetquote(int) { return 0; }
+__attribute__((weak)) void dologend(void) {}
+__attribute__((weak)) int freeslot(int) { return 0; }
+__attribute__((weak)) void ftreset(void) {}
+__attribute__((weak)) void le_init(void) {}
+__attribute__((weak)) void prompt(xx_strp) {}
+__attribute__((weak)) int screen(int, char, long, char *) { return 0; }
+__attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
+__attribute__((weak)) int tnoptindex(int) { return 0; }
+__attribute__((weak)) int ttchk(void) { return -2; }
+__attribute__((weak)) int ttclos(int) { return 0; }
+__attribute__((weak)) int ttinc(int) { return -2; }
+__attribute__((weak)) int ttoc(int) { return -1; }
+__attribute__((weak)) int ttol(const char *, int) { return -1; }
+__attribute__((weak)) void userlogout(void) {}
+__attribute__((weak)) char *whoami(void) { return nullptr; }
+__attribute__((weak)) int zchout(int, int) { return -1; }
+__attribute__((weak)) int zclose(int) { return 0; }
+__attribute__((weak)) int zdelet(const char *) { return -1; }
+__attribute__((weak)) char *zgtdir(void) { return nullptr; }
+__attribute__((weak)) int zopeno(int, const char *, fileattr *, filecb *) { return 0; }
+__attribute__((weak)) int zputs(int, const char *) { return -1; }
+__attribute__((weak)) int zsoutl(int, const char *) { return -1; }
+__attribute__((weak)) int zxcmd(int, const char *) { return 0; }
+
 // ---- Needed by the transfer engine (protocol/) ----
 #include "protocol/server.h"
 #include "sys/console.h"
@@ -177,89 +249,72 @@ __attribute__((weak)) char *xbdate(void) {
   return buf;
 }
 
-// ---- Needed by the process frame (signals, console, debug log, exit) ----
-#include "commands/commands.h"
-#include "connect/connect.h"
-#include "sys/filechan.h"
-#include "sys/frame_outside.h"
-#include "sys/line.h"
-#include "sys/procs.h"
-
-__attribute__((weak)) int apcactive = 0;
-__attribute__((weak)) int binary = 0;
-__attribute__((weak)) int byeclose = 0;
-__attribute__((weak)) int byteorder = 0;
-__attribute__((weak)) char *cmdbuf = nullptr;
-__attribute__((weak)) char *cmdfil = nullptr;
-__attribute__((weak)) int cmdquote = 1;
-__attribute__((weak)) int cmflgs = 0;
-__attribute__((weak)) int conintflg = 0;
-__attribute__((weak)) int instatus = 0;
-__attribute__((weak)) const char *defttyname = "/dev/tty";
-__attribute__((weak)) int defttylocal = 0;
-__attribute__((weak)) int dialog = 0;
-__attribute__((weak)) int escape = 28;
-__attribute__((weak)) int fncnv = 1;
-__attribute__((weak)) int fxd_active = 0;
-__attribute__((weak)) int fxdstyle = 0;
-__attribute__((weak)) int haslock = 0;
-__attribute__((weak)) int interrupted = 0;
-__attribute__((weak)) int ixdbopen = 0;
-__attribute__((weak)) char linename[LINNAMLEN] = "/dev/tty";
-__attribute__((weak)) macent *macrolist = nullptr;
-__attribute__((weak)) int macrocount = 0;
-__attribute__((weak)) int moreprompt = 1;
-__attribute__((weak)) int myslot = -1;
-__attribute__((weak)) int netconn = 0;
-__attribute__((weak)) int pktlog = 0;
-__attribute__((weak)) const char *platname = " Linux";
-__attribute__((weak)) int savmoreprompt = -1;
-__attribute__((weak)) int sv_binary = 0;
-__attribute__((weak)) int sv_fncnv = 1;
-__attribute__((weak)) int sysinited = 0;
-__attribute__((weak)) int timelimit = 0;
-__attribute__((weak)) tnoptrec tnopttab[TNOPT_COUNT] = {};
-__attribute__((weak)) int tlogfmt = 1;
-__attribute__((weak)) int tralog = 0;
-__attribute__((weak)) int ttimoflg = 0;
-__attribute__((weak)) int ttpipepid = 0;
-__attribute__((weak)) int ttyfd = -1;
-__attribute__((weak)) char *version = nullptr;
-__attribute__((weak)) int wasclosed = 0;
-__attribute__((weak)) int what = 1;
-__attribute__((weak)) int xitsta = 0;
-__attribute__((weak)) int xmitstop = 0;
-__attribute__((weak)) int zchki_dirok = 0;
-__attribute__((weak)) int zchko_dirok = 0;
-__attribute__((weak)) int closelog(int) { return 0; }
-__attribute__((weak)) int cmdgetc(int) { return -1; }
-__attribute__((weak)) int cmsetquote(int) { return 0; }
-__attribute__((weak)) int delmac(const char *) { return -1; }
-__attribute__((weak)) int dodo(int, char *, int) { return -1; }
-__attribute__((weak)) void dologend(void) {}
-__attribute__((weak)) int freeslot(int) { return 0; }
-__attribute__((weak)) void ftreset(void) {}
-__attribute__((weak)) void le_init(void) {}
-__attribute__((weak)) int mlook(macent *, char *, int) { return -1; }
-__attribute__((weak)) int parser(int) { return 0; }
-__attribute__((weak)) int popall(void) { return 0; }
-__attribute__((weak)) void prompt(xx_strp) {}
-__attribute__((weak)) int screen(int, char, long, char *) { return 0; }
-__attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
-__attribute__((weak)) int tnoptindex(int) { return 0; }
-__attribute__((weak)) int ttchk(void) { return -2; }
-__attribute__((weak)) int ttclos(int) { return 0; }
-__attribute__((weak)) int ttinc(int) { return -2; }
-__attribute__((weak)) int ttoc(int) { return -1; }
-__attribute__((weak)) int ttol(const char *, int) { return -1; }
-__attribute__((weak)) void userlogout(void) {}
-__attribute__((weak)) char *whoami(void) { return nullptr; }
-__attribute__((weak)) int zchout(int, int) { return -1; }
-__attribute__((weak)) int zclose(int) { return 0; }
-__attribute__((weak)) int zdelet(const char *) { return -1; }
-__attribute__((weak)) char *zgtdir(void) { return nullptr; }
-__attribute__((weak)) int zopeno(int, const char *, fileattr *, filecb *) { return 0; }
-__attribute__((weak)) int zputs(int, const char *) { return -1; }
-__attribute__((weak)) int zsoutl(int, const char *) { return -1; }
-__attribute__((weak)) int zxcmd(int, const char *) { return 0; }
-__attribute__((weak)) int zzstring(const char *, char **, int *) { return -1; }
+// ---- Needed by the interpreter (interp/) ----
+#include "startup/exit.h"
+#include "startup/startup.h"
+// Built-in functions come later: every name is unknown until then.
+__attribute__((weak)) char *fneval(char *fn, char **, int, char *) {
+  static char err[10300];
+  const char *name = fn ? fn : "";
+  if (!*name) snprintf(err, sizeof err, "<ERROR:FUNCTION_NAME_MISSING:\\f()>");
+  else if (strlen(name) + 32 > 10237) snprintf(err, sizeof err, "<ERROR:NO_SUCH_FUNCTION>");
+  else snprintf(err, sizeof err, "<ERROR:NO_SUCH_FUNCTION:\\f%s()>", name);
+  if (fnfailerr) fnsuccess = 0;
+  if (!fnshowdiag) return const_cast<char *>("");
+  conprintf("?%s\n", err);
+  return err;
+}
+// LOCAL comes later: no level has a save list yet.
+__attribute__((weak)) void freelocal(int) {}
+__attribute__((weak)) int cmdretry = 0;
+__attribute__((weak)) int hints = 1;
+__attribute__((weak)) int evalold = 0;
+__attribute__((weak)) int cdmsgflg = 0;
+__attribute__((weak)) char *editor = nullptr;
+__attribute__((weak)) char *editopts = nullptr;
+__attribute__((weak)) char *editfile = nullptr;
+__attribute__((weak)) char *browser = nullptr;
+__attribute__((weak)) char *browsopts = nullptr;
+__attribute__((weak)) char *browsurl = nullptr;
+__attribute__((weak)) char *dfprompt = nullptr;
+__attribute__((weak)) char *savprompt = nullptr;
+__attribute__((weak)) int noherald = 0;
+__attribute__((weak)) int localxfer = 0;
+__attribute__((weak)) int querycap = 0;
+__attribute__((weak)) int precision = 16;
+__attribute__((weak)) long numversion = 700197;
+__attribute__((weak)) long numversionx = 700197;
+extern __attribute__((weak)) const char *const xbtestword = "";
+extern __attribute__((weak)) const char *const xbtestnum = "";
+__attribute__((weak)) char myhost[MYHOSTL] = "";
+__attribute__((weak)) char *myname = nullptr;
+__attribute__((weak)) int progargc = 0;
+__attribute__((weak)) char **xargv = nullptr;
+__attribute__((weak)) int cfilef = 0;
+__attribute__((weak)) int rcflag = 0;
+__attribute__((weak)) int noinitfile = 0;
+__attribute__((weak)) char *xambrc = nullptr;
+__attribute__((weak)) const char *syserrtext(void) { return ""; }
+__attribute__((weak)) int hupok(int) { return 1; }
+__attribute__((weak)) int slotstate(int, const char *, const char *, const char *) { return 0; }
+// The settings, file and transfer commands come with their module; until
+// then each says so and fails.
+static int pend_notyet(const char *what) {
+  conprintf("?Sorry, %s is not available yet\n", what);
+  success = 0;
+  return -9;
+}
+extern __attribute__((weak)) const kwentry settab[NSETTAB] = {};
+extern __attribute__((weak)) const int nsettab = 0;
+__attribute__((weak)) int setcmd(int, int) { return pend_notyet("SET"); }
+__attribute__((weak)) int xsend(int) { return pend_notyet("SEND"); }
+__attribute__((weak)) int doxget(int) { return pend_notyet("GET"); }
+__attribute__((weak)) int doxconn(int) { return pend_notyet("CONNECT"); }
+__attribute__((weak)) int docopy(void) { return pend_notyet("COPY"); }
+__attribute__((weak)) int dodel(void) { return pend_notyet("DELETE"); }
+__attribute__((weak)) int dodircmd(int) { return pend_notyet("DIRECTORY"); }
+__attribute__((weak)) int dorename(void) { return pend_notyet("RENAME"); }
+__attribute__((weak)) int dopurge(void) { return pend_notyet("PURGE"); }
+__attribute__((weak)) int dochk(void) { return pend_notyet("CHECK"); }
+__attribute__((weak)) int notermtype(void) { return pend_notyet("SET TERMINAL TYPE"); }
+__attribute__((weak)) int dotype(const char *, int, int, int, const char *, int, const char *) { return 0; }
