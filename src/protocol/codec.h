@@ -2,6 +2,7 @@
 // (decode.cpp): control and 8th-bit prefixes, locking shifts, repeat
 // counts, text line ends, the Unicode paths and the output sinks.
 #pragma once
+#include "charset/charset.h"  // TC_*, FC_*
 
 // ---- Encoding ----
 int getpkt(int bufmax, int xlate);  // fills `data`; length, 0 end, -1, -3
@@ -16,7 +17,7 @@ void encreset(void);                // forget the encoder's carried state
 
 extern int pktfirst;       // 1 before the first byte, 0 flowing, -1 done
 extern int rt;             // look-ahead character
-extern char leftover[16];  // encoded character carried to the next packet
+extern char leftover[32];  // encoded character carried to the next packet
 extern int nleft;
 extern int lsshifted, lsquote;
 extern int rptcount;
@@ -46,6 +47,3 @@ extern char querybuf[1025];
 extern char *querybufp;
 extern int querybufn;
 
-// Transfer sets and file sets that the Unicode path knows by number.
-enum { TC_JEUC = 5, TC_UCS2 = 9, TC_UTF8 = 10 };
-enum { FC_JIS7 = 28, FC_SHJIS = 29, FC_JEUC = 30, FC_JDEC = 31, FC_UCS2 = 45, FC_UTF8 = 46 };

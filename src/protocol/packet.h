@@ -63,3 +63,10 @@ int addpar(int c);
 int parchk(char *pkt, int start, int n);
 // Applies parity p to n bytes in place.
 void parbuf(char *s, int n, int p);
+
+// The line as the packet layer uses it: ttinl, ttol, ttchk and ttflui
+// normally; tests put a scripted line in their place. One call per packet.
+extern int (*pkt_readfn)(char *dest, int max, int timo, int eol, int start, int turn);
+extern int (*pkt_writefn)(const char *s, int n);
+extern int (*pkt_chkfn)(void);
+extern int (*pkt_flushfn)(void);

@@ -11,6 +11,7 @@ char padbuf[96];
 int pktpause = 0, hshake = 0, hshakech = 0;
 int spackskip = 0;
 char *data = nullptr;
+int datasize = 0;
 
 int sndtyp = 0, spktl = 0, maxsend = 0, rcvpktlen = 0;
 int rsn = -1, rcvdatalen = -1;

@@ -22,6 +22,7 @@ extern int hshake;         // half-duplex turnaround in use
 extern int hshakech;       // the turnaround character
 extern int spackskip;      // spack keeps books but writes nothing
 extern char *data;         // data field of the current send slot
+extern int datasize;       // bytes from data to the end of its slot
 
 // Results of the last packets.
 extern int sndtyp;         // type of the last packet sent

@@ -318,3 +318,10 @@ __attribute__((weak)) int dopurge(void) { return pend_notyet("PURGE"); }
 __attribute__((weak)) int dochk(void) { return pend_notyet("CHECK"); }
 __attribute__((weak)) int notermtype(void) { return pend_notyet("SET TERMINAL TYPE"); }
 __attribute__((weak)) int dotype(const char *, int, int, int, const char *, int, const char *) { return 0; }
+
+// ---- Read by the packet engine (protocol/); owners complete ----
+__attribute__((weak)) long ffc = 0;                // transfer engine (sending)
+__attribute__((weak)) char **sendarray = nullptr;  // transfer engine (SEND /ARRAY)
+__attribute__((weak)) int srvidleflg = 0;          // transfer engine (server idle limit)
+__attribute__((weak)) int filemask = 0xFF;         // SET FILE BYTESIZE (0xFF or 0x7F)
+__attribute__((weak)) char ksbuf[96];              // autodownload detector's packet

@@ -1,0 +1,410 @@
+// Data decoding on receipt: undoes repeat counts, the 8th-bit prefix,
+// locking shifts and the control prefix, converts text line ends and the
+// character set, and hands the bytes to a sink (the received file, the
+// screen, a memory buffer, the TRANSLATE output). bdecode is the fast path
+// for binary files, straight into the file output buffer.
+//
+// A data field is never read past its length: a prefix left dangling at
+// its end is dropped.
+#include <cstring>
+
+#include "protocol/codec.h"
+#include "protocol/outside.h"
+#include "protocol/packet.h"
+#include "protocol/window.h"
+#include "protocol/xfer.h"
+
+char *memptrout = nullptr;
+char *memptrend = nullptr;
+int querycap = 0;
+char querybuf[1025];
+char *querybufp = querybuf;
+int querybufn = 0;
+
+// Characters put back by pushdec, read before the data field.
+static int pushed[4];
+static int npushed = 0;
+
+void pushdec(int c) {
+  if (npushed < 4) pushed[npushed++] = c & 0xFF;
+}
+
+// ---- Sinks ----
+
+int putfil(int c) {
+  if (zchout(ZOFILE, c & filemask) < 0) {
+    czseen = 1;
+    debug(F101, "putfil zchout write error, setting czseen", "", 1);
+    return -1;
+  }
+  return 0;
+}
+
+int putfil11(int c) {
+  if (zchout(ZMISCF, c & filemask) < 0) {
+    czseen = 1;
+    debug(F101, "putfil11 zchout write error, setting czseen", "", 1);
+    return -1;
+  }
+  return 0;
+}
+
+int putfilx(int c) { return putfil(c); }
+
+int putscr(int c) {
+  if (querycap) {
+    if (querybufn < 1024) {
+      querybuf[querybufn++] = (char)c;
+      querybuf[querybufn] = 0;
+      querybufp = querybuf + querybufn;
+    }
+    if (cmdlvl > 0) return 0;
+  }
+  conputc(c);
+  return 0;
+}
+
+int putmem(int c) {
+  if (!memptrout) return -1;
+  char *end = memptrend;
+  if (!end && srvcmd && memptrout >= srvcmd && memptrout < srvcmd + srvcmdlen) end = srvcmd + srvcmdlen - 1;
+  if (end && memptrout >= end) return -1;  // full: the rest is dropped
+  *memptrout++ = (char)c;
+  *memptrout = 0;
+  return 0;
+}
+
+// ---- The file output buffer ----
+
+static inline void crcbyte(int c) {
+  unsigned q = (crc16 ^ (unsigned)c) & 0xFF;
+  crc16 = ((crc16 >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15]) & 0xFFFF;
+}
+
+static inline int keepcrc(void) { return crcflg && !xflg && !remfile; }
+
+// Stores one byte in the file output buffer, writing it out when full.
+static inline int zbufput(int c) {
+  if (!zoutbuffer && zbufinit() < 0) return -1;
+  if (zoutcnt >= zobufsize || zobufptr < zoutbuffer || zobufptr >= zoutbuffer + zobufsize) {
+    if (zoutdump() < 0) return -1;
+    zobufptr = zoutbuffer;
+    zoutcnt = 0;
+  }
+  *zobufptr++ = (char)c;
+  zoutcnt++;
+  if (zoutcnt >= zobufsize) {
+    if (zoutdump() < 0) return -1;
+    zobufptr = zoutbuffer;
+    zoutcnt = 0;
+  }
+  return 0;
+}
+
+// ---- The Unicode path ----
+
+static int xp_first = -1;      // first byte of a UCS-2 pair or EUC pair, -1 none
+static int xp_jstate = 0;      // JIS-7 output: 0 Roman, 1 kanji, 2 kana
+
+static int xpout(int c, int (*fn)(int)) {
+  c &= 0xFF;
+  int x;
+  if (fn == putfil) x = zbufput(c);
+  else x = fn ? fn(c) : 0;
+  if (x < 0) return -1;
+  ffc++;
+  if (keepcrc()) crcbyte(c);
+  return 1;
+}
+
+static int xpstr(const unsigned char *b, int n, int (*fn)(int)) {
+  for (int i = 0; i < n; i++)
+    if (xpout(b[i], fn) < 0) return -1;
+  return n;
+}
+
+int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
+  if (c == -1 && tcs == 0 && fcs == 0) {
+    xp_first = -1;
+    xp_jstate = 0;
+    return 0;
+  }
+  c &= 0xFF;
+  int u, err = 0;
+  if (tcs == TC_UTF8) {
+    uint16_t *out = nullptr;
+    int r = utf8_to_ucs2(c, &out);
+    if (r > 0) return 0;
+    if (r < 0) err = 1;
+    u = out ? *out : 0xFFFD;
+  } else if (tcs == TC_UCS2) {
+    if (xp_first < 0) {
+      xp_first = c;
+      return 0;
+    }
+    u = (xp_first << 8) | c;
+    xp_first = -1;
+  } else if (tcs == TC_JEUC) {
+    if (xp_first < 0 && (c == 142 || (c >= 0xA1 && c <= 0xFE))) {
+      xp_first = c;
+      return 0;
+    }
+    if (xp_first >= 0) {
+      int sj = eu_to_sj((xp_first << 8) | c);
+      xp_first = -1;
+      u = (sj == 0xFFFF || sj < 0) ? 0xFFFD : sjis_to_ucs2(sj);
+      if (u < 0) u = 0xFFFD;
+    } else {
+      u = c;
+    }
+  } else {
+    u = xtu ? xtu(c) : c;
+    if (u < 0) u = 0xFFFD;
+  }
+  if (feol) {
+    if (u == 13) return 0;
+    if (u == 10) u = (unsigned char)feol;
+  }
+  unsigned char b[16];
+  int n = 0;
+  if (fcs == FC_UCS2) {
+    int le = (ucs2order < 0 ? (byteorder ? 1 : 0) : ucs2order) == 1;
+    if (ffc == 0 && ucs2bom) {
+      if (le) { b[n++] = 0xFF; b[n++] = 0xFE; }
+      else { b[n++] = 0xFE; b[n++] = 0xFF; }
+    }
+    int vals[2], nv = 0;
+    if (err) vals[nv++] = 0xFFFD;
+    vals[nv++] = u;
+    for (int i = 0; i < nv; i++) {
+      if (le) { b[n++] = (unsigned char)vals[i]; b[n++] = (unsigned char)(vals[i] >> 8); }
+      else { b[n++] = (unsigned char)(vals[i] >> 8); b[n++] = (unsigned char)vals[i]; }
+    }
+  } else if (fcs == FC_UTF8) {
+    int vals[2], nv = 0;
+    if (err) vals[nv++] = 0xFFFD;
+    vals[nv++] = u;
+    for (int i = 0; i < nv; i++) {
+      char *p = nullptr;
+      int k = ucs2_to_utf8((uint16_t)vals[i], &p);
+      if (k < 1 || !p) b[n++] = '?';
+      else for (int j = 0; j < k && j < 3; j++) b[n++] = (unsigned char)p[j];
+    }
+  } else if (u == 0x2028 || u == 0x2029) {
+    if (feol) b[n++] = (unsigned char)feol;
+    else { b[n++] = 13; b[n++] = 10; }
+  } else if (fcs == FC_JIS7 || fcs == FC_JDEC || fcs == FC_SHJIS || fcs == FC_JEUC) {
+    int sj = u < 0x80 ? u : ucs2_to_sjis(u);
+    if (sj < 0 || sj == 0xFFFF) sj = '?';
+    if (fcs == FC_SHJIS) {
+      if (sj > 0xFF) b[n++] = (unsigned char)(sj >> 8);
+      b[n++] = (unsigned char)sj;
+    } else {
+      int e = sj < 0x80 ? sj : sj_to_eu(sj);
+      if (e < 0 || e == 0xFFFF) e = '?';
+      if (fcs == FC_JEUC) {
+        if (e > 0xFF) b[n++] = (unsigned char)(e >> 8);
+        b[n++] = (unsigned char)e;
+      } else if (e > 0xFF && (e >> 8) == 142) {  // half-width kana
+        if (xp_jstate == 1) { b[n++] = 27; b[n++] = '('; b[n++] = 'J'; }
+        if (xp_jstate != 2) b[n++] = 14;
+        xp_jstate = 2;
+        b[n++] = (unsigned char)(e & 0x7F);
+      } else if (e > 0xFF) {  // kanji
+        if (xp_jstate == 2) b[n++] = 15;
+        if (xp_jstate != 1) { b[n++] = 27; b[n++] = '$'; b[n++] = 'B'; }
+        xp_jstate = 1;
+        b[n++] = (unsigned char)((e >> 8) & 0x7F);
+        b[n++] = (unsigned char)(e & 0x7F);
+      } else {
+        if (xp_jstate == 2) b[n++] = 15;
+        else if (xp_jstate == 1) { b[n++] = 27; b[n++] = '('; b[n++] = 'J'; }
+        xp_jstate = 0;
+        b[n++] = (unsigned char)e;
+      }
+    }
+  } else {
+    int x = xuf ? xuf(u) : (u < 256 ? u : -1);
+    b[n++] = (unsigned char)(x < 0 ? '?' : x);
+  }
+  return xpstr(b, n, fn);
+}
+
+// ---- decode ----
+
+static int kjout(char c) { return zbufput((unsigned char)c) < 0 ? -1 : 0; }
+
+int decode(char *s, int (*fn)(int), int xlate) {
+  if (fn == putfil && (cxseen || czseen || discard)) return 0;
+  if (!s) return 0;
+  const unsigned char *p = (const unsigned char *)s;
+  int len = rcvdatalen >= 0 ? rcvdatalen : (int)strlen(s);
+  const unsigned char *end = p + len;
+  const int text = !binary;
+  const int unicode = text && xlatype == XLA_UNICODE && fn == putfil;
+  const int japan = text && tcharset == TC_JEUC && fcharset != FC_JEUC && xlate &&
+                    xlatype == XLA_JAPAN && fn == putfil;
+  const int bytexl = text && xlate && xlatype == XLA_BYTE && rxfn;
+  const int crcnow = keepcrc();
+#define NEXT(v)                               \
+  do {                                        \
+    if (npushed) (v) = pushed[--npushed];     \
+    else if (p < end) (v) = *p++;             \
+    else goto done;                           \
+  } while (0)
+  for (;;) {
+    int c, count = 1;
+    NEXT(c);
+    if (rptflg && c == rptq) {
+      int n;
+      NEXT(n);
+      count = unchar(n);
+      rptsaved += count;
+      NEXT(c);
+    }
+    int b8 = lsshifted ? 0x80 : 0;
+    int marked = 0;
+    if (ebqflg && c == ebq) {
+      NEXT(c);
+      b8 ^= 0x80;
+      marked = 1;
+    }
+    int prefixed = 0;
+    if (c == ctlq) {
+      NEXT(c);
+      if ((c & 0x7F) >= 63 && (c & 0x7F) <= 95) {
+        c = ctl(c);
+        ccprefixed++;
+        prefixed = 1;
+      }
+    }
+    int c7 = c & 0x7F;
+    if (!prefixed && (c7 < 32 || c7 == 127)) ccunprefixed++;
+    if (lscapu) {
+      if (lsquote || (marked && lsshifted)) {
+        lsquote = 0;
+      } else if (c7 == 16 && (c & 0x80) == 0) {
+        lsquote = 1;
+        continue;
+      } else if (c7 == 14 && (c & 0x80) == 0) {
+        lsshifted = 1;
+        continue;
+      } else if (c7 == 15 && (c & 0x80) == 0) {
+        lsshifted = 0;
+        continue;
+      }
+      c = c7 | b8;
+    } else if (b8) {
+      c = (marked ? c7 : c) | 0x80;
+    } else if (marked) {
+      c = c7;
+    }
+    if (count == 0) count = 1;
+    if (text) {
+      if (tcharset != TC_UCS2 && feol) {
+        if (c == 13) continue;
+        if (c == 10) c = (unsigned char)feol;
+      }
+      if (bytexl) c = rxfn(c) & 0xFF;
+    }
+    for (int k = 0; k < count; k++) {
+      if (fn != putfil) {
+        if (calibrate) {
+          ffc++;
+          continue;
+        }
+        if (fn && fn(c & filemask) < 0) return -1;
+        continue;
+      }
+      if (calibrate) {
+        ffc++;
+        continue;
+      }
+      if (unicode) {
+        if (xpnbyte(c, tcharset, fcharset, fn) < 0) return -1;
+        continue;
+      }
+      if (japan) {
+        if (kj_euc_out(c, kjout) < 0) {
+          debug(F101, "decode write errno", "", 0);
+          return -1;
+        }
+        ffc++;
+        if (crcnow) crcbyte(c);
+        continue;
+      }
+      int b = c & filemask;
+      if (zbufput(b) < 0) {
+        debug(F101, "decode write errno", "", 0);
+        return -1;
+      }
+      ffc++;
+      if (crcnow) crcbyte(b);
+    }
+  }
+done:
+#undef NEXT
+  npushed = 0;
+  return 0;
+}
+
+int bdecode(char *s, int (*fn)(int)) {
+  if (!binary || parity || fn != putfil || lscapu || ebqflg || calibrate)
+    return decode(s, fn, 1);
+  if (cxseen || czseen || discard) return 0;
+  if (!s) return 0;
+  if (!zoutbuffer && zbufinit() < 0) return -1;
+  if (zoutcnt >= zobufsize || zobufptr < zoutbuffer || zobufptr >= zoutbuffer + zobufsize) {
+    if (zoutdump() < 0) return -1;
+    zobufptr = zoutbuffer;
+    zoutcnt = 0;
+  }
+  const unsigned char *p = (const unsigned char *)s;
+  const unsigned char *end = p + (rcvdatalen >= 0 ? rcvdatalen : (int)strlen(s));
+  const int rpt = rptflg, rq = rptq, cq = ctlq;
+  const int crc = keepcrc();
+  unsigned int cr = crc16;
+  char *o = zobufptr;
+  char *oend = zoutbuffer + zobufsize;
+  long n = 0;
+  while (p < end) {
+    int c = *p++;
+    int count = 1;
+    if (rpt && c == rq) {
+      if (end - p < 2) break;
+      count = unchar(*p++);
+      rptsaved += count;
+      c = *p++;
+      if (count == 0) count = 1;
+    }
+    if (c == cq) {
+      if (p >= end) break;
+      c = *p++;
+      if ((c & 0x7F) >= 63 && (c & 0x7F) <= 95) c ^= 64;
+    }
+    n += count;
+    while (count-- > 0) {
+      *o++ = (char)c;
+      if (crc) {
+        unsigned q = (cr ^ (unsigned)c) & 0xFF;
+        cr = ((cr >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15]) & 0xFFFF;
+      }
+      if (o >= oend) {
+        zobufptr = o;
+        zoutcnt = zobufsize;
+        if (zoutdump() < 0) {
+          debug(F101, "bdecode write error - errno", "", 0);
+          crc16 = cr;
+          return -1;
+        }
+        zobufptr = o = zoutbuffer;
+        zoutcnt = 0;
+      }
+    }
+  }
+  zobufptr = o;
+  zoutcnt = (int)(o - zoutbuffer);
+  ffc += n;
+  crc16 = cr;
+  return 0;
+}

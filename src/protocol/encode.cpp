@@ -1,0 +1,738 @@
+// Data encoding for sending: fills the data field of the next packet from
+// the current source (a string, a function, a script array or the file),
+// with text line ends, character-set translation, control and 8th-bit
+// prefixes, locking shifts and repeat counts.
+//
+// Without locking shifts the encoded form of a byte depends only on the
+// settings in force, so it is looked up in a table rebuilt when they
+// change; the binary path (bgetpkt) is a tight loop over the file buffer.
+#include <cstring>
+
+#include "protocol/codec.h"
+#include "protocol/outside.h"
+#include "protocol/packet.h"
+#include "protocol/xfer.h"
+
+int pktfirst = 1;
+int rt = -1;
+char leftover[32];
+int nleft = 0;
+int lsshifted = 0, lsquote = 0;
+int rptcount = 0;
+int uflag = 0;
+int memstr = 0;
+const char *memptr = nullptr;
+int funcstr = 0;
+int (*funcptr)(void) = nullptr;
+int sendarrayn = 0;
+int sendarrayi = 0;
+
+// Pseudo-random bytes for calibration transfers (a fixed permutation-like
+// sequence; any receiver can reproduce it).
+static constexpr unsigned char calibbyte(int i) {
+  unsigned x = (unsigned)i * 2654435761u + 0x9E3779B9u;
+  x ^= x >> 13;
+  x *= 0x5bd1e995u;
+  x ^= x >> 15;
+  return (unsigned char)x;
+}
+#define C4(i) calibbyte(i), calibbyte(i + 1), calibbyte(i + 2), calibbyte(i + 3)
+#define C16(i) C4(i), C4(i + 4), C4(i + 8), C4(i + 12)
+#define C64(i) C16(i), C16(i + 16), C16(i + 32), C16(i + 48)
+const unsigned char calibtab[256] = {C64(0), C64(64), C64(128), C64(192)};
+#undef C4
+#undef C16
+#undef C64
+
+// ---- The encoding table ----
+
+struct enctab_t {
+  unsigned char len[256];
+  unsigned char code[256][4];
+  signed char ctl[256];     // 1 control prefixed, -1 control unprefixed, 0 other
+  unsigned char key[8];     // the settings it was built for
+  int valid;
+};
+static enctab_t et;
+
+static void mkenctab(void) {
+  unsigned char key[8] = {(unsigned char)myctlq, (unsigned char)ebq, (unsigned char)ebqflg,
+                          (unsigned char)rptq, (unsigned char)rptflg, 0, 0, 0};
+  unsigned sum = 0;
+  for (int i = 0; i < 256; i++) sum = sum * 31 + (unsigned)prefixtab[i] + (unsigned)i;
+  memcpy(key + 5, &sum, 3);
+  if (et.valid && !memcmp(key, et.key, sizeof key)) return;
+  for (int b = 0; b < 256; b++) {
+    int c = b, n = 0;
+    unsigned char *o = et.code[b];
+    if (ebqflg && (c & 0x80)) {
+      o[n++] = (unsigned char)ebq;
+      c &= 0x7F;
+    }
+    int c7 = c & 0x7F;
+    int isctl = c7 < 32 || c7 == 127;
+    et.ctl[b] = 0;
+    if (prefixtab[c]) {
+      o[n++] = (unsigned char)myctlq;
+      o[n++] = (unsigned char)ctl(c);
+      if (isctl) et.ctl[b] = 1;
+    } else {
+      if (isctl) et.ctl[b] = -1;
+      if (c7 == myctlq || (rptflg && c7 == rptq) || (ebqflg && c7 == ebq)) o[n++] = (unsigned char)myctlq;
+      o[n++] = (unsigned char)c;
+    }
+    et.len[b] = (unsigned char)n;
+  }
+  memcpy(et.key, key, sizeof key);
+  et.valid = 1;
+}
+
+int maxdata(void) {
+  if (spsiz < 0) spsiz = 90;
+  int a = spsiz - 5;
+  if (spsiz >= 98 && spsiz <= 100) a = 92;
+  if (a > 92 && !lpcapu) a = 92;
+  int r = a - bctl;
+  if (a > 92) r -= 3;
+  if (r < 0) r = 10;
+  return r;
+}
+
+// ---- Sources ----
+
+int memchar(void) {
+  if (!memptr || !*memptr) return -1;
+  return (unsigned char)*memptr++;
+}
+
+int gnarray(void) {
+  static const char *p = nullptr;
+  static int eolpend = 0;
+  for (;;) {
+    if (eolpend) {
+      int c = eolpend == 2 ? 13 : 10;
+      eolpend = (eolpend == 2) ? 1 : 0;
+      return c;
+    }
+    if (p && *p) return (unsigned char)*p++;
+    if (p) {  // end of an element
+      p = nullptr;
+      if (!binary) {
+        if (feol) return (unsigned char)feol;
+        eolpend = 1;
+        return 13;
+      }
+    }
+    if (!sendarray || sendarrayi >= sendarrayn) {
+      p = nullptr;
+      return -1;
+    }
+    p = sendarray[sendarrayi++];
+    if (!p) p = "";
+    if (!*p) {  // an empty element is still a line
+      p = "";
+      if (!binary) {
+        p = nullptr;
+        if (feol) return (unsigned char)feol;
+        eolpend = 1;
+        return 13;
+      }
+    }
+  }
+}
+
+// Next byte of the file input buffer: the byte, -1 end, -2 error, -3 none yet.
+static inline int filebyte(void) {
+  if (--fincnt < 0) return zinfill();
+  return (unsigned char)*finptr++;
+}
+
+// Next byte from the function, array or file source.
+static inline int srcbyte(void) {
+  if (funcstr) return funcptr ? funcptr() : -1;
+  if (sendarray) return gnarray();
+  return filebyte();
+}
+
+int samehibit(int bit) {
+  if (fincnt < 3 || !finptr) return 1;
+  const unsigned char *p = (const unsigned char *)finptr;
+  if ((p[-1] & 0x80) != bit) return 0;
+  for (int i = 0; i < 3; i++)
+    if ((p[i] & 0x80) != bit) return 0;
+  return 1;
+}
+
+// ---- The Unicode path ----
+
+static unsigned char xgbuf[8];
+static int xgn = 0, xgpos = 0;
+static int xgfirst = 1, xgswap = 0;
+
+static void xgreset(void) {
+  xgn = xgpos = 0;
+  xgfirst = 1;
+  xgswap = 0;
+}
+
+static inline void countbyte(int c) {
+  ffc++;
+  if (crcflg && what == W_SEND) {
+    unsigned q = (crc16 ^ (unsigned)c) & 0xFF;
+    crc16 = ((crc16 >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15]) & 0xFFFF;
+  }
+}
+
+int xgnbyte(int tfs, int fcs) {
+  if (xgpos < xgn) return xgbuf[xgpos++];
+  xgn = xgpos = 0;
+  int u, err = 0;
+  if (fcs == FC_UCS2) {
+    for (;;) {
+      int a = srcbyte();
+      if (a < 0) return a == -1 ? -1 : -2;
+      int b = srcbyte();
+      if (b < 0) return b == -1 ? -1 : -2;
+      countbyte(a);
+      countbyte(b);
+      u = (a << 8) | b;
+      if (xgfirst) {
+        xgfirst = 0;
+        if (u == 0xFEFF) continue;
+        if (u == 0xFFFE) {
+          xgswap = 1;
+          continue;
+        }
+        // No mark: the file is in the byte order set for UCS-2 files
+        // (this computer's when none is set); pairs are read big-endian.
+        int order = ucs2order < 0 ? (byteorder ? 1 : 0) : ucs2order;
+        xgswap = order == 1;
+      }
+      if (xgswap) u = ((u & 0xFF) << 8) | (u >> 8);
+      break;
+    }
+  } else if (fcs == FC_UTF8) {
+    uint16_t *out = nullptr;
+    for (;;) {
+      int a = srcbyte();
+      if (a < 0) return a == -1 ? -1 : -2;
+      countbyte(a);
+      int r = utf8_to_ucs2(a, &out);
+      if (r > 0) continue;
+      if (r < 0) err = 1;
+      u = out ? *out : 0xFFFD;
+      break;
+    }
+  } else if (fcs == FC_JIS7 || fcs == FC_SHJIS || fcs == FC_JEUC || fcs == FC_JDEC) {
+    int a = srcbyte();
+    if (a < 0) return a == -1 ? -1 : -2;
+    countbyte(a);
+    int code = a;
+    if (fcs == FC_SHJIS && ((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC))) {
+      int b = srcbyte();
+      if (b < 0) return b == -1 ? -1 : -2;
+      countbyte(b);
+      code = (a << 8) | b;
+    } else if (fcs != FC_SHJIS && (a == 142 || (a >= 0xA1 && a <= 0xFE))) {
+      int b = srcbyte();
+      if (b < 0) return b == -1 ? -1 : -2;
+      countbyte(b);
+      code = eu_to_sj((a << 8) | b);
+    }
+    u = code < 0x80 ? code : sjis_to_ucs2(code);
+    if (u < 0) u = '?';
+  } else {
+    int a = srcbyte();
+    if (a < 0) return a == -1 ? -1 : -2;
+    countbyte(a);
+    u = xfu ? xfu(a) : a;
+    if (u < 0) u = '?';
+  }
+  int n = 0;
+  if (u == 0x2028 || u == 0x2029 || (feol && u == (unsigned char)feol)) {
+    if (tfs == FC_UCS2) {
+      xgbuf[n++] = 0; xgbuf[n++] = 13; xgbuf[n++] = 0; xgbuf[n++] = 10;
+    } else {
+      xgbuf[n++] = 13; xgbuf[n++] = 10;
+    }
+  } else if (tfs == FC_UCS2) {
+    if (err) { xgbuf[n++] = 0xFF; xgbuf[n++] = 0xFD; }
+    xgbuf[n++] = (unsigned char)(u >> 8);
+    xgbuf[n++] = (unsigned char)u;
+  } else if (tfs == FC_UTF8) {
+    char *p = nullptr;
+    int k = ucs2_to_utf8((uint16_t)u, &p);
+    if (k < 1 || !p) { xgbuf[n++] = '?'; }
+    else for (int i = 0; i < k && i < 3; i++) xgbuf[n++] = (unsigned char)p[i];
+  } else if (tfs == FC_JEUC) {
+    int sj = u < 0x80 ? u : ucs2_to_sjis(u);
+    int e = sj < 0 ? '?' : sj < 0x80 ? sj : sj_to_eu(sj);
+    if (e == 0xFFFF || e < 0) e = '?';
+    if (e > 0xFF) { xgbuf[n++] = (unsigned char)(e >> 8); xgbuf[n++] = (unsigned char)e; }
+    else xgbuf[n++] = (unsigned char)e;
+  } else {
+    int c = xut ? xut(u) : (u < 256 ? u : -1);
+    xgbuf[n++] = (unsigned char)(c < 0 ? '?' : c);
+  }
+  xgn = n;
+  xgpos = 1;
+  return xgbuf[0];
+}
+
+// ---- Filling the data field ----
+
+void encreset(void) {
+  pktfirst = 1;
+  rt = -1;
+  nleft = 0;
+  lsshifted = 0;
+  rptcount = 0;
+  uflag = 0;
+  xgreset();
+}
+
+// How the next byte is taken for the current source and settings.
+enum { SRC_STR, SRC_OTHER, SRC_UNICODE, SRC_JAPAN };
+static int srckind = SRC_OTHER;
+static int xlatenow = 0;   // translate through sxfn
+static int tfsnow = 0;
+
+static inline int nextsrc(void) {
+  int a;
+  switch (srckind) {
+    case SRC_STR:
+      return memchar();
+    case SRC_UNICODE:
+      return xgnbyte(tfsnow, fcharset);
+    case SRC_JAPAN:
+      a = kj_getc(memstr ? memchar : srcbyte);
+      if (a >= 0) countbyte(a);
+      return a;
+    default:
+      a = srcbyte();
+      if (a >= 0) countbyte(a);
+      return a;
+  }
+}
+
+// Appends the encoded form of c (already translated) to p, with locking
+// shifts. Returns the new end.
+static char *encls(char *p, int c, int count) {
+  int c7 = c & 0x7F;
+  int ebqmark = 0;
+  char *q;
+  if (c & 0x80) {
+    if (!lsshifted) {
+      if (samehibit(0x80) || !ebqflg) {
+        *p++ = (char)myctlq;
+        *p++ = 'N';
+        lsshifted = 1;
+      } else {
+        ebqmark = 1;
+      }
+    }
+  } else if (lsshifted) {
+    if (samehibit(0) || !ebqflg) {
+      *p++ = (char)myctlq;
+      *p++ = 'O';
+      lsshifted = 0;
+    } else {
+      ebqmark = 1;
+    }
+  }
+  q = p;  // what may be written twice starts here
+  if (c7 == 14 || c7 == 15 || c7 == 16) {
+    *p++ = (char)myctlq;
+    *p++ = 'P';
+  }
+  if (count >= 3) {
+    *p++ = (char)rptq;
+    *p++ = (char)tochar(count);
+  }
+  if (ebqmark) *p++ = (char)ebq;
+  if (prefixtab[c7]) {
+    *p++ = (char)myctlq;
+    *p++ = (char)ctl(c7);
+    ccprefixed++;
+  } else {
+    if (c7 < 32 || c7 == 127) ccunprefixed++;
+    if (c7 == myctlq || (rptflg && c7 == rptq) || (ebqflg && c7 == ebq)) *p++ = (char)myctlq;
+    *p++ = (char)c7;
+  }
+  if (count == 2) {
+    long n = p - q;
+    memmove(p, q, (size_t)n);
+    p += n;
+  }
+  return p;
+}
+
+// Appends the encoded form of byte c repeated count times (1 to 94).
+// pair2 receives where the second copy of a doubled pair starts, else 0.
+static inline char *encone(char *p, int c, int count, char **pair2, int binpath) {
+  const unsigned char *code = et.code[c];
+  int n = et.len[c];
+  if (et.ctl[c]) {
+    if (et.ctl[c] > 0) ccprefixed++;
+    else ccunprefixed++;
+  }
+  if (count >= 3 || (binpath && count == 2 && prefixtab[c])) {
+    *p++ = (char)rptq;
+    *p++ = (char)tochar(count);
+    rptsaved += count;
+    count = 1;
+  }
+  memcpy(p, code, 4);
+  p += n;
+  if (count == 2) {
+    *pair2 = p;
+    memcpy(p, code, 4);
+    p += n;
+  }
+  return p;
+}
+
+// The common loop of getpkt and bgetpkt. c is the current character (rt),
+// the field is filled at data + size up to room.
+static int encloop(int size, int room, int binpath, int textmode) {
+  char *field = data;
+  char *p = field + size;
+  char *end = field + room;
+  int c = rt;
+  for (;;) {
+    if (c < 0) {  // no current character: take one
+      if (pktfirst == -1) break;
+      c = nextsrc();
+      if (c < 0) {
+        if (c == -3) {
+          rt = -1;
+          long n = p - field;
+          return n ? (int)n : -3;
+        }
+        if (c == -2) cxseen = 1;
+        pktfirst = -1;
+        break;
+      }
+      c &= filemask;
+    }
+    // Count the run of c.
+    int count = 1, a;
+    int lineend = textmode && c == (unsigned char)feol;
+    if (rptflg && !uflag && !lineend) {
+      for (;;) {
+        a = nextsrc();
+        if (a >= 0) a &= filemask;
+        if (a != c || count >= 94) break;
+        count++;
+      }
+    } else {
+      a = nextsrc();
+      if (a >= 0) a &= filemask;
+    }
+    if (a < 0) {
+      if (a == -2) cxseen = 1;
+      if (a != -3) pktfirst = -1;
+      a = -1;
+    }
+    int x = c;
+    if (xlatenow) x = sxfn(x) & 0xFF;
+    char *unit = p, *pair2 = nullptr;
+    if (lineend) {
+      if (lscapu && lsshifted) {
+        if (ebqflg) *p++ = (char)ebq;
+        else {
+          *p++ = (char)myctlq;
+          *p++ = 'O';
+          lsshifted = 0;
+        }
+      }
+      if (prefixtab[13]) {
+        *p++ = (char)myctlq;
+        *p++ = 'M';
+        ccprefixed++;
+      } else {
+        *p++ = 13;
+        ccunprefixed++;
+      }
+      x = 10;
+    }
+    if (lscapu) p = encls(p, x, count);
+    else p = encone(p, x, count, &pair2, binpath);
+    if (lscapu && count >= 3) rptsaved += count;
+    c = a;
+    if (p >= end) {
+      if (p > end && !memstr) {
+        char *cut = (pair2 && pair2 <= end) ? pair2 : unit;
+        nleft = (int)(p - cut);
+        if (nleft > (int)sizeof leftover) nleft = (int)sizeof leftover;
+        memcpy(leftover, cut, (size_t)nleft);
+        p = cut;
+      } else if (memstr && c >= 0) {
+        memptr--;  // give the look-ahead back to the string
+        c = -1;
+      }
+      break;
+    }
+  }
+  rt = c;
+  *p = 0;
+  return (int)(p - field);
+}
+
+// Room in the field, kept clear of the end of the slot.
+static int fieldroom(void) {
+  int room = maxdata();
+  if (datasize > 0 && room > datasize - 40) room = datasize - 40;
+  if (room < 1) room = 1;
+  return room;
+}
+
+// Starts a new source: the first character is read into rt.
+static int encstart(int xlate) {
+  uflag = (tcharset == TC_UCS2 || tcharset == TC_UTF8) && !binary;
+  if (!memstr && !funcstr) ffc = 0;
+  nleft = 0;
+  lsshifted = 0;
+  xgreset();
+  setxlatype(tcharset, fcharset);
+  xlatenow = xlate && !binary && sxfn && xlatype == XLA_BYTE;
+  tfsnow = (tcharset >= 0 && tcharset < MAXTCSETS) ? xfer2file[tcharset] : -1;
+  if (memstr) srckind = SRC_STR;
+  else if (xlate && !binary && tcharset == TC_JEUC && xlatype == XLA_JAPAN) srckind = SRC_JAPAN;
+  else if (xlate && !binary && xlatype == XLA_UNICODE) srckind = SRC_UNICODE;
+  else srckind = SRC_OTHER;
+  if (srckind == SRC_JAPAN) kj_inreset();
+  if (srckind != SRC_UNICODE) uflag = 0;
+  pktfirst = 0;
+  int c;
+  if (calibrate > 0 && !memstr) {
+    c = calibtab[(unsigned)(gtimer() * 131 + 7) & 255];
+    ffc = 1;
+  } else {
+    c = nextsrc();
+  }
+  if (c < 0) {
+    if (c == -2) cxseen = 1;
+    if (c == -3) {
+      pktfirst = 1;
+      return -3;
+    }
+    pktfirst = -1;
+    rt = -1;
+    return 0;
+  }
+  rt = c & filemask;
+  return 1;
+}
+
+int getpkt(int bufmax, int xlate) {
+  (void)bufmax;
+  if (binary) xlate = 0;
+  if (!data) {
+    debug(F100, "SERIOUS ERROR: getpkt data == NULL", "", 0);
+    return -1;
+  }
+  mkenctab();
+  int size = 0;
+  int room = fieldroom();
+  if (pktfirst == 1) {
+    int x = encstart(xlate);
+    if (x == -3) return -3;
+    if (x == 0) {
+      debug(F100, memstr ? "getpkt: empty string" : cxseen ? "getpkt: input error" : "getpkt empty file", "", 0);
+      return 0;
+    }
+  } else {
+    if (pktfirst == -1 && nleft == 0 && rt < 0) return 0;
+    if (nleft) {
+      memcpy(data, leftover, (size_t)nleft);
+      size = nleft;
+      nleft = 0;
+    }
+    if (pktfirst == -1 && rt < 0) {
+      data[size] = 0;
+      return size;
+    }
+  }
+  rptcount = 0;
+  int textmode = !uflag && !binary && feol && srckind != SRC_UNICODE;
+  int x = encloop(size, room, 0, textmode);
+  if (x == 0 && cxseen) debug(F100, "getpkt: input error", "", 0);
+  return x;
+}
+
+// Calibration source for bgetpkt: calibrate bytes of the table, no runs.
+static long calibk = 0;
+static int calibidx = 0, caliblast = -1;
+static int calibsrc(void) {
+  if (calibk >= calibrate) return -1;
+  int c = calibtab[calibidx & 255];
+  if (c == caliblast) c ^= 2;
+  caliblast = c;
+  long k = calibk++;
+  if (k * 253 < calibidx) calibidx = calibtab[k & 255];
+  calibidx += (int)k + 4;
+  return c;
+}
+
+int bgetpkt(int bufmax) {
+  if (!binary || parity || memstr || lscapu) return getpkt(bufmax, 0);
+  if (!data) {
+    debug(F100, "SERIOUS ERROR: bgetpkt data == NULL", "", 0);
+    return -1;
+  }
+  mkenctab();
+  int room = fieldroom();
+  int size = 0;
+  if (pktfirst == 1) {
+    uflag = 0;
+    nleft = 0;
+    xlatenow = 0;
+    srckind = SRC_OTHER;
+    if (!funcstr) ffc = 0;
+    pktfirst = 0;
+    if (calibrate > 0) {
+      calibk = 0;
+      calibidx = 0;
+      caliblast = -1;
+      funcstr = 1;
+      funcptr = calibsrc;
+    }
+    int c = nextsrc();
+    if (c < 0) {
+      if (c == -3) {
+        pktfirst = 1;
+        return -3;
+      }
+      if (c == -2) cxseen = 1;
+      pktfirst = -1;
+      rt = -1;
+      debug(F100, c == -2 ? "bgetpkt: input error" : "bgetpkt empty file", "", 0);
+      return 0;
+    }
+    rt = c;
+  } else {
+    if (pktfirst == -1 && nleft == 0 && rt < 0) return 0;
+    if (nleft) {
+      memcpy(data, leftover, (size_t)nleft);
+      size = nleft;
+      nleft = 0;
+    }
+    if (pktfirst == -1 && rt < 0) {
+      data[size] = 0;
+      return size;
+    }
+  }
+  if (!funcstr && filemask == 0xFF && !sendarray) {
+    // The plain file path: bytes straight from the input buffer.
+    char *field = data;
+    char *p = field + size;
+    char *end = field + room;
+    int c = rt;
+    const int rpt = rptflg;
+    const int crc = crcflg && what == W_SEND;
+    unsigned int cr = crc16;
+    long nread = 0;
+    for (;;) {
+      int count = 1, a;
+      for (;;) {
+        if (--fincnt >= 0) {
+          a = (unsigned char)*finptr++;
+        } else {
+          a = zinfill();
+          if (a < 0) break;
+        }
+        nread++;
+        if (crc) {
+          unsigned q = (cr ^ (unsigned)a) & 0xFF;
+          cr = ((cr >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15]) & 0xFFFF;
+        }
+        if (!rpt || a != c || count >= 94) break;
+        count++;
+      }
+      if (a < 0) {
+        if (a == -2) cxseen = 1;
+        if (a != -3) pktfirst = -1;
+        a = -1;
+      }
+      char *unit = p, *pair2 = nullptr;
+      p = encone(p, c, count, &pair2, 1);
+      c = a;
+      if (p >= end || c < 0) {
+        if (p > end) {
+          char *cut = (pair2 && pair2 <= end) ? pair2 : unit;
+          nleft = (int)(p - cut);
+          memcpy(leftover, cut, (size_t)nleft);
+          p = cut;
+        }
+        break;
+      }
+    }
+    ffc += nread;
+    crc16 = cr;
+    rt = c;
+    *p = 0;
+    return (int)(p - field);
+  }
+  int x = encloop(size, room, 1, 0);
+  if (funcptr == calibsrc && pktfirst == -1) {
+    funcstr = 0;
+    funcptr = nullptr;
+  }
+  return x;
+}
+
+int encstr(const char *s) {
+  if (!data) {
+    debug(F100, "SERIOUS ERROR: encstr data == NULL", "", 0);
+    return -1;
+  }
+  int svmem = memstr;
+  const char *svptr = memptr;
+  int svfirst = pktfirst, svrt = rt, svnleft = nleft, svkind = srckind, svxl = xlatenow;
+  char svleft[sizeof leftover];
+  memcpy(svleft, leftover, sizeof leftover);
+  long svffc = ffc;
+  memstr = 1;
+  memptr = s ? s : "";
+  pktfirst = 1;
+  mkenctab();
+  int len = 0;
+  int room = fieldroom();
+  int fits = 1;
+  srckind = SRC_STR;
+  xlatenow = 0;
+  int c = memchar();
+  if (c >= 0) {
+    rt = c;
+    pktfirst = 0;
+    nleft = 0;
+    int svls = lsshifted;
+    lsshifted = 0;
+    len = encloop(0, room, 0, 0);
+    if (lsshifted && len + 2 <= room + 8) {  // end a string unshifted
+      data[len++] = (char)myctlq;
+      data[len++] = 'O';
+      data[len] = 0;
+    }
+    lsshifted = svls;
+    if (rt >= 0 || (memptr && *memptr)) fits = 0;
+  } else {
+    data[0] = 0;
+  }
+  memstr = svmem;
+  memptr = svptr;
+  pktfirst = 1;
+  (void)svfirst;
+  rt = svrt;
+  nleft = svnleft;
+  memcpy(leftover, svleft, sizeof leftover);
+  srckind = svkind;
+  xlatenow = svxl;
+  ffc = svffc;
+  if (!fits) {
+    debug(F100, "encstr string too big", "", 0);
+    return -1;
+  }
+  return len;
+}

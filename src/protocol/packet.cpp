@@ -1,0 +1,442 @@
+// Packet framing: building and writing packets (spack), reading and
+// checking them (rpack, rpack_parse), the block checks and parity.
+#include "protocol/packet.h"
+
+#include <cstring>
+
+#include "protocol/outside.h"
+#include "protocol/pktlog.h"
+#include "protocol/request.h"
+#include "protocol/window.h"
+#include "protocol/xfer.h"
+
+// The packet the autodownload detector collected, read instead of the line.
+extern char ksbuf[96];
+
+// ---- Block checks ----
+
+// The CRC register after shifting v through eight reflected steps of the
+// CCITT polynomial 0x8408.
+static constexpr unsigned short crcstep8(unsigned v) {
+  for (int i = 0; i < 8; i++) v = (v & 1) ? (v >> 1) ^ 0x8408 : v >> 1;
+  return (unsigned short)v;
+}
+static constexpr unsigned short crchi(int i) { return crcstep8((unsigned)i << 4); }
+static constexpr unsigned short crclo(int i) { return crcstep8((unsigned)i); }
+
+#define X16(f) {f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8), f(9), \
+                f(10), f(11), f(12), f(13), f(14), f(15)}
+const unsigned short crcta[16] = X16(crchi);
+const unsigned short crctb[16] = X16(crclo);
+#undef X16
+
+unsigned int crc3upd(unsigned int crc, const char *s, int len) {
+  const unsigned char *p = (const unsigned char *)s;
+  for (int i = 0; i < len; i++) {
+    unsigned q = (crc ^ p[i]) & 0xFF;
+    crc = (crc >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15];
+  }
+  return crc & 0xFFFF;
+}
+
+int chk3(const char *s, int len) { return (int)crc3upd(0, s, len); }
+
+static long bytesum(const char *s, int len) {
+  const unsigned char *p = (const unsigned char *)s;
+  long sum = 0;
+  for (int i = 0; i < len; i++) sum += p[i];
+  return sum;
+}
+
+int chk1(const char *s, int len) {
+  long t = bytesum(s, len);
+  return (int)((t + ((t & 0xC0) >> 6)) & 0x3F);
+}
+
+int chk2(const char *s, int len) { return (int)(bytesum(s, len) & 0xFFF); }
+
+// Writes the block-check characters of type t over s[0 .. len-1] to out;
+// returns how many (0 for an unknown type).
+static int putcheck(int t, const char *s, int len, char *out) {
+  switch (t) {
+    case 1:
+      out[0] = (char)tochar(chk1(s, len));
+      return 1;
+    case 2: {
+      int v = chk2(s, len);
+      out[0] = (char)tochar((v >> 6) & 0x3F);
+      out[1] = (char)tochar(v & 0x3F);
+      return 2;
+    }
+    case 3: {
+      int c = chk3(s, len);
+      out[0] = (char)tochar((c >> 12) & 0x0F);
+      out[1] = (char)tochar((c >> 6) & 0x3F);
+      out[2] = (char)tochar(c & 0x3F);
+      return 3;
+    }
+    case 4: {
+      int v = chk2(s, len);
+      out[0] = (char)(((v >> 6) & 0x3F) + 33);
+      out[1] = (char)((v & 0x3F) + 33);
+      return 2;
+    }
+  }
+  return 0;
+}
+
+// ---- Parity ----
+
+// Entry i: i with bit 7 set when the seven low bits hold an odd number of ones.
+static constexpr unsigned char evenbit(int i) {
+  int ones = 0;
+  for (int b = 0; b < 7; b++) ones += (i >> b) & 1;
+  return (unsigned char)((ones & 1) ? (i | 0x80) : i);
+}
+static unsigned char partab[128];
+static const bool partab_ready = [] {
+  for (int i = 0; i < 128; i++) partab[i] = evenbit(i);
+  return true;
+}();
+
+static inline int withpar(int c, int p) {
+  c &= 0xFF;
+  switch (p) {
+    case 'e': return partab[c & 0x7F];
+    case 'o': return partab[c & 0x7F] ^ 0x80;
+    case 'm': return (c & 0x7F) | 0x80;
+    case 's': return c & 0x7F;
+  }
+  return c;
+}
+
+void parbuf(char *s, int n, int p) {
+  if (!p) return;
+  for (int i = 0; i < n; i++) s[i] = (char)withpar((unsigned char)s[i], p);
+}
+
+// The line speaks Telnet and our side's BINARY option is on: no parity.
+static int telnetbin(void) {
+  return (network && ttnproto == NP_TELNET && tn_mebinary()) || (!local && sstelnet);
+}
+
+int addpar(int c) {
+  (void)partab_ready;
+  if (!parity || telnetbin()) return c & 0xFF;
+  return withpar(c, parity);
+}
+
+int parchk(char *pkt, int start, int n) {
+  const unsigned char *s = (const unsigned char *)pkt;
+  if (n <= 4 || (s[0] & 0x7F) != start) return -1;
+  int high = 0;
+  for (int i = 0; i < 4; i++) high += (s[i] & 0x80) ? 1 : 0;
+  if (high == 0) return 0;
+  if (high == 4) return 'm';
+  int even = 1, odd = 1;
+  for (int i = 0; i < 4; i++)
+    if (s[i] != partab[s[i] & 0x7F]) even = 0;
+  for (int i = 1; i < 4; i++)
+    if (s[i] == partab[s[i] & 0x7F]) odd = 0;
+  if (even) return 'e';
+  if (odd) return 'o';
+  return -1;
+}
+
+int (*pkt_readfn)(char *, int, int, int, int, int) = ttinl;
+int (*pkt_writefn)(const char *, int) = ttol;
+int (*pkt_chkfn)(void) = ttchk;
+int (*pkt_flushfn)(void) = ttflui;
+
+static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
+
+// ---- Sending ----
+
+int spack(char type, int n, int len, char *d) {
+  if (!data || len < 0) {
+    debug(F101, "spack no data buffer or bad length", "", len);
+    return -1;
+  }
+  // Room: the data, a check of up to 3, end-of-packet, NUL or LF, and a NUL.
+  if (datasize > 0 && len + 3 + 3 > datasize) {
+    debug(F101, "spack data too long for its slot", "", len);
+    return -1;
+  }
+  int islong = (len + bctl + 2 > 94);
+  char *p = islong ? data - 7 : data - 4;
+  int k = (n >= 0 && n < 64) ? sseqtbl[n] : -1;
+  if (k >= 0) {
+    s_pkt[k].pk_adr = p;
+    s_pkt[k].pk_seq = n;
+    s_pkt[k].pk_typ = (unsigned char)type;
+  } else if (!streaming) {
+    debug(F101, "spack sequence has no slot", "", n);
+  }
+  spktl = 0;
+  p[0] = pktstart[0];
+  p[2] = (char)tochar(n & 63);
+  p[3] = type;
+  if (islong) {
+    int x = len + bctl;
+    p[1] = (char)tochar(0);
+    p[4] = (char)tochar(x / 95);
+    p[5] = (char)tochar(x % 95);
+    long s = bytesum(p + 1, 5);
+    p[6] = (char)tochar((int)((s + ((s & 0xC0) >> 6)) & 0x3F));
+  } else {
+    p[1] = (char)tochar(len + bctl + 2);
+  }
+  if (d && d != data && len > 0) memmove(data, d, (size_t)len);
+  int i = (int)(data - p) + len;            // end of the data
+  i += putcheck(bctused, p + 1, i - 1, p + i);
+  int logged = i;
+  p[i++] = (char)seol;
+  if (!spackskip && seol == 13 &&
+      ((network && ttnproto == NP_TELNET) || (!local && sstelnet))) {
+    int mode = tn_mebinary() ? tnbinnewline : tnnvtnewline;
+    if (mode == 1) p[i++] = 0;
+    else if (mode == 2) p[i++] = 10;
+  }
+  p[i] = 0;
+  if (!spackskip) logpkt('s', n, p, logged);
+  if (parity) parbuf(p, i, parity);
+  if (pktpause > 0) msleep(pktpause);
+  int x = 0;
+  if (npad > 0 && !spackskip) x = pkt_writefn(padbuf, npad < (int)sizeof padbuf ? npad : (int)sizeof padbuf);
+  if (x >= 0) {
+    if (timint > 0) rtimsend[type == 'N' ? (n > 0 ? n - 1 : 63) : (n & 63)] = gtimer();
+    spktl = i;
+    if (k >= 0) s_pkt[k].pk_len = spktl;
+    x = spackskip ? 0 : pkt_writefn(p, spktl);
+  }
+  if (x < 0) {
+    if (!local || x == -1) return x;
+    if (havedisplay()) screen(XSCR_ST, 4, 0, (char *)"FAILED: Connection lost");
+    xferfailed = 1;
+    fatalio = 1;
+    dologend();
+    strncpy(epktmsg, "Connection lost", sizeof epktmsg - 1);
+    return x;
+  }
+  if (spktl > maxsend) maxsend = spktl;
+  sndtyp = (unsigned char)type;
+  if (!spackskip) {
+    spackets++;
+    filsndbytes += spktl;
+    linebytesout += spktl;
+  }
+  if (havedisplay() && !(fxdstyle == XFX_BRIEF && (type == 'D' || type == 'Y')))
+    screen(XSCR_PT, type, n, p);
+  return spktl;
+}
+
+// ---- Checking ----
+
+int rpack_parse(char *pkt, int n, int size, pktparse *r) {
+  r->type = 0;
+  r->seq = -1;
+  r->datalen = -1;
+  r->dataoff = 0;
+  r->hdrext = 0;
+  r->reason = PKT_OK;
+  if (n > size) n = size;
+  if (!pkt || n < 4) {
+    r->reason = PKT_SHORT;
+    return 'Q';
+  }
+  unsigned char *s = (unsigned char *)pkt;
+  int ext, datalen;
+  if (s[1] == ' ') {  // long packet
+    if (n < 7) {
+      r->reason = PKT_SHORT;
+      return 'Q';
+    }
+    long sum = bytesum(pkt + 1, 5);
+    if ((int)((sum + ((sum & 0xC0) >> 6)) & 0x3F) != unchar(s[6])) {
+      r->reason = PKT_BADHDR;
+      return 'Q';
+    }
+    datalen = unchar(s[4]) * 95 + unchar(s[5]) - bctl;
+    ext = 3;
+  } else {
+    int d = unchar(s[1]);
+    if (d <= 2) {
+      r->reason = PKT_BADLEN;
+      return 'Q';
+    }
+    datalen = d - bctl - 2;
+    ext = 0;
+  }
+  r->hdrext = ext;
+  r->seq = unchar(s[2]);
+  r->type = s[3];
+  r->datalen = datalen;
+  if (r->seq > 63) {
+    r->reason = PKT_BADSEQ;
+    return 'Q';
+  }
+  int type = s[3];
+  if (type == sndtyp || (nakstate && type == 'N')) {
+    r->reason = PKT_ECHO;
+    return 'e';
+  }
+  int chklen;
+  if (type == 'S' || type == 'I') {
+    chklen = 1;
+    datalen += bctl - 1;
+  } else if (type == 'N') {
+    chklen = ext ? bctl : unchar(s[1]) - 2;
+    datalen = ext ? datalen : 0;
+  } else {
+    chklen = bctl;
+  }
+  r->datalen = datalen;
+  if (datalen < 0) {
+    r->reason = PKT_BADLEN;
+    return 'Q';
+  }
+  int chkpos = 4 + ext + datalen;
+  if (chkpos >= size) {
+    r->reason = PKT_OVERFLOW;
+    return 'Q';
+  }
+  if (chklen < 1 || chklen > 3) {
+    r->reason = PKT_CHKX;
+    return 'Q';
+  }
+  if (chkpos + chklen > n) {  // LEN promises more than arrived
+    r->reason = PKT_SHORT;
+    return 'Q';
+  }
+  char got[3], want[3];
+  memcpy(got, pkt + chkpos, (size_t)chklen);
+  int t = chklen;
+  if (chklen == 2 && bctused == 4) t = 4;
+  int ok = putcheck(t, pkt + 1, chkpos - 1, want) == chklen && memcmp(got, want, (size_t)chklen) == 0;
+  if (!ok && type == 'E' && chklen > 1) {
+    // An error packet may come with a type-1 check whatever was agreed.
+    int pos2 = chkpos + chklen - 1;
+    char w1[3];
+    putcheck(1, pkt + 1, pos2 - 1, w1);
+    if (w1[0] == pkt[pos2]) {
+      ok = 1;
+      datalen += chklen - 1;
+      chkpos = pos2;
+    }
+  }
+  if (!ok) {
+    r->reason = t == 1 ? PKT_CHK1 : t == 2 ? PKT_CHK2 : t == 3 ? PKT_CHK3 : PKT_CHKB;
+    return 'Q';
+  }
+  pkt[chkpos] = 0;
+  r->datalen = datalen;
+  r->dataoff = 4 + ext;
+  return type;
+}
+
+// ---- Reading ----
+
+static const char *const crunchnote[] = {
+  "", "<crunched:len>", "<crunched:hdr>", "<crunched:len>", "<crunched:seq>",
+  "<echo:ignored>", "<overflow>", "<crunched:chk1>", "<crunched:chk2>",
+  "<crunched:chk3>", "<crunched:chkb>", "<crunched:chkx>"
+};
+
+int rpack(void) {
+  if (chkint() < 0) return 'z';
+  int k = getrbuf();
+  if (k < 0) return -1;
+  char *buf = r_pkt[k].bf_adr;
+  int size = r_pkt[k].bf_len;
+  buf[0] = 0;
+  rsn = -1;
+  rcvdatalen = -1;
+  int eolch = hshake ? hshakech : eol;
+  int n;
+  if (ksbuf[0]) {
+    n = (int)strnlen(ksbuf, sizeof ksbuf);
+    if (n > size - 1) n = size - 1;
+    memcpy(buf, ksbuf, (size_t)n);
+    buf[n] = 0;
+    int x = parchk(buf, (unsigned char)pktstart[1], n);
+    if (x >= 0 && x != parity) {
+      parity = x;
+      parauto = 1;
+    }
+    ksbuf[0] = 0;
+    if (parity) parbuf(buf, n, 's');
+  } else {
+    if (timint == 0 || streaming) rcvtimo = 0;
+    n = pkt_readfn(buf, size - 1, rcvtimo, eolch, (unsigned char)pktstart[1], hshake ? hshakech : 0);
+    if (parity && parity != 's' && lineparity && parity != lineparity) {
+      parity = lineparity;
+      parauto = 1;
+    }
+    if (n < 0) {
+      freerbuf(k);
+      if (n == -2) {
+        interrupted = 1;
+        return -2;
+      }
+      if (n == -3) {
+        fatalio = 1;
+        return -3;
+      }
+      if (n < -3) return n;
+      if (nakstate && havedisplay()) screen(XSCR_PT, 'T', winlo, (char *)"");
+      logpkt('r', -1, "<timeout>", 0);
+      if (flow == FLO_XONX) ttoc(17);
+      return 'T';
+    }
+    if (n > size - 1) n = size - 1;
+  }
+  rcvpktlen = n;
+  linebytesin += n;
+  filrcvbytes += n;
+  rpackets++;
+
+  pktparse r;
+  int type = rpack_parse(buf, n, size, &r);
+  if (r.reason != PKT_BADHDR && r.reason != PKT_BADLEN && !(r.reason == PKT_SHORT && r.seq < 0)) {
+    int loglen = 4 + r.hdrext + (r.datalen > 0 ? r.datalen : 0) + bctl;
+    if (loglen > n) loglen = n;
+    logpkt('r', r.seq > 63 ? -1 : r.seq, buf, loglen);
+  }
+  if (r.reason != PKT_OK) {
+    freerbuf(k);
+    rsn = (r.seq >= 0 && r.seq <= 63) ? r.seq : -1;
+    logpkt(r.reason == PKT_ECHO ? '#' : 'r', -1, crunchnote[r.reason], 0);
+    if (r.reason == PKT_ECHO) return 'e';
+    const char *msg = nullptr;
+    switch (r.reason) {
+      case PKT_BADHDR: msg = "Bad packet header"; break;
+      case PKT_BADLEN: case PKT_SHORT: msg = "Bad packet length"; break;
+      case PKT_BADSEQ: msg = "Bad sequence number"; break;
+      case PKT_CHK3: msg = "CRC error"; break;
+      case PKT_CHK1: case PKT_CHK2: case PKT_CHKB: msg = "Checksum error"; break;
+      case PKT_CHKX: msg = "(crunched)"; break;
+    }
+    if (msg && havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)msg);
+    return 'Q';
+  }
+  rsn = r.seq;
+  rcvdatalen = r.datalen;
+  rdatap = buf + r.dataoff;
+  int old = rseqtbl[rsn];
+  if (old >= 0 && old != k) {
+    retrans++;
+    logpkt('#', rsn, "<duplicate>", 0);
+    int tries = r_pkt[old].pk_rtr;
+    freerbuf(old);
+    r_pkt[k].pk_rtr = tries + 1;
+  }
+  if (timint > 0) rtimrecv[rsn] = gtimer();
+  r_pkt[k].pk_seq = rsn;
+  r_pkt[k].pk_typ = type;
+  r_pkt[k].pk_adr = rdatap;
+  r_pkt[k].pk_len = rcvdatalen;
+  rseqtbl[rsn] = k;
+  if (havedisplay() && !(fxdstyle == XFX_BRIEF && (type == 'D' || sndtyp == 'D')))
+    screen(XSCR_PT, (char)type, rsn, buf);
+  return type;
+}
