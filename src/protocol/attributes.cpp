@@ -323,7 +323,21 @@ int gattr(char *s, fileattr *a) {
         }
         break;
       case ',':
-        if (atprotin) setpair(&a->lprotection, a_lprot, sizeof a_lprot, v, len);
+        // Permissions from the wire never carry set-id or sticky bits and
+        // never grant more than the receiver's umask allows.
+        if (atprotin) {
+          long m = 0;
+          int k = 0;
+          for (; k < len && k < 24 && v[k] >= '0' && v[k] <= '7'; k++)
+            if (m < 077777777) m = m * 8 + (v[k] - '0');
+          if (k == 0) break;
+          mode_t um = umask(0);
+          umask(um);
+          m &= 0777 & ~(long)um;
+          char t[16];
+          snprintf(t, sizeof t, "%lo", m);
+          setpair(&a->lprotection, a_lprot, sizeof a_lprot, t, (int)strlen(t));
+        }
         break;
       case '-':
         if (atgprotin) {
@@ -361,7 +375,7 @@ int gattr(char *s, fileattr *a) {
     if (a->disposition.len > 0 && a->disposition.val[0] == 'R') {
       if (binary) {
         discard = 0;
-        char num[24];
+        char num[21];
         snprintf(num, sizeof num, "%ld", resendsize);
         snprintf(attrreply, sizeof attrreply, "1%c%s", (char)tochar((int)strlen(num)), num);
       } else {
