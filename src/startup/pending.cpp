@@ -17,7 +17,6 @@
 #include "startup/options.h"
 #include "sys/filenames.h"
 
-__attribute__((weak)) int local = 0;
 __attribute__((weak)) int quiet = 0;
 __attribute__((weak)) int protocol = 0;
 __attribute__((weak)) int g_protocol = -1;
@@ -92,13 +91,11 @@ __attribute__((weak)) int escape = 28;
 __attribute__((weak)) int fncnv = 1;
 __attribute__((weak)) int fxd_active = 0;
 __attribute__((weak)) int fxdstyle = 0;
-__attribute__((weak)) int haslock = 0;
 __attribute__((weak)) int interrupted = 0;
 __attribute__((weak)) int ixdbopen = 0;
 __attribute__((weak)) char linename[LINNAMLEN] = "/dev/tty";
 __attribute__((weak)) int moreprompt = 1;
 __attribute__((weak)) int myslot = -1;
-__attribute__((weak)) int netconn = 0;
 __attribute__((weak)) int pktlog = 0;
 __attribute__((weak)) const char *platname = " Linux";
 __attribute__((weak)) int savmoreprompt = -1;
@@ -109,11 +106,7 @@ __attribute__((weak)) int timelimit = 0;
 __attribute__((weak)) tnoptrec tnopttab[TNOPT_COUNT] = {};
 __attribute__((weak)) int tlogfmt = 1;
 __attribute__((weak)) int tralog = 0;
-__attribute__((weak)) int ttimoflg = 0;
-__attribute__((weak)) int ttpipepid = 0;
-__attribute__((weak)) int ttyfd = -1;
 __attribute__((weak)) char *version = nullptr;
-__attribute__((weak)) int wasclosed = 0;
 __attribute__((weak)) int what = 1;
 __attribute__((weak)) int xitsta = 0;
 __attribute__((weak)) int xmitstop = 0;
@@ -125,25 +118,14 @@ __attribute__((weak)) int cmsetquote(int) { return 0; }
 __attribute__((weak)) void dologend(void) {}
 __attribute__((weak)) int freeslot(int) { return 0; }
 __attribute__((weak)) void ftreset(void) {}
-__attribute__((weak)) void le_init(void) {}
 __attribute__((weak)) void prompt(xx_strp) {}
 __attribute__((weak)) int screen(int, char, long, char *) { return 0; }
 __attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
 __attribute__((weak)) int tnoptindex(int) { return 0; }
-__attribute__((weak)) int ttchk(void) { return -2; }
-__attribute__((weak)) int ttclos(int) { return 0; }
-__attribute__((weak)) int ttinc(int) { return -2; }
-__attribute__((weak)) int ttoc(int) { return -1; }
-__attribute__((weak)) int ttol(const char *, int) { return -1; }
 __attribute__((weak)) void userlogout(void) {}
 __attribute__((weak)) char *whoami(void) { return nullptr; }
-__attribute__((weak)) int zchout(int, int) { return -1; }
-__attribute__((weak)) int zclose(int) { return 0; }
 __attribute__((weak)) int zdelet(const char *) { return -1; }
 __attribute__((weak)) char *zgtdir(void) { return nullptr; }
-__attribute__((weak)) int zopeno(int, const char *, fileattr *, filecb *) { return 0; }
-__attribute__((weak)) int zputs(int, const char *) { return -1; }
-__attribute__((weak)) int zsoutl(int, const char *) { return -1; }
 __attribute__((weak)) int zxcmd(int, const char *) { return 0; }
 
 // ---- Needed by the transfer engine (protocol/) ----
@@ -349,3 +331,63 @@ __attribute__((weak)) char **sendarray = nullptr;  // transfer engine (SEND /ARR
 __attribute__((weak)) int srvidleflg = 0;          // transfer engine (server idle limit)
 __attribute__((weak)) int filemask = 0xFF;         // SET FILE BYTESIZE (0xFF or 0x7F)
 __attribute__((weak)) char ksbuf[96];              // autodownload detector's packet
+
+// ---- Needed by the line layer and the file channels (sys/line*.cpp, sys/locks.cpp,
+// sys/filechan.cpp): settings of the commands, the connection layer (netopen and
+// Telnet), pseudo-terminals and processes, the packet engine, and the Internet
+// service's accounting (transfer log) ----
+#include <string>
+#include "sys/pty.h"
+extern int xferlogopen;
+extern char xfername[1024];
+void setxfername(char *name);
+int doixlog(void);
+extern char guestpass[256];
+extern char *clienthost;
+extern int zvlogged;
+extern int isguest;
+extern int xferlog;
+__attribute__((weak)) int cancelon = 1;
+__attribute__((weak)) int cancelchar = 3;
+__attribute__((weak)) int cancelcount = 3;
+__attribute__((weak)) int closeondisc = 0;
+__attribute__((weak)) int dblflag = 0;
+__attribute__((weak)) int ignoreflag = 0;
+__attribute__((weak)) short dblignmap[256];
+__attribute__((weak)) int duplex = 0;
+__attribute__((weak)) char feol = 10;
+__attribute__((weak)) int hardparity = 0;
+__attribute__((weak)) int stopbits = -1;
+__attribute__((weak)) int outblocking = 1;
+__attribute__((weak)) int outbuffered = 1;
+__attribute__((weak)) int srvkeepalive = 1;
+__attribute__((weak)) int cxnettype = 0;
+__attribute__((weak)) int ttnproto = NP_TELNET;
+__attribute__((weak)) int netopen(const char *, int *, int) { return -1; }
+__attribute__((weak)) int netclos(void) { return -1; }
+__attribute__((weak)) int netflui(void) { return -1; }
+__attribute__((weak)) int net_sendbreak(void) { return 0; }
+__attribute__((weak)) int tn_optreset(void) { return 0; }
+__attribute__((weak)) int tn_push(void) { return 1; }
+__attribute__((weak)) int tn_sopt(int, int) { return -1; }
+__attribute__((weak)) int do_pty(const char *) { return -1; }
+__attribute__((weak)) void pty_finish(void) {}
+__attribute__((weak)) int gnarray(void) { return -1; }
+__attribute__((weak)) int parchk(char *, int, int) { return -1; }
+__attribute__((weak)) int pexitstat = -2;
+__attribute__((weak)) int shellcmd(const char *) { return -1; }
+__attribute__((weak)) int zchildsetup(void) { return 0; }
+__attribute__((weak)) int zclosf(int) { return -1; }
+__attribute__((weak)) long zchkisize = -1;
+__attribute__((weak)) std::string zshquote(const char *s) {
+  std::string q = "'";
+  for (; s && *s; s++) q += (*s == '\'') ? std::string("'\\''") : std::string(1, *s);
+  return q + "'";
+}
+__attribute__((weak)) int xferlogopen = 0;
+__attribute__((weak)) char xfername[1024] = "";
+__attribute__((weak)) void setxfername(char *name) { snprintf(xfername, sizeof xfername, "%s", name ? name : ""); }
+__attribute__((weak)) int doixlog(void) { return 0; }
+__attribute__((weak)) char guestpass[256] = "";
+__attribute__((weak)) char *clienthost = nullptr;
+__attribute__((weak)) int zvlogged = 0;

@@ -66,6 +66,9 @@ extern long zgfs_mtime;      // modification time
 extern int zgfs_mode;        // st_mode
 extern int itsadir;          // the file is a directory
 
+// Settings of the Internet service read here.
+extern int guestmode;        // file mode of a guest's new files (octal 40)
+
 // Allocates whichever of the two buffers is not allocated yet; 0 or -1.
 int zbufinit(void);
 
@@ -80,7 +83,6 @@ int zclose(int n);         // 1 closed, 0 not open, -1 error
 // Next byte of channel n into *c; 0, or -1 at end of file. Channel 2
 // returns the byte (0..255) or zinfill's negative code.
 int zchin(int n, int *c);
-int zminchar(void);        // next byte of channel 2 (the buffer reader)
 int zinfill(void);         // refill of channel 2: first byte, -1 eof, -2 error, -3 nothing now
 // One line (without its end) into buf, at most max - 1 characters and a
 // NUL; 0, or -1 at end of file before any character.

@@ -1,0 +1,12 @@
+// Helpers shared by the files of the line layer (line.cpp, locks.cpp,
+// linemodes.cpp, lineio.cpp); not for other modules.
+#pragma once
+#include <termios.h>
+
+long long ttnowms(void);   // monotonic clock, milliseconds
+void ttpause(int ms);      // sleeps at a safe point
+// Waits until fd's output queue is empty, at most ms (-1 no limit);
+// 0 drained or unknown, -1 time limit.
+int ttdrainwait(int fd, int ms);
+// tcsetattr(TCSADRAIN) after an interruptible drain; 0 or -1.
+int ttsetdrain(int fd, const struct termios *t);

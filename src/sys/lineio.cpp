@@ -1,0 +1,507 @@
+// Line input and output.
+//
+// Input is read in blocks of up to 32768 bytes into lineinbuf and taken
+// byte by byte from there; the read-ahead ring (bytes the Telnet layer hands
+// back) is read first by every reader but the packet reader ttinl. Time
+// limits are deadlines on the monotonic clock checked by the polls that
+// precede every read: they expire on time, and they never touch the alarm,
+// so an outer limit (alrm_execute) keeps running untouched. A nested limit
+// (a Telnet command read inside a packet read) can only shorten the wait.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "protocol/packet.h"
+#include "startup/exit.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/line.h"
+#include "sys/lineint.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
+
+extern char pktstart[2];  // start of packet: [0] sent, [1] expected
+extern int server;        // server mode is active
+
+enum { LINBUFSIZ = 32768, LEBUFSIZ = 4096 };
+enum { TT_TIMEOUT = -5 };  // inside this file: a deadline passed
+
+unsigned char lineinbuf[LINBUFSIZ];
+int my_count = 0;  // bytes not yet taken
+int my_pos = -1;   // index of the byte taken last
+int sensepar = 1;
+int ttimoflg = 0;
+
+static unsigned char le_buf[LEBUFSIZ];
+static int le_start = 0, le_end = 0, le_data = 0;
+
+// ---- Deadlines ----
+
+static long long ttdeadline = 0;  // 0: no limit
+
+// Sets a limit of secs seconds (<= 0: none of its own) for the life of the
+// object; an earlier limit still applies when it comes first.
+struct Deadline {
+  long long saved;
+  explicit Deadline(int secs) : saved(ttdeadline) {
+    if (secs > 0) {
+      long long d = ttnowms() + 1000LL * secs;
+      if (!ttdeadline || d < ttdeadline) ttdeadline = d;
+    }
+  }
+  ~Deadline() { ttdeadline = saved; }
+};
+
+// Milliseconds left before the deadline: -1 none, 0 passed.
+static int msleft(void) {
+  if (!ttdeadline) return -1;
+  long long left = ttdeadline - ttnowms();
+  return left <= 0 ? 0 : (int)(left > 0x7fffffff ? 0x7fffffff : left);
+}
+
+int ttspeakstelnet(void) {
+  if (ttpipe || ttpty) return 0;
+  return (local && netconn && ttnproto == NP_TELNET) || (!local && sstelnet);
+}
+
+// ---- Filling the input buffer ----
+
+int myfillbuf(void) {
+  int fd = ttpipe ? ttpiperfd : ttyfd;
+  if (fd < 0) return -3;
+  for (;;) {
+    int ms = msleft();
+    if (ms == 0) return TT_TIMEOUT;
+    int r = xbpoll(fd, POLLIN, ms);
+    if (r == 0) return TT_TIMEOUT;
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -3;
+    }
+    ssize_t n = read(fd, lineinbuf, sizeof lineinbuf);
+    if (n > 0) return (int)n;
+    if (n == 0) {
+      errno = 0;  // end of input
+      return -3;
+    }
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
+      xbsafepoint();
+      continue;
+    }
+    return -3;
+  }
+}
+
+int mygetbuf(void) {
+  errno = 0;
+  if (my_count > 0) {  // still holds bytes: take the next
+    my_count--;
+    return lineinbuf[++my_pos];
+  }
+  int n = myfillbuf();
+  if (n > 0) {
+    my_count = n - 1;
+    my_pos = 0;
+    return lineinbuf[0];
+  }
+  my_count = 0;
+  my_pos = -1;
+  if (n == TT_TIMEOUT) return n;
+  if (errno && errno != EINTR) {
+    int tcp = netconn && cxnettype == NET_TCPB && !ttpipe && !ttpty;
+    if (tcp || (!netconn && local)) ttclos(0);
+  }
+  return -3;
+}
+
+// The next byte of lineinbuf, refilled when empty: 0..255, -3 failure,
+// TT_TIMEOUT.
+static inline int ttgetc(void) {
+  if (--my_count < 0) {
+    my_count = 0;
+    return mygetbuf();
+  }
+  return lineinbuf[++my_pos];
+}
+
+// ---- Single bytes ----
+
+int ttinc(int timo) {
+  ttimoflg = 0;
+  if (ttyfd < 0) return -2;
+  if (le_data) {
+    char ch;
+    if (le_getchar(&ch)) return (unsigned char)ch;
+  }
+  int mask = ttspeakstelnet() ? 0xff : ttpmsk;
+  int c;
+  if (timo <= 0 || my_count > 0) {
+    c = ttgetc();
+    if (c == TT_TIMEOUT) {  // an enclosing limit passed
+      ttimoflg = 1;
+      return -1;
+    }
+    if (c < 0) {
+      if (ttpty) ttclos(0);
+      return c;
+    }
+  } else {
+    Deadline d(timo);
+    c = ttgetc();
+    if (c == TT_TIMEOUT) {
+      ttimoflg = 1;
+      return -1;
+    }
+    if (c < 0) return -4;
+  }
+  return c & mask;
+}
+
+// ---- The packet reader ----
+
+int ttinl(char *dest, int max, int timo, int, int start, int turn) {
+  if (ttyfd < 0) return -3;
+  if (!dest || max < 1) return -1;
+  dest[0] = '\0';
+  if (timo < 0) timo = 0;
+  Deadline d(timo);
+  ttpmsk = lineparity ? 0x7f : 0xff;
+  int smask = sensepar ? 0x7f : ttpmsk;
+  int telnet = ttspeakstelnet();
+  int i = 0, ccn = 0, havestart = 0;
+  long pktlen = -1;
+  int lenhigh = 0;
+  start &= 0xff;
+  turn &= 0x7f;
+
+  while (i < max - 1) {
+    int c = ttgetc();
+    if (c == TT_TIMEOUT) return -1;
+    if (c < 0) {
+      if (errno == EINTR && i > 0) continue;
+      wasclosed = 1;
+      ttclos(0);
+      return -3;
+    }
+    if (c == 255 && telnet) {
+      int r = tt_iac(255);
+      if (r < 0) return r;
+      if (r == 1) start = (unsigned char)pktstart[1];
+      if (r != 255) continue;
+      c = 255;
+    }
+    if (ignoreflag && (dblignmap[c] & 1)) continue;
+    if (!local && cancelon) {
+      if ((c & ttpmsk) == cancelchar) {
+        if (++ccn >= cancelcount) {
+          if (cancelchar < 32)
+            conprintf("^%c...\r\n", (char)(cancelchar + 64));
+          else
+            conprintf("Canceled...\r\n");
+          return -2;
+        }
+      } else {
+        ccn = 0;
+      }
+    }
+    if (!havestart) {
+      if ((c & smask) != start) continue;
+      havestart = 1;
+    }
+    dest[i++] = (char)(c & ttpmsk);
+    if (i == 2) {
+      int n = (unsigned char)((dest[1] & 0x7f) - 32);
+      if (n == 1) return -1;  // no packet has that length
+      if (n > 1) pktlen = n;
+    } else if (i == 3) {
+      // The sequence number is a printable character; while parity is
+      // being sensed its eighth bit may be a parity bit.
+      int seq = sensepar ? (dest[2] & 0x7f) : (unsigned char)dest[2];
+      if ((unsigned char)(seq - 32) > 63) return -1;
+    } else if (i == 5 && pktlen < 0) {
+      lenhigh = (dest[4] & 0x7f) - 32;
+      if (lenhigh < 0) return -1;
+    } else if (i == 6 && pktlen < 0) {
+      int low = (dest[5] & 0x7f) - 32;
+      if (low < 0) return -1;
+      pktlen = (long)lenhigh * 95 + low + 5;
+    }
+    if (pktlen >= 0 && pktlen + 2 > max - 1) return -1;  // cannot fit
+    if (pktlen >= 0 && i > pktlen + 1) {
+      if (!turn || (dest[i - 1] & 0x7f) == turn) break;
+    }
+  }
+  if (i >= max - 1 && !(pktlen >= 0 && i > pktlen + 1)) return -1;  // full
+  dest[i] = '\0';
+  if (sensepar) {
+    if (lineparity == 0) {
+      int p = parchk(dest, start, i);
+      if (p > 0) {
+        lineparity = p;
+        ttpmsk = 0x7f;
+        for (int j = 0; j < i; j++) dest[j] &= 0x7f;
+      } else {
+        lineparity = 0;
+      }
+    }
+    sensepar = 0;
+  }
+  return i;
+}
+
+// ---- Telnet commands in line input ----
+
+int tt_iac(int c) {
+  if (c != 255 || !ttspeakstelnet()) return 0;
+  int r = tn_doop(255, duplex, ttinc);
+  switch (r) {
+    case 0: return 0;
+    case 1: duplex = 1; return 0;
+    case 2: duplex = 0; return 0;
+    case 3: return 255;
+    case 4: {
+      tnoptrec &x = tnopttab[tnoptindex(TELOPT_XAMBER)];
+      if ((x.u_start && server && !inserver) || (!x.me_start && server)) return -2;
+      return 0;
+    }
+    case 5: return 1;
+    case 6:
+      ttclos(0);
+      if (inserver && !local) doexit(0, -1);
+      return -2;
+    case -1: return -3;
+    case -2:
+    case -3:
+      ttclos(0);
+      return -3;
+    default: return 0;
+  }
+}
+
+// ---- Counts and bulk reads ----
+
+int in_chk(int which, int fd) {
+  int n = 0;
+  if (which == 0) {
+    if (ioctl(fd, FIONREAD, &n) < 0) n = 0;
+    return n < 0 ? 0 : n;
+  }
+  n = le_inbuf();
+  if (n > 0) return n;
+  if (ttyfd < 0) return -2;
+  if (!netconn && local && !ttfdflg && (ttcarr == 1 || (ttcarr == 2 && linemodem != 0))) {
+    int m = ttgmdm();
+    if (m >= 0 && !(m & BM_DCD)) {
+      if (closeondisc) ttclos(0);
+      return -2;
+    }
+  }
+  n = 0;
+  if (ioctl(fd, FIONREAD, &n) < 0) n = 0;
+  if (my_count > 0) n += my_count;
+  return n < 0 ? 0 : n;
+}
+
+int ttchk(void) { return in_chk(1, ttpipe ? ttpiperfd : ttyfd); }
+
+int ttxin(int n, unsigned char *buf) {
+  if (n <= 0 || !buf) return 0;
+  int x = 0;
+  if (le_data) {
+    char ch;
+    while (x < n && le_getchar(&ch)) buf[x++] = (unsigned char)ch;
+    if (x < n) {
+      int more = ttchk();
+      if (more > 0) {
+        int y = ttxin(more < n - x ? more : n - x, buf + x);
+        if (y > 0) x += y;
+      }
+    }
+  } else {
+    while (x < n) {
+      int c = ttgetc();
+      if (c == -3) return -1;
+      if (c < 0) break;
+      buf[x++] = (unsigned char)(c & ttpmsk);
+    }
+  }
+  if (x > 0) buf[x] = '\0';
+  return x;
+}
+
+int ttpeek(void) {
+  int n = le_inbuf();
+  if (n > 0) return n;
+  return my_count > 0 ? my_count : 0;
+}
+
+// ---- Flushing input ----
+
+void ttflux(void) {
+  if (ttspeakstelnet()) {
+    // Telnet commands among the dropped bytes are still performed.
+    while (my_count > 0) {
+      my_count--;
+      int c = lineinbuf[++my_pos];
+      if (c == 255) tt_iac(255);
+      if (ttyfd < 0) break;
+    }
+  }
+  my_count = 0;
+  my_pos = -1;
+}
+
+// Drains what a pipe or socket holds now, without waiting.
+static void drainnow(int fd) {
+  char junk[4096];
+  for (int rounds = 0; rounds < 256; rounds++) {
+    struct pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
+    ssize_t n = read(fd, junk, sizeof junk);
+    if (n <= 0) return;
+  }
+}
+
+int ttflui(void) {
+  le_init();
+  ttflux();
+  if ((netconn && !ttpipe && !ttpty) || (inserver && ttyfd >= 0 && !local)) return netflui();
+  if (ttyfd < 0) return -1;
+  int fd = ttpipe ? ttpiperfd : ttyfd;
+  if (isatty(fd))
+    tcflush(fd, TCIFLUSH);
+  else
+    drainnow(fd);
+  return 0;
+}
+
+// ---- Output ----
+
+int ttol(const char *s, int n) {
+  if (ttyfd < 0) return -3;
+  if (n <= 0 || !s) return 0;
+  int fd = ttpipe ? ttpipewfd : ttyfd;
+  static std::vector<char> dbl;
+  const char *p = s;
+  int len = n;
+  if (dblflag) {
+    try {
+      dbl.resize((size_t)n * 2 + 1);
+      int k = 0;
+      for (int i = 0; i < n; i++) {
+        dbl[k++] = s[i];
+        if (dblignmap[(unsigned char)s[i]] & 2) dbl[k++] = s[i];
+      }
+      p = dbl.data();
+      len = k;
+    } catch (...) {
+      p = s;
+      len = n;
+    }
+  }
+  int done = 0;
+  for (int tries = 0; tries < 5 && done < len; tries++) {
+    xbpoll(fd, POLLOUT, -1);
+    ssize_t w = write(fd, p + done, (size_t)(len - done));
+    if (w > 0) {
+      done += (int)w;
+      if (done < len) msleep(10);
+      continue;
+    }
+    if (w == 0) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      msleep(10);
+      continue;
+    }
+    if (errno == EINTR) {
+      xbsafepoint();
+      continue;
+    }
+    debug(F101, "ttol write error", "", errno);
+    if (netconn && cxnettype == NET_TCPB && !ttpipe && !ttpty) {
+      ttclos(0);
+      return -3;
+    }
+    return -1;
+  }
+  return done < len ? -1 : len;
+}
+
+int ttoc(int c) {
+  if (ttyfd < 0) return -1;
+  int fd = ttpipe ? ttpipewfd : ttyfd;
+  unsigned char b = (unsigned char)c;
+  long long end = ttnowms() + 15000;
+  for (;;) {
+    long long left = end - ttnowms();
+    int r = left > 0 ? xbpoll(fd, POLLOUT, (int)left) : 0;
+    if (r == 0) {
+      if (!netconn && !ttpipe && !ttpty && lineflow == FLO_XONX) tcflow(fd, TCOON);
+      return -1;
+    }
+    if (r < 0 && errno != EINTR) return -1;
+    if (r < 0) continue;
+    ssize_t w = write(fd, &b, 1);
+    if (w == 1) return 0;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    return -1;
+  }
+}
+
+int ttflushout(void) {
+  if (ttyfd < 0) return -1;
+  int fd = ttpipe ? ttpipewfd : ttyfd;
+  return tcflush(fd, TCOFLUSH) < 0 ? -1 : 0;
+}
+
+// ---- The read-ahead ring ----
+
+void le_init(void) {
+  le_start = le_end = le_data = 0;
+}
+
+int le_inbuf(void) {
+  return (le_end - le_start + LEBUFSIZ) % LEBUFSIZ;
+}
+
+int le_putchar(int c) {
+  if ((le_start - le_end + LEBUFSIZ) % LEBUFSIZ == 1) return -1;
+  le_buf[le_end] = (unsigned char)c;
+  le_end = (le_end + 1) % LEBUFSIZ;
+  le_data = 1;
+  return 0;
+}
+
+int le_puts(const char *s, int n) {
+  int r = 0;
+  for (int i = 0; i < n; i++) r = le_putchar((unsigned char)s[i]);
+  return r;
+}
+
+int le_putstr(const char *s) {
+  if (!s) return 0;
+  for (; *s; s++)
+    if (le_putchar((unsigned char)*s) < 0) return -1;
+  return 0;
+}
+
+int le_getchar(char *c) {
+  if (le_start == le_end) {
+    le_data = 0;
+    *c = 0;
+    return 0;
+  }
+  *c = (char)le_buf[le_start];
+  le_start = (le_start + 1) % LEBUFSIZ;
+  if (le_start == le_end) le_data = 0;
+  return 1;
+}

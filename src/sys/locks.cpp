@@ -1,0 +1,255 @@
+// UUCP lock files for serial devices.
+//
+// A lock is the file LCK..<device base name> in the lock directory holding
+// the holder's process id as "%10d\n" (11 bytes, mode 0444); locks of two
+// and four bytes (a binary short or int) are read too. The lock is made by
+// writing a temporary file and linking it to the lock name, which fails
+// when the name exists; a device reached through a symbolic link gets a
+// second lock under its target's name. Files are created with O_EXCL and
+// O_NOFOLLOW, and a stale lock's holder is checked once more just before
+// the lock is removed.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
+
+extern int quiet;
+
+char lockdir[256] = "/var/lock";
+char flfnam[1024] = "";
+char lock2[1024] = "";
+int haslock = 0;
+char linkdev[256] = "";
+const char *dirlister = "ls -l ";
+
+static int lockpid = 0;  // the process that made the lock
+
+static const char *basenameof(const char *s) {
+  const char *p = strrchr(s, '/');
+  return p ? p + 1 : s;
+}
+
+// Removes our lock when the program exits by any way that runs exit
+// handlers, but never in a child that inherited the state.
+static void ttexitunlock(void) {
+  if (haslock && lockpid == (int)getpid()) ttunlck();
+}
+
+int ttrpid(const char *name) {
+  if (!name || !*name) return -1;
+  priv_on();
+  int fd = open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  priv_off();
+  if (fd <= 0) {
+    if (fd == 0) close(fd);
+    return -1;
+  }
+  struct stat st;
+  int pid = -1;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && st.st_size <= 31) {
+    char buf[32];
+    int size = (int)st.st_size;
+    int n = (int)read(fd, buf, (size_t)size);
+    if (size >= 5 && n > 0) {
+      buf[n] = '\0';
+      char *p = buf;
+      while (*p == ' ' || *p == '\t') p++;
+      if (*p >= '0' && *p <= '9') {
+        long v = strtol(p, NULL, 10);
+        if (v > 0 && v <= 0x7fffffffL) pid = (int)v;
+      }
+    } else if (size == 4 && n == 4) {
+      int v;
+      memcpy(&v, buf, 4);
+      pid = v;
+    } else if (size == 2 && n == 2) {
+      short v;
+      memcpy(&v, buf, 2);
+      pid = v;
+    }
+  }
+  close(fd);
+  // No process has a number of 0 or below (kill would take it for a group).
+  return pid > 0 ? pid : -1;
+}
+
+// Whether process pid is gone (or is ourselves, which can hold no lock it
+// does not know of).
+static int piddead(int pid) {
+  if (pid == (int)getpid()) return 1;
+  return kill(pid, 0) < 0 && errno == ESRCH;
+}
+
+int ttchkpid(const char *name) {
+  int pid = ttrpid(name);
+  if (pid < 0) return 1;
+  if (!piddead(pid)) return 1;
+  // Once more just before the removal: another program may have replaced
+  // the stale lock with its own meanwhile.
+  if (ttrpid(name) != pid || !piddead(pid)) return 1;
+  if (!backgrd) conprintf("Removing stale lock %s (pid %d terminated)\n", name, pid);
+  priv_on();
+  int x = unlink(name);
+  int err = errno;
+  priv_off();
+  if (x < 0) {
+    errno = err;
+    if (!backgrd) perrmsg(name);
+    return 1;
+  }
+  return 0;
+}
+
+// Creates the temporary file with our pid; its descriptor's work is done
+// when this returns 0.
+static int ttmktemp(const char *tmpnam) {
+  for (int round = 0; round < 2; round++) {
+    int fd = open(tmpnam, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0444);
+    if (fd < 0) {
+      // A temporary file left by an earlier process with our pid.
+      if (errno == EEXIST && round == 0 && unlink(tmpnam) == 0) continue;
+      return -1;
+    }
+    char pidbuf[16];
+    snprintf(pidbuf, sizeof pidbuf, "%10d\n", (int)getpid());
+    int n = (int)write(fd, pidbuf, 11);
+    int err = errno;
+    fchmod(fd, 0444);
+    if (close(fd) < 0 && n == 11) {
+      err = errno;
+      n = -1;
+    }
+    if (n != 11) {
+      unlink(tmpnam);
+      errno = n < 0 ? err : ENOSPC;
+      return -1;
+    }
+    return 0;
+  }
+  return -1;
+}
+
+int ttlock(const char *device) {
+  haslock = 0;
+  flfnam[0] = '\0';
+  lock2[0] = '\0';
+  linkdev[0] = '\0';
+  if (!device || !*device) return -1;
+  struct stat st;
+  if (stat(device, &st) < 0) return -1;
+  char target[1024];
+  ssize_t len = readlink(device, target, sizeof target - 1);
+  if (len > 0) {
+    target[len] = '\0';
+    snprintf(linkdev, sizeof linkdev, "%s", basenameof(target));
+  }
+  if (snprintf(flfnam, sizeof flfnam, "%s/LCK..%s", lockdir, basenameof(device)) >=
+      (int)sizeof flfnam) {
+    flfnam[0] = '\0';
+    return -1;
+  }
+  if (linkdev[0]) {
+    if (snprintf(lock2, sizeof lock2, "%s/LCK..%s", lockdir, linkdev) >= (int)sizeof lock2 ||
+        !strcmp(lock2, flfnam))
+      lock2[0] = '\0';
+  }
+  char tmpnam[1024];
+  snprintf(tmpnam, sizeof tmpnam, "%s/LTMP.%05d", lockdir, (int)getpid());
+  priv_on();
+  if (ttmktemp(tmpnam) < 0) {
+    int err = errno;
+    priv_off();
+    errno = err;
+    if (err == ENOENT) {
+      perrmsg(lockdir);
+      conprintf("UUCP not installed or Xamber misconfigured\n");
+    } else {
+      if (!quiet) perrmsg(lockdir);
+    }
+    flfnam[0] = lock2[0] = '\0';
+    return -1;
+  }
+  int result = -1;
+  for (int round = 0; round < 2; round++) {
+    if (link(tmpnam, flfnam) == 0) {
+      haslock = 1;
+      lockpid = (int)getpid();
+      if (lock2[0] && link(tmpnam, lock2) < 0) {
+        // A stale second lock is cleared once; a live one is left alone
+        // and never removed by us.
+        priv_off();
+        int gone = (errno == EEXIST && ttchkpid(lock2) == 0);
+        priv_on();
+        if (!gone || link(tmpnam, lock2) < 0) lock2[0] = '\0';
+      }
+      result = 0;
+      break;
+    }
+    if (errno != EEXIST) {  // the directory does not take links
+      if (!quiet) perrmsg(flfnam);
+      break;
+    }
+    priv_off();
+    int valid = ttchkpid(flfnam);
+    priv_on();
+    if (valid) {
+      result = -2;
+      break;
+    }
+  }
+  unlink(tmpnam);
+  priv_off();
+  if (haslock) {
+    static int registered = 0;
+    if (!registered) registered = (atexit(ttexitunlock) == 0);
+  }
+  debug(F111, "ttlock", flfnam, result);
+  return result;
+}
+
+// Unlinks one lock file when it is still ours; 0 removed, 1 not ours, -1 failed.
+static int unlinkours(const char *name) {
+  int pid = ttrpid(name);
+  if (pid != (int)getpid()) return 1;
+  priv_on();
+  int x = unlink(name);
+  int err = errno;
+  priv_off();
+  errno = err;
+  return x < 0 ? -1 : 0;
+}
+
+int ttunlck(void) {
+  if (!haslock || !flfnam[0]) return 0;
+  int pid = ttrpid(flfnam);
+  if (pid != (int)getpid()) {
+    conprintf("Warning - Lockfile %s seized by pid %d\n", flfnam, pid);
+    return 0;
+  }
+  errno = 0;
+  if (unlinkours(flfnam) < 0) {
+    if (errno && !quiet) perrmsg(ttnmsv);
+    conprintf("Warning - Can't remove lockfile: %s\n", flfnam);
+  }
+  haslock = 0;
+  flfnam[0] = '\0';
+  if (lock2[0]) {
+    errno = 0;
+    if (unlinkours(lock2) < 0) {
+      if (errno && !quiet) perrmsg(ttnmsv);
+      conprintf("Warning - Can't remove secondary lockfile: %s\n", lock2);
+    }
+    lock2[0] = '\0';
+  }
+  return 0;
+}
