@@ -3,6 +3,8 @@
 #include "protocol/xfer.h"
 #include "protocol/outside.h"
 
+#include <cstring>
+
 char pktstart[2] = {1, 1};
 int seol = 13, eol = 13;
 int bctused = 1, bctl = 1;
@@ -70,6 +72,12 @@ void xfer_save(xfersave *s) {
   s->wslotr = wslotr; s->wslotn = wslotn; s->retrylimit = retrylimit;
   s->streamok = streamok; s->streaming = streaming; s->urclear = urclear;
   s->parity = parity;
+  s->patterns = patterns;
+  s->xfermode = xfermode;
+  s->fnrpath = fnrpath;
+  s->fnrpathsw = fnrpathsw;
+  s->prefixlevel = prefixlevel;
+  memcpy(s->prefixtab, prefixtab, sizeof s->prefixtab);
   s->valid = 1;
 }
 
@@ -88,4 +96,10 @@ void xfer_restore(const xfersave *s) {
   wslotr = s->wslotr; wslotn = s->wslotn; retrylimit = s->retrylimit;
   streamok = s->streamok; streaming = s->streaming; urclear = s->urclear;
   parity = s->parity;
+  patterns = s->patterns;
+  xfermode = s->xfermode;
+  fnrpath = s->fnrpath;
+  fnrpathsw = s->fnrpathsw;
+  prefixlevel = s->prefixlevel;
+  memcpy(prefixtab, s->prefixtab, sizeof prefixtab);
 }

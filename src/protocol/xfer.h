@@ -97,7 +97,9 @@ struct xfersave {
   int lscapu, rscapu, atcapu, swcapu, lpcapu;
   int wslotr, wslotn, retrylimit;
   int streamok, streaming, urclear;
-  int parity;
+  int parity, patterns, xfermode, fnrpath, fnrpathsw;
+  int prefixlevel;
+  short prefixtab[256];
   int valid;
 };
 // Keeps the negotiable settings; the transfer driver calls it before a
