@@ -1,0 +1,47 @@
+# Helpers for transfer tests: a socat pty pair A-B in $XB_TMP and runners
+# for two xamber processes on its ends. Source after common.sh.
+command -v socat >/dev/null || exit 77
+
+XB_SOCAT_PID=
+pair_up() {
+  rm -f "$XB_TMP/A" "$XB_TMP/B"
+  socat pty,rawer,link="$XB_TMP/A" pty,rawer,link="$XB_TMP/B" 2>"$XB_TMP/socat.log" &
+  XB_SOCAT_PID=$!
+  for _ in $(seq 1 100); do
+    [ -e "$XB_TMP/A" ] && [ -e "$XB_TMP/B" ] && return 0
+    sleep 0.05
+  done
+  fail "socat pty pair did not come up"
+}
+pair_down() {
+  [ -n "$XB_SOCAT_PID" ] && kill "$XB_SOCAT_PID" 2>/dev/null
+  wait "$XB_SOCAT_PID" 2>/dev/null
+  XB_SOCAT_PID=
+}
+trap 'pair_down; rm -rf "$XB_TMP"' EXIT
+
+# xb DIR ARGS...: runs xamber in DIR with a time limit, stdin from /dev/null.
+xb() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec timeout 50 "$XAMBER" -Y "$@" </dev/null)
+}
+
+# transfer RDIR SDIR "RECEIVER ARGS" "SENDER ARGS": runs a receiver on B
+# and a sender on A, waits for both; leaves their statuses in RRC and SRC.
+transfer() {
+  local rdir=$1 sdir=$2 rargs=$3 sargs=$4
+  pair_up
+  # shellcheck disable=SC2086
+  xb "$rdir" -l "$XB_TMP/B" $rargs >"$XB_TMP/r.out" 2>&1 &
+  local rp=$!
+  sleep 0.3
+  # shellcheck disable=SC2086
+  xb "$sdir" -l "$XB_TMP/A" $sargs >"$XB_TMP/s.out" 2>&1
+  SRC=$?
+  wait $rp
+  RRC=$?
+  pair_down
+}
+
+same() { cmp -s "$1" "$2" || fail "$1 and $2 differ"; }
