@@ -42,6 +42,7 @@ int putmem(int c);
 void pushdec(int c);
 
 extern char *memptrout;        // putmem's write position
+extern char *memptrend;        // and its limit (NULL: the end of srvcmd when writing there)
 extern int querycap;           // a reply is being captured
 extern char querybuf[1025];
 extern char *querybufp;
