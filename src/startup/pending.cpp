@@ -37,16 +37,6 @@ __attribute__((weak)) int xb_cls(void) {
   fputs("\33[;H\33[2J", stdout);
   return 0;
 }
-__attribute__((weak)) int zchko(const char *) { return 0; }
-__attribute__((weak)) char *tilde_expand(const char *path) { return const_cast<char *>(path); }
-__attribute__((weak)) int haswild(const char *s) { return s && strpbrk(s, "*?[{") != nullptr; }
-__attribute__((weak)) int isdir(const char *path) {
-  struct stat st;
-  return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-__attribute__((weak)) int xbmatch(const char *pattern, const char *string, int casesens, int) {
-  return fnmatch(pattern ? pattern : "", string ? string : "", casesens ? 0 : FNM_CASEFOLD) == 0;
-}
 // "?" keyword listing: one name a line, visible entries only (the
 // columned, paged lister comes with the help layer).
 __attribute__((weak)) void cmkwlist(const kwentry *tab, int n, const char *prefix, const char *pre,
@@ -110,8 +100,6 @@ __attribute__((weak)) char *version = nullptr;
 __attribute__((weak)) int what = 1;
 __attribute__((weak)) int xitsta = 0;
 __attribute__((weak)) int xmitstop = 0;
-__attribute__((weak)) int zchki_dirok = 0;
-__attribute__((weak)) int zchko_dirok = 0;
 __attribute__((weak)) int closelog(int) { return 0; }
 __attribute__((weak)) int cmdgetc(int) { return -1; }
 __attribute__((weak)) int cmsetquote(int) { return 0; }
@@ -123,10 +111,6 @@ __attribute__((weak)) int screen(int, char, long, char *) { return 0; }
 __attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
 __attribute__((weak)) int tnoptindex(int) { return 0; }
 __attribute__((weak)) void userlogout(void) {}
-__attribute__((weak)) char *whoami(void) { return nullptr; }
-__attribute__((weak)) int zdelet(const char *) { return -1; }
-__attribute__((weak)) char *zgtdir(void) { return nullptr; }
-__attribute__((weak)) int zxcmd(int, const char *) { return 0; }
 
 // ---- Needed by the transfer engine (protocol/) ----
 #include "protocol/server.h"
@@ -370,20 +354,8 @@ __attribute__((weak)) int net_sendbreak(void) { return 0; }
 __attribute__((weak)) int tn_optreset(void) { return 0; }
 __attribute__((weak)) int tn_push(void) { return 1; }
 __attribute__((weak)) int tn_sopt(int, int) { return -1; }
-__attribute__((weak)) int do_pty(const char *) { return -1; }
-__attribute__((weak)) void pty_finish(void) {}
 __attribute__((weak)) int gnarray(void) { return -1; }
 __attribute__((weak)) int parchk(char *, int, int) { return -1; }
-__attribute__((weak)) int pexitstat = -2;
-__attribute__((weak)) int shellcmd(const char *) { return -1; }
-__attribute__((weak)) int zchildsetup(void) { return 0; }
-__attribute__((weak)) int zclosf(int) { return -1; }
-__attribute__((weak)) long zchkisize = -1;
-__attribute__((weak)) std::string zshquote(const char *s) {
-  std::string q = "'";
-  for (; s && *s; s++) q += (*s == '\'') ? std::string("'\\''") : std::string(1, *s);
-  return q + "'";
-}
 __attribute__((weak)) int xferlogopen = 0;
 __attribute__((weak)) char xfername[1024] = "";
 __attribute__((weak)) void setxfername(char *name) { snprintf(xfername, sizeof xfername, "%s", name ? name : ""); }
@@ -391,3 +363,16 @@ __attribute__((weak)) int doixlog(void) { return 0; }
 __attribute__((weak)) char guestpass[256] = "";
 __attribute__((weak)) char *clienthost = nullptr;
 __attribute__((weak)) int zvlogged = 0;
+
+// ---- Needed by the file layer (settings, character sets) ----
+#include "charset/charset.h"
+__attribute__((weak)) int wildshell = 0;
+__attribute__((weak)) char *printername = nullptr;
+__attribute__((weak)) int printpipe = 0;
+__attribute__((weak)) int cmd_rows = 24;
+__attribute__((weak)) int cmd_cols = 80;
+__attribute__((weak)) xbxlfn xls[MAXTCSETS][MAXFCSETS];
+__attribute__((weak)) int fcharset = 0;
+__attribute__((weak)) int language = 0;
+__attribute__((weak)) int tcp_incoming = 0;
+__attribute__((weak)) int slotdir(char *, char *) { return 0; }

@@ -50,8 +50,12 @@ int zchkpid(long pid);
 char *whoami(void);
 // "~" and "~user" at the start of a name the user typed, expanded.
 char *tilde_expand(const char *path);
-// 1 when s has wildcards.
+// 1 when s has wildcards (with SET WILDCARD-EXPANSION SHELL: when it
+// expands to something other than itself).
 int haswild(const char *s);
+// 1 when s has an unquoted '*', '?', '[' or '{' ('\\' quotes), whatever
+// the expansion setting.
+int xbhaswild(const char *s);
 // 1 when path is a directory (links followed).
 int isdir(const char *path);
 // Creates the directories of path up to its last '/'; the count made, -1 failure.

@@ -7,7 +7,6 @@
 #include "protocol/attributes.h"  // fileattr
 
 extern int diractive;  // 1 while a directory listing is made: links themselves
-extern char *printcmd;  // the print command ("lp")
 
 // *result := a backup name "<full path>.~N~" that does not exist yet, or NULL.
 void znewn(const char *name, char **result);

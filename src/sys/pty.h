@@ -29,6 +29,6 @@ int ptyint_void_association(void);
 int pty_initialize_slave(int fd);
 void init_termbuf(void);
 void set_termbuf(void);
-// Splits cmd into words (double quotes group) and execs it with the search
+// Splits cmd into words (double or single quotes group) and execs it with the search
 // path; returns only when the exec failed.
 void exec_cmd(const char *cmd);
