@@ -25,6 +25,7 @@ inline int fakeread(char *dest, int max, int, int, int, int) {
   if (inq.empty()) return -1;  // timeout
   std::string p = inq.front();
   inq.pop_front();
+  if (p == "<timeout>") return -1;
   if (p == "<cancel>") return -2;
   if (p == "<fail>") return -3;
   int n = (int)p.size() < max - 1 ? (int)p.size() : max - 1;
@@ -50,9 +51,12 @@ inline std::string mkpkt(char type, int seq, const std::string &d) {
   data = buf + 7;
   datasize = (int)sizeof buf - 7;
   memcpy(data, d.data(), d.size());
-  int st = sndtyp;
+  int st = sndtyp, ms = maxsend, slot = sseqtbl[seq & 63];
+  sseqtbl[seq & 63] = -1;  // the peer's packet is no slot of ours
   spack(type, seq, (int)d.size(), data);
+  sseqtbl[seq & 63] = slot;
   sndtyp = st;
+  maxsend = ms;
   data = sv;
   datasize = svsize;
   spackets = svs;
