@@ -1,0 +1,53 @@
+// Fuzz target: arbitrary data fields through the decoders. The first two
+// bytes choose the settings (repeat counts, 8th-bit prefix, locking
+// shifts, text or binary, line end, character sets); the rest is the field.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "protocol/codec.h"
+#include "protocol/outside.h"
+#include "protocol/packet.h"
+#include "protocol/xfer.h"
+
+static char out[1 << 16];
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
+  if (n < 2) return 0;
+  int a = d[0], b = d[1];
+  d += 2;
+  n -= 2;
+  rptflg = a & 1;
+  ebqflg = (a >> 1) & 1;
+  lscapu = (a >> 2) & 1;
+  binary = (a >> 3) & 1;
+  feol = (a & 16) ? 10 : (a & 32) ? 13 : 0;
+  ctlq = '#';
+  ebq = '&';
+  rptq = '~';
+  lsshifted = lsquote = 0;
+  calibrate = 0;
+  cxseen = czseen = discard = 0;
+  std::vector<char> buf(d, d + n);
+  buf.push_back(0);
+  rcvdatalen = (int)n;
+  memptrout = out;
+  memptrend = out + sizeof out - 1;
+  decode(buf.data(), putmem, 1);
+  if (memptrout < out || memptrout > memptrend) abort();
+  // The binary fast path into the file output buffer (no file is open, so
+  // a full buffer fails to be written out; that must be reported, not
+  // overrun).
+  rcvdatalen = (int)n;
+  bdecode(buf.data(), putfil);
+  // The Unicode writer, byte by byte.
+  static const int tcs[] = {TC_UTF8, TC_UCS2, TC_JEUC, TC_1LATIN};
+  static const int fcs[] = {FC_UTF8, FC_UCS2, FC_JIS7, FC_SHJIS, FC_JEUC, FC_1LATIN};
+  int t = tcs[b & 3], f = fcs[(b >> 2) % 6];
+  memptrout = out;
+  xpnbyte(-1, 0, 0, nullptr);
+  for (size_t i = 0; i < n; i++) xpnbyte(d[i], t, f, putmem);
+  memptrout = memptrend = nullptr;
+  return 0;
+}
