@@ -17,10 +17,10 @@ run() {
   printf 'old\n' >"$R/f.txt"
   touch -d "${2:-2000-01-01 00:00:00}" "$R/f.txt"
   pair_up
-  (cd "$R" && XBD_FNCACT=$1 exec timeout 40 "$XBD" -Y -l "$XB_TMP/B" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
+  (cd "$R" && XBD_FNCACT=$1 exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
   local rp=$!
   sleep 0.3
-  xb "$S" -l "$XB_TMP/A" -i -s f.txt >"$XB_TMP/s.out" 2>&1
+  xb "$S" -l "$PA" -i -s f.txt >"$XB_TMP/s.out" 2>&1
   SRC=$?
   wait $rp
   RRC=$?
@@ -61,10 +61,10 @@ head -c 3000000 /dev/urandom >"$S/big.bin"
 for keep in 1 0; do
   rm -rf "$R"; mkdir -p "$R"
   pair_up
-  (cd "$R" && XBD_KEEPINC=$keep exec timeout 40 "$XBD" -Y -l "$XB_TMP/B" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
+  (cd "$R" && XBD_KEEPINC=$keep exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
   rp=$!
   sleep 0.3
-  (cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$XB_TMP/A" -i -v 1 -e 94 -s big.bin </dev/null >"$XB_TMP/s.out" 2>&1) &
+  (cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PA" -i -v 1 -e 94 -s big.bin </dev/null >"$XB_TMP/s.out" 2>&1) &
   sp=$!
   for _ in $(seq 1 100); do [ -s "$R/big.bin" ] && break; sleep 0.05; done
   kill -9 $sp 2>/dev/null

@@ -3,12 +3,15 @@
 command -v socat >/dev/null || exit 77
 
 XB_SOCAT_PID=
+# The links get names of their own: lock files are named after them.
+PA=$XB_TMP/xbA$$
+PB=$XB_TMP/xbB$$
 pair_up() {
-  rm -f "$XB_TMP/A" "$XB_TMP/B"
-  socat pty,rawer,link="$XB_TMP/A" pty,rawer,link="$XB_TMP/B" 2>"$XB_TMP/socat.log" &
+  rm -f "$PA" "$PB"
+  socat pty,rawer,link="$PA" pty,rawer,link="$PB" 2>"$XB_TMP/socat.log" &
   XB_SOCAT_PID=$!
   for _ in $(seq 1 100); do
-    [ -e "$XB_TMP/A" ] && [ -e "$XB_TMP/B" ] && return 0
+    [ -e "$PA" ] && [ -e "$PB" ] && return 0
     sleep 0.05
   done
   fail "socat pty pair did not come up"
@@ -33,11 +36,11 @@ transfer() {
   local rdir=$1 sdir=$2 rargs=$3 sargs=$4
   pair_up
   # shellcheck disable=SC2086
-  xb "$rdir" -l "$XB_TMP/B" $rargs >"$XB_TMP/r.out" 2>&1 &
+  xb "$rdir" -l "$PB" $rargs >"$XB_TMP/r.out" 2>&1 &
   local rp=$!
   sleep 0.3
   # shellcheck disable=SC2086
-  xb "$sdir" -l "$XB_TMP/A" $sargs >"$XB_TMP/s.out" 2>&1
+  xb "$sdir" -l "$PA" $sargs >"$XB_TMP/s.out" 2>&1
   SRC=$?
   wait $rp
   RRC=$?

@@ -18,7 +18,7 @@ TEST(EngineGenreq, SetgenFields) {
   EXPECT_EQ(setgen('T', hundred.c_str(), "b", ""), 'g');
   EXPECT_EQ(cmarg[1], ' ');
   EXPECT_EQ(std::string(cmarg + 2, 100), hundred);
-  EXPECT_STREQ(cmarg + 103, "!b");
+  EXPECT_STREQ(cmarg + 102, "!b");
 }
 
 TEST(EngineGenreq, SetgenRefusesWhatDoesNotFit) {
