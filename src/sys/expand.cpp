@@ -51,7 +51,10 @@ char *spacealloc(size_t n) {
   if (curblock < blocks.size() && blockused + n > BLOCKSIZE) curblock++, blockused = 0;
   if (curblock >= blocks.size()) {
     char *b = new (std::nothrow) char[BLOCKSIZE];
-    if (!b) return NULL;
+    if (!b) {
+      if (blocks.empty()) fprintf(stderr, "fgen can't malloc string space\n");
+      return NULL;
+    }
     blocks.emplace_back(b);
     curblock = blocks.size() - 1;
     blockused = 0;

@@ -15,6 +15,7 @@
 #include "sys/files.h"
 #include "protocol/engine.h"
 #include "sys/line.h"
+#include "sys/signals.h"
 
 namespace {
 
@@ -124,6 +125,25 @@ TEST_F(ProcsPipes, ShellCommands) {
   EXPECT_TRUE(WIFSIGNALED(pexitstat));
   EXPECT_EQ(zshcmd("echo made > made"), 1);
   EXPECT_EQ(get("made"), "made\n");
+}
+
+// The program ignores SIGPIPE and SIGINT for itself; its commands get the
+// dispositions it started with.
+TEST_F(ProcsPipes, ChildrenGetTheStartupDispositions) {
+  xbsigfn oldpipe = xbsignal(SIGPIPE, SIG_IGN);
+  EXPECT_EQ(zshcmd("kill -PIPE $$; exit 0"), 0);
+  EXPECT_TRUE(WIFSIGNALED(pexitstat));
+  EXPECT_EQ(WTERMSIG(pexitstat), SIGPIPE);
+  ASSERT_EQ(zxcmd(ZINPUTF, "kill -PIPE $$; echo survived"), 1);
+  char buf[32];
+  EXPECT_EQ(fgets(buf, sizeof buf, fp[ZINPUTF]), nullptr);
+  EXPECT_EQ(zclosf(ZINPUTF), -1);
+  char sh[] = "sh", c[] = "-c", cmd[] = "kill -INT $$; exit 0";
+  char *argv[] = {sh, c, cmd, nullptr};
+  EXPECT_EQ(zrunv(argv, 0), 0);  // SIGINT is ignored only by the waiting parent
+  EXPECT_TRUE(WIFSIGNALED(pexitstat));
+  EXPECT_EQ(WTERMSIG(pexitstat), SIGINT);
+  xbsignal(SIGPIPE, oldpipe);
 }
 
 TEST_F(ProcsPipes, ArgumentVectorsNeedNoQuoting) {
