@@ -53,6 +53,7 @@ static std::string redacted(const char *cmd) {
       t.replace(b, e - b, "****");
     }
   }
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
   return t;
 }
 

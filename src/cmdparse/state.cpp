@@ -49,7 +49,7 @@ int cmallocbufs(void) {
     }
   }
   savbuf[0] = '\0';
-  cmrecallsize(recallsize);
+  if (!recallbuf) cmrecallsize(recallsize);  // a second call keeps the store
   return 0;
 }
 
@@ -221,6 +221,7 @@ void cmsecretmark(const char *start) {
   int b = (int)(start - cmdbuf), e = (int)(np - cmdbuf);
   if (b < 0 || b > CMDBUFL) return;
   if (e < b) e = b;
+  while (e > b && (cmdbuf[e - 1] == ' ' || cmdbuf[e - 1] == '\t')) e--;
   if (cmsecbeg < 0 || b < cmsecbeg) cmsecbeg = b;
   if (e > cmsecend) cmsecend = e;
 }

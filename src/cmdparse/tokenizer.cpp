@@ -298,7 +298,7 @@ int gtword(int brk) {
     }
     cmcopy(atmbuf, pp, ATMBUFL);
     cc = (int)strlen(atmbuf);
-    while (cc > 0 && atmbuf[cc - 1] == ' ') atmbuf[--cc] = '\0';
+    while (cc > 0 && strchr(" \t\r\n", atmbuf[cc - 1])) atmbuf[--cc] = '\0';
     ungwflag = 0;
     cmflgs = cmflgsav;
     return cmflgs;

@@ -4,7 +4,8 @@
 // result code is printed as "[RC n]".
 //
 // Options: -r N  recall-store size; -t N  time limit per field (seconds);
-//          -q    quoting off; -a  command autodownload (remote mode).
+//          -q    quoting off; -a  command autodownload (remote mode);
+//          -n    the keyboard is a Telnet connection (remote mode).
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "cmdparse/cmdparse.h"
 
 extern int local;
+extern int sstelnet;
 extern char sstate;
 
 // Top-level verbs. "bug" before "browse" and "co" after "connect" are out
@@ -242,6 +244,7 @@ int main(int argc, char **argv) {
     else if (!strcmp(argv[i], "-t") && i + 1 < argc) tl = atoi(argv[++i]);
     else if (!strcmp(argv[i], "-q")) cmsetquote(0);
     else if (!strcmp(argv[i], "-a")) local = 0, cmdadl = 1;
+    else if (!strcmp(argv[i], "-n")) local = 0, sstelnet = 1;
   }
   struct termios t0, t;
   int tty = tcgetattr(0, &t0) == 0;

@@ -76,6 +76,15 @@ cases = [
 ]
 T.run(drv, ["-q"], cases, "no quoting").close()
 
+# The keyboard as a Telnet connection: CR NUL and CR LF are one line end.
+cases = [
+  ("word a\r\0", [r"\[WORD a 1\]"]),
+  ("word b\r\n", [r"\[WORD b 1\]"]),
+  ("word c\r\nword d\r\0", [r"\[WORD c 1\]", r"\[WORD d 1\]"]),
+  ("exit\r\0", [r"\[BYE\]"]),
+]
+T.run(drv, ["-n"], cases, "telnet keyboard").close()
+
 # The time limit: an idle field ends with -10.
 t = T.Term(drv, "-t", "2")
 t.expect(T.PROMPT)
