@@ -68,10 +68,8 @@ __attribute__((weak)) int apcactive = 0;
 __attribute__((weak)) int binary = 0;
 __attribute__((weak)) int byeclose = 0;
 __attribute__((weak)) int byteorder = 0;
-__attribute__((weak)) char *cmdbuf = nullptr;
 __attribute__((weak)) char *cmdfil = nullptr;
 __attribute__((weak)) int cmdquote = 1;
-__attribute__((weak)) int cmflgs = 0;
 __attribute__((weak)) int conintflg = 0;
 __attribute__((weak)) int instatus = 0;
 __attribute__((weak)) const char *defttyname = "/dev/tty";
@@ -92,7 +90,6 @@ __attribute__((weak)) int savmoreprompt = -1;
 __attribute__((weak)) int sv_binary = 0;
 __attribute__((weak)) int sv_fncnv = 1;
 __attribute__((weak)) int sysinited = 0;
-__attribute__((weak)) int timelimit = 0;
 __attribute__((weak)) tnoptrec tnopttab[TNOPT_COUNT] = {};
 __attribute__((weak)) int tlogfmt = 1;
 __attribute__((weak)) int tralog = 0;
@@ -101,12 +98,9 @@ __attribute__((weak)) int what = 1;
 __attribute__((weak)) int xitsta = 0;
 __attribute__((weak)) int xmitstop = 0;
 __attribute__((weak)) int closelog(int) { return 0; }
-__attribute__((weak)) int cmdgetc(int) { return -1; }
-__attribute__((weak)) int cmsetquote(int) { return 0; }
 __attribute__((weak)) void dologend(void) {}
 __attribute__((weak)) int freeslot(int) { return 0; }
 __attribute__((weak)) void ftreset(void) {}
-__attribute__((weak)) void prompt(xx_strp) {}
 __attribute__((weak)) int screen(int, char, long, char *) { return 0; }
 __attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
 __attribute__((weak)) int tnoptindex(int) { return 0; }
