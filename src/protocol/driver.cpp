@@ -89,7 +89,18 @@ static std::vector<std::string> extnames(void) {
 
 static const int BINOPT = 0;
 
+// The exit-status bit of an operation by its start letter.
+static int startbits(char x) {
+  switch (x) {
+    case 's': return W_SEND;
+    case 'v': case 'r': case 'h': case 'j': case 'o': return W_RECV;
+    case 'c': case 'k': case 'g': case 'x': return W_REMOTE;
+    default: return W_INIT;
+  }
+}
+
 void proto(void) {
+  char letter = sstate;
   int savpatterns = patterns;
   if (isguest) en_print = en_mail = en_delete = 0;
   sv_binary = binary;
@@ -173,7 +184,11 @@ void proto(void) {
   streaming = 0;
   urclear = 0;
   if (!success) {
-    xitsta |= what;
+    // An operation that failed before it got going (no line, no server)
+    // still shows in the exit status by its kind.
+    int w = what;
+    if (w <= W_INIT) w = startbits(letter);
+    xitsta |= w;
     tl(6, " failed:", epktmsg, 0);
   }
   // What the peer's send-init lowered for this transfer goes back.

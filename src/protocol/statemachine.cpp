@@ -124,6 +124,9 @@ static int act6(void) {                                                 // 'o'
 
 static int reqstart(char cmd) {
   if (tinit(1) < 0) return -9;
+  // A failed remote or server command shows in the exit status as such
+  // (bit 8), not as the fatal bit that "setting up" would give.
+  what = W_REMOTE;
   vstate = ST_RGEN;
   reqcmd = cmd;
   if (sipkt('I') >= 0) {
