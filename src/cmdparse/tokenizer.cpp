@@ -315,7 +315,7 @@ int gtword(int brk) {
       echof = dpx && (!pushc || askflag);
       c = cmdgetc(timelimit);
       if (timelimit && c < -1) return -10;
-      if (c >= 0 && !local && cmdadl) {
+      if (c >= 0 && ((!local && cmdadl) || tnopttab[tnoptindex(TELOPT_XAMBER)].me_start)) {
         int k = kstart(c);
         if (k == 1 || k == -1) return pktstart(k);
       }
