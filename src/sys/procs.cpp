@@ -147,9 +147,27 @@ int pipechecks(int n) {
 
 }  // namespace
 
+namespace {
+bool ttousaved = false;
+struct sigaction ttouact;  // SIGTTOU as it was before zignorettou()
+}  // namespace
+
+void zignorettou(void) {
+  struct sigaction ign;
+  std::memset(&ign, 0, sizeof ign);
+  ign.sa_handler = SIG_IGN;
+  sigemptyset(&ign.sa_mask);
+  if (ttousaved) {
+    sigaction(SIGTTOU, &ign, NULL);
+  } else if (sigaction(SIGTTOU, &ign, &ttouact) == 0) {
+    ttousaved = true;
+  }
+}
+
 int zchildsetup(void) {
   if (priv_verify() != 0) return -1;
   xbsigchild();
+  if (ttousaved) sigaction(SIGTTOU, &ttouact, NULL);
   return 0;
 }
 

@@ -38,6 +38,9 @@ int zrunv(char *const argv[], int redirect);
 // In a freshly forked child: gives up privileges for good and restores the
 // start-up signal dispositions; 0, or -1 when privileges could not be dropped.
 int zchildsetup(void);
+// Ignores SIGTTOU for the program (the pty layer needs it); children get
+// the disposition found before back from zchildsetup().
+void zignorettou(void);
 // The user's shell: $SHELL, else the password entry's, else "/bin/sh".
 const char *zgetshell(void);
 

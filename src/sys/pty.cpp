@@ -197,7 +197,7 @@ int do_pty(const char *cmd) {
   int m;
   if (pty_getpty(&m, slavename, sizeof slavename) != 0) return -1;
   ttyfd = m;
-  signal(SIGTTOU, SIG_IGN);
+  zignorettou();
   int sync[2];
   if (pipe(sync) < 0) {
     close(m);

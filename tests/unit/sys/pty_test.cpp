@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "sys/filechan.h"
 #include "sys/files.h"
 #include "sys/line.h"
 #include "sys/pty.h"
@@ -80,6 +82,24 @@ TEST(PtyCommand, CommandThatCannotRunEndsTheConnection) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
   finish();
+}
+
+// The program ignores SIGTTOU while it runs pty commands; the commands and
+// later children do not inherit that.
+TEST(PtyCommand, CommandsDoNotInheritIgnoredSignals) {
+  ASSERT_EQ(do_pty("grep SigIgn /proc/self/status"), 0);
+  std::string out = readall(ttyfd);
+  finish();
+  size_t at = out.find("SigIgn:");
+  ASSERT_NE(at, std::string::npos) << out;
+  unsigned long long mask = std::stoull(out.substr(at + 7), nullptr, 16);
+  EXPECT_EQ(mask & (1ULL << (SIGTTOU - 1)), 0u) << out;
+  ASSERT_EQ(zxcmd(2, "grep SigIgn /proc/self/status"), 1);
+  char line[128] = "";
+  ASSERT_NE(fgets(line, sizeof line, fp[2]), nullptr);
+  zclosf(2);
+  mask = std::stoull(std::string(line).substr(7), nullptr, 16);
+  EXPECT_EQ(mask & (1ULL << (SIGTTOU - 1)), 0u) << line;
 }
 
 TEST(PtyCommand, FinishEndsARunningCommand) {
