@@ -171,10 +171,13 @@ static int ttpipeopen(const char *name, int *lcl) {
       close(in[0]);
     }
     if (zchildsetup() < 0) _exit(1);
+    // A group of its own, so that closing the line ends a whole pipeline.
+    setpgid(0, 0);
     // The shell's exit status is the command's, so that it can be kept.
     execl("/bin/sh", "sh", "-c", name, (char *)NULL);
     _exit(127);
   }
+  setpgid(pid, pid);  // also here: whichever runs first
   close(out[1]);
   close(in[0]);
   // Other children must not inherit our ends: the command would never see
@@ -194,9 +197,9 @@ static int ttpipeopen(const char *name, int *lcl) {
   return 0;
 }
 
-// Ends the pipe command: both ends closed, SIGHUP, and its status kept in
-// ttpipestatus and pexitstat. A command that ignores SIGHUP gets SIGKILL
-// after five seconds.
+// Ends the pipe command: both ends closed, SIGHUP to its process group, and
+// its status kept in ttpipestatus and pexitstat. A command that ignores
+// SIGHUP gets SIGKILL after five seconds.
 static void ttpipeclose(void) {
   if (ttpiperfd >= 0) close(ttpiperfd);
   if (ttpipewfd >= 0) close(ttpipewfd);
@@ -205,19 +208,22 @@ static void ttpipeclose(void) {
     pid_t pid = (pid_t)ttpipepid;
     int status = 0;
     pid_t r = waitpid(pid, &status, WNOHANG);
+    // Its group, when it has one (a pipeline's other members too).
+    pid_t target = (getpgid(pid) == pid) ? -pid : pid;
     if (r == 0) {
-      kill(pid, SIGHUP);
+      kill(target, SIGHUP);
       long long end = ttnowms() + 5000;
       while ((r = waitpid(pid, &status, WNOHANG)) == 0 && ttnowms() < end) {
         struct timespec ts = {0, 10 * 1000 * 1000};
         nanosleep(&ts, NULL);
       }
       if (r == 0) {
-        kill(pid, SIGKILL);
+        kill(target, SIGKILL);
         while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
       }
     }
+    if (r == pid && target < 0) kill(target, SIGKILL);  // members left behind
     if (r == pid) {
       ttpipestatus = status;
       pexitstat = WIFEXITED(status) ? WEXITSTATUS(status) : status;

@@ -26,6 +26,8 @@
 //   outer SECS CMD...      CMD under alrm_execute with a SECS limit
 //   parity P | remote      parity state, remote mode flag for the cancel test
 //   pipestatus             status kept of the last pipe command
+//   hupcatch               SIGHUP ends the program the way the program does
+//   ccexec CMD...          CMD under cc_execute with Ctrl-C going to trap
 //   sleep MS | pid | echo TEXT | exit N
 #include <cctype>
 #include <chrono>
@@ -101,7 +103,11 @@ static char pendingcmd[1024];
 static void run(char *line);
 static void runpending(void *) { run(pendingcmd); }
 static void outerfail(void *) {
-  printf("outer timeout\n");
+  printf("failroutine outer\n");
+  fflush(stdout);
+}
+static void ccfail(void *) {
+  printf("failroutine ccexec\n");
   fflush(stdout);
 }
 
@@ -226,6 +232,15 @@ static void run(char *line) {
     long long t0 = nowms();
     int x = alrm_execute(&outerjmp, (int)num(0, 1), alrmjump, runpending, outerfail);
     printf("outer %d ms=%lld\n", x, nowms() - t0);
+  } else if (!strcmp(cmd, "hupcatch")) {
+    xbsignal(SIGHUP, hupcatch);
+    printf("hupcatch\n");
+  } else if (!strcmp(cmd, "ccexec")) {
+    snprintf(pendingcmd, sizeof pendingcmd, "%s", restcopy);
+    xbsignal(SIGINT, trap);
+    int x = cc_execute(&cmjbuf, runpending, ccfail);
+    xbsignal(SIGINT, SIG_DFL);
+    printf("ccexec %d\n", x);
   } else if (!strcmp(cmd, "parity")) {
     parity = a[0] && isalpha((unsigned char)a[0][0]) ? a[0][0] : 0;
     printf("parity %d lineparity=%d\n", parity, lineparity);

@@ -1,0 +1,117 @@
+# UUCP lock files met at open: a table of what another program may have
+# left in the lock directory, and what the open must do about it.
+source "$XB_TESTLIB/common.sh"
+DRV=${XB_LINE_DRIVER:-$(dirname "$XAMBER")/line_driver}
+[ -x "$DRV" ] || { echo "no line driver at $DRV"; exit 77; }
+command -v socat >/dev/null || { echo "socat missing"; exit 77; }
+command -v python3 >/dev/null || { echo "python3 missing"; exit 77; }
+T=$XB_TMP
+L=$T/lock
+mkdir -p "$L"
+
+socat -d -d pty,rawer,link="$T/A" pty,rawer,link="$T/B" 2>"$T/socat.log" &
+SOCAT=$!
+sleep 300 &
+LIVE=$!
+trap 'kill $SOCAT $LIVE 2>/dev/null; rm -rf "$XB_TMP"' EXIT
+for i in $(seq 100); do [ -e "$T/A" ] && break; sleep 0.1; done
+[ -e "$T/A" ] || fail "socat made no pty pair"
+PTS=$(basename "$(readlink "$T/A")")
+
+# A process id that belongs to no process (and fits in a short).
+DEAD=""
+for p in $(seq 32000 -1 20000); do [ -d "/proc/$p" ] || { DEAD=$p; break; }; done
+[ -n "$DEAD" ] || exit 77
+DEADBIG=$(sh -c 'echo $$')   # a process that has ended
+
+# Lock contents written by "other programs".
+ascii() { printf '%10d\n' "$1"; }
+bin4() { python3 -c "import struct,sys; sys.stdout.buffer.write(struct.pack('=i', $1))"; }
+bin2() { python3 -c "import struct,sys; sys.stdout.buffer.write(struct.pack('=h', $1))"; }
+
+run() {  # the driver with the lock directory set, then the given commands
+  "$DRV" "lockdir $L" "$@" 2>&1
+}
+
+# case: what the lock holds | what ttopen returns | text the user sees | the lock afterwards
+check() {
+  local what=$1 content_cmd=$2 want=$3 text=$4 after=$5
+  rm -f "$L"/*
+  eval "$content_cmd" >"$L/LCK..A"
+  chmod 444 "$L/LCK..A"
+  local before; before=$(od -An -tx1 "$L/LCK..A")
+  OUT=$(run "open $T/A 1 0 0" "pid" "close")
+  echo "$OUT" | grep -q "^open $want " || fail "$what: wanted open $want, got: $OUT"
+  [ -z "$text" ] || echo "$OUT" | grep -q -- "$text" || fail "$what: no '$text' in: $OUT"
+  case $after in
+    kept) [ "$(od -An -tx1 "$L/LCK..A")" = "$before" ] || fail "$what: the lock was changed" ;;
+    gone) [ -e "$L/LCK..A" ] && fail "$what: our lock left after close" ;;
+  esac
+  ls "$L" | grep -q '^LTMP' && fail "$what: temporary file left"
+  return 0
+}
+
+check "live holder, text"          "ascii $LIVE"    -5 "Locked by process $LIVE" kept
+check "live holder, blank-padded"  "printf '   %d\n' $LIVE" -5 "Locked by process $LIVE" kept
+check "dead holder, text"          "ascii $DEADBIG" 0 "Removing stale lock $L/LCK..A (pid $DEADBIG terminated)" gone
+check "live holder, 4-byte binary" "bin4 $LIVE"     -5 "Locked by process $LIVE" kept
+check "dead holder, 4-byte binary" "bin4 $DEADBIG"  0 "Removing stale lock" gone
+check "live holder, 2-byte binary" "bin2 1"         -5 "Locked by process 1" kept
+check "dead holder, 2-byte binary" "bin2 $DEAD"     0 "Removing stale lock $L/LCK..A (pid $DEAD terminated)" gone
+check "no number in it"            "echo garbage"   -5 "LCK..A" kept
+check "three bytes"                "printf '12\n'"  -5 "LCK..A" kept
+check "one byte"                   "printf 7"       -5 "LCK..A" kept
+check "32 bytes"                   "printf '%31d\n' $LIVE" -5 "LCK..A" kept
+check "a pid of 0"                 "ascii 0"        -5 "LCK..A" kept
+check "a negative short"           "bin2 -2"        -5 "LCK..A" kept
+
+# The listing shown for an unreadable lock does not let the device name
+# reach a shell: a name with shell syntax in it is listed, not run.
+ln -s "$(readlink "$T/A")" "$T/x;touch PWNED"
+rm -f "$L"/*
+echo garbage >"$L/LCK..x;touch PWNED"
+OUT=$(cd "$T" && run "open $T/x;touch\x20PWNED 1 0 0")
+echo "$OUT" | grep -q '^open -5 ' || fail "odd device name: $OUT"
+echo "$OUT" | grep -q 'LCK..x;touch PWNED' || fail "no listing of the lock: $OUT"
+[ -e "$T/PWNED" ] && fail "the lock listing ran part of the device name"
+rm -f "$T/x;"* "$L"/*
+
+# Our own pid in the lock counts as stale (we cannot be holding it).
+OUT=$(run "ttlock $T/A" "pid" "ttlock $T/A" "ttunlck")
+echo "$OUT" | grep -q '^ttlock 0' || fail "ttlock: $OUT"
+echo "$OUT" | grep -q 'Removing stale lock' || fail "own pid not taken as stale: $OUT"
+[ -e "$L/LCK..A" ] && fail "ttunlck left the lock"
+
+# A lock seized by another process meanwhile is left alone at close.
+rm -f "$L"/*
+"$DRV" "lockdir $L" "open $T/A 1 0 0" "sleep 700" "close" >"$T/seize.out" 2>&1 &
+SEIZER=$!
+sleep 0.3
+chmod 644 "$L/LCK..A"; ascii $LIVE >"$L/LCK..A"
+wait $SEIZER
+grep -q "Warning - Lockfile $L/LCK..A seized by pid $LIVE" "$T/seize.out" || fail "no seize warning: $(cat "$T/seize.out")"
+[ "$(cat "$L/LCK..A")" = "$(printf '%10d' $LIVE)" ] || fail "a seized lock was removed"
+rm -f "$L"/*
+
+# A device reached through a symbolic link: both names locked; a live
+# holder of the target's name is left alone and never removed by us.
+ascii $LIVE >"$L/LCK..$PTS"
+OUT=$(run "open $T/A 1 0 0" "lockinfo" "close")
+echo "$OUT" | grep -q '^open 0 ' || fail "open with a held second lock: $OUT"
+[ "$(cat "$L/LCK..$PTS")" = "$(printf '%10d' $LIVE)" ] || fail "another's second lock was touched"
+rm -f "$L"/*
+ascii $DEADBIG >"$L/LCK..$PTS"
+OUT=$(run "open $T/A 1 0 0" "lockinfo")
+echo "$OUT" | grep -q "lock2=$L/LCK..$PTS haslock=1" || fail "stale second lock not replaced: $OUT"
+[ -e "$L/LCK..$PTS" ] && fail "second lock left after exit"
+[ -e "$L/LCK..A" ] && fail "lock left after exit"
+
+# No lock directory: the open fails with the lock error and says why.
+OUT=$("$DRV" "lockdir $T/nodir" "open $T/A 1 0 0" 2>&1)
+echo "$OUT" | grep -q '^open -3 ' || fail "missing lock directory: $OUT"
+echo "$OUT" | grep -q 'UUCP not installed or Xamber misconfigured' || fail "no hint: $OUT"
+
+# Remote mode takes no lock.
+OUT=$(run "open $T/A 0 0 0" "lockinfo" "close")
+echo "$OUT" | grep -q 'haslock=0' || fail "remote mode locked: $OUT"
+exit 0

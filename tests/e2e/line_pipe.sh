@@ -1,0 +1,61 @@
+# Lines that are shell commands on two pipes: bytes both ways, packets,
+# flushing, BREAK as a NUL, no modes or modem signals, and the command's
+# exit status kept when the line is closed.
+source "$XB_TESTLIB/common.sh"
+DRV=${XB_LINE_DRIVER:-$(dirname "$XAMBER")/line_driver}
+[ -x "$DRV" ] || { echo "no line driver at $DRV"; exit 77; }
+cd "$XB_TMP" || fail "no scratch directory"
+
+out() { "$DRV" "$@" 2>&1; }
+has() {  # output pattern what
+  echo "$1" | grep -Eq -- "$2" || fail "$3: no /$2/ in: $1"
+}
+
+# cat echoes: writes come back; counts, bulk reads, packets, flush.
+O=$(out 'open cat 1 -11 0' 'write hello\n' 'read 6 3' \
+        'write abc' 'sleep 200' 'chk' 'xin 3' \
+        'write junk\x01# N3' 'inl 100 3 1 0' \
+        'write to be flushed' 'sleep 200' 'flui' 'chk' 'inc 1' \
+        'pkt 9600 1 0' 'vt 9600 1' 'gspd' 'mdm' 'sspd 960' \
+        'close' 'pipestatus' 'write x')
+has "$O" '^open 0 local=1 fd=1$' "pipe open"
+has "$O" '^read 6 \[hello\\x0a\]' "echo through cat"
+has "$O" '^chk 3$' "bytes waiting"
+has "$O" '^xin 3 \[abc\]' "bulk read"
+has "$O" '^inl 5 .*\[\\x01# N3\]' "packet through a pipe"
+has "$O" '^flui 0$' "flush"
+has "$O" '^inc -1 ' "nothing left after the flush"
+has "$O" '^pkt 0$' "packet mode on a pipe"
+has "$O" '^vt 0$' "terminal mode on a pipe"
+has "$O" '^gspd -1$' "no speed"
+has "$O" '^mdm -2$' "no modem signals"
+has "$O" '^sspd 0$' "speed not applicable"
+has "$O" '^close 0$' "close"
+has "$O" '^pipestatus 1$' "cat ended by SIGHUP"
+has "$O" '^write -3$' "closed line"
+
+# The exit status of a command that ended by itself is kept.
+O=$(out 'open exit\x207 1 -11 0' 'sleep 300' 'close' 'pipestatus')
+has "$O" '^pipestatus 1792$' "exit 7"
+O=$(out 'open read\x20x;\x20echo\x20"got:$x" 1 -11 0' 'write abc\n' 'read 8 3' 'inc 0' \
+        'close' 'pipestatus')
+has "$O" '^read 8 \[got:abc\\x0a\]' "dialogue"
+has "$O" '^inc -3 ' "end of input"
+has "$O" '^pipestatus 0$' "status 0"
+
+# BREAK on a command line is one NUL byte.
+O=$(out 'open head\x20-c\x201\x20|\x20od\x20-An\x20-tx1 1 -11 0' 'brk 275' 'read 4 3' 'close')
+has "$O" '^brk 0 ' "BREAK sent"
+has "$O" '^read 4 \[ 00\\x0a\]' "a NUL arrived"
+
+# Hanging up a command line closes it; a command that ignores SIGHUP is
+# still ended.
+O=$(out 'open trap\x20""\x20HUP;\x20sleep\x2030 1 -11 0' 'sleep 300' 'hang' 'chk' 'pipestatus')
+has "$O" '^hang 1$' "hang-up"
+has "$O" '^chk -2$' "closed after hang-up"
+has "$O" '^pipestatus 9$' "SIGKILL after SIGHUP was ignored"
+
+# Stale bytes from one command never show up on the next line.
+O=$(out 'open echo\x20old 1 -11 0' 'sleep 200' 'open echo\x20new 1 -11 0' 'read 4 3' 'close')
+has "$O" '^read 4 \[new\\x0a\]' "fresh line"
+exit 0
