@@ -232,6 +232,8 @@ int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
 
 // ---- decode ----
 
+static int fastdecode(const unsigned char *p, const unsigned char *end, int text);
+
 static int kjout(char c) { return zbufput((unsigned char)c) < 0 ? -1 : 0; }
 
 int decode(char *s, int (*fn)(int), int xlate) {
@@ -246,6 +248,9 @@ int decode(char *s, int (*fn)(int), int xlate) {
                     xlatype == XLA_JAPAN && fn == putfil;
   const int bytexl = text && xlate && xlatype == XLA_BYTE && rxfn;
   const int crcnow = keepcrc();
+  if (fn == putfil && !lscapu && !calibrate && !npushed &&
+      (binary || (!unicode && !japan && !bytexl && tcharset != TC_UCS2)))
+    return fastdecode(p, end, text);
 #define NEXT(v)                               \
   do {                                        \
     if (npushed) (v) = pushed[--npushed];     \
@@ -348,63 +353,106 @@ done:
   return 0;
 }
 
-int bdecode(char *s, int (*fn)(int)) {
-  if (!binary || parity || fn != putfil || lscapu || ebqflg || calibrate)
-    return decode(s, fn, 1);
-  if (cxseen || czseen || discard) return 0;
-  if (!s) return 0;
+// The path into the file output buffer without translation or locking
+// shifts: repeat counts, the 8th-bit and control prefixes, and for text
+// the line ends (CR dropped, LF stored as feol). The count and the file
+// CRC are taken over each stretch of the buffer at once.
+static int fastdecode(const unsigned char *p, const unsigned char *end, int text) {
   if (!zoutbuffer && zbufinit() < 0) return -1;
   if (zoutcnt >= zobufsize || zobufptr < zoutbuffer || zobufptr >= zoutbuffer + zobufsize) {
     if (zoutdump() < 0) return -1;
     zobufptr = zoutbuffer;
     zoutcnt = 0;
   }
-  const unsigned char *p = (const unsigned char *)s;
-  const unsigned char *end = p + (rcvdatalen >= 0 ? rcvdatalen : (int)strlen(s));
-  const int rpt = rptflg, rq = rptq, cq = ctlq;
+  const int rpt = rptflg, rq = rptq, cq = ctlq, eb = ebqflg ? ebq : -1;
+  const int lf = text && feol ? 10 : -1, cr = text && feol ? 13 : -1;
+  const int eolc = (unsigned char)feol;
+  const int mask = filemask;
   const int crc = keepcrc();
-  unsigned int cr = crc16;
   char *o = zobufptr;
   char *oend = zoutbuffer + zobufsize;
-  long n = 0;
+  char *seg = o;
+  long ccp = 0, ccu = 0, rs = 0;
+  auto flush = [&]() {
+    long n = o - seg;
+    ffc += n;
+    if (crc && n > 0) crc16 = crc3upd(crc16, seg, n);
+  };
+  int status = 0;
   while (p < end) {
     int c = *p++;
     int count = 1;
     if (rpt && c == rq) {
       if (end - p < 2) break;
       count = unchar(*p++);
-      rptsaved += count;
+      rs += count;
       c = *p++;
       if (count == 0) count = 1;
+    }
+    int hi = 0;
+    if (c == eb) {
+      if (p >= end) break;
+      c = *p++;
+      hi = 0x80;
     }
     if (c == cq) {
       if (p >= end) break;
       c = *p++;
-      if ((c & 0x7F) >= 63 && (c & 0x7F) <= 95) c ^= 64;
+      if ((c & 0x7F) >= 63 && (c & 0x7F) <= 95) {
+        c ^= 64;
+        ccp++;
+      }
+    } else if ((c & 0x7F) < 32 || (c & 0x7F) == 127) {
+      ccu++;
     }
-    n += count;
+    if (hi) c = (c & 0x7F) | 0x80;
+    if (c == cr) continue;
+    if (c == lf) c = eolc;
+    c &= mask;
+    if (oend - o > count) {
+      if (count == 1) *o++ = (char)c;
+      else {
+        memset(o, c, (size_t)count);
+        o += count;
+      }
+      continue;
+    }
     while (count-- > 0) {
       *o++ = (char)c;
-      if (crc) {
-        unsigned q = (cr ^ (unsigned)c) & 0xFF;
-        cr = ((cr >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15]) & 0xFFFF;
-      }
       if (o >= oend) {
+        flush();
         zobufptr = o;
         zoutcnt = zobufsize;
         if (zoutdump() < 0) {
           debug(F101, "bdecode write error - errno", "", 0);
-          crc16 = cr;
-          return -1;
+          status = -1;
+          break;
         }
-        zobufptr = o = zoutbuffer;
+        seg = zobufptr = o = zoutbuffer;
         zoutcnt = 0;
       }
     }
+    if (status < 0) break;
   }
-  zobufptr = o;
-  zoutcnt = (int)(o - zoutbuffer);
-  ffc += n;
-  crc16 = cr;
-  return 0;
+  if (status < 0) {
+    seg = o = zobufptr = zoutbuffer;
+    zoutcnt = 0;
+  } else {
+    flush();
+    zobufptr = o;
+    zoutcnt = (int)(o - zoutbuffer);
+  }
+  ccprefixed += ccp;
+  ccunprefixed += ccu;
+  rptsaved += rs;
+  return status;
+}
+
+int bdecode(char *s, int (*fn)(int)) {
+  if (!binary || parity || fn != putfil || lscapu || ebqflg || calibrate)
+    return decode(s, fn, 1);
+  if (cxseen || czseen || discard) return 0;
+  if (!s) return 0;
+  const unsigned char *p = (const unsigned char *)s;
+  return fastdecode(p, p + (rcvdatalen >= 0 ? rcvdatalen : (int)strlen(s)), 0);
 }

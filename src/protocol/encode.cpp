@@ -49,7 +49,8 @@ const unsigned char calibtab[256] = {C64(0), C64(64), C64(128), C64(192)};
 struct enctab_t {
   unsigned char len[256];
   unsigned char code[256][4];
-  signed char ctl[256];     // 1 control prefixed, -1 control unprefixed, 0 other
+  unsigned char cp[256];    // 1: a control character sent prefixed
+  unsigned char cu[256];    // 1: a control character sent as it is
   unsigned char key[8];     // the settings it was built for
   int valid;
 };
@@ -71,13 +72,13 @@ static void mkenctab(void) {
     }
     int c7 = c & 0x7F;
     int isctl = c7 < 32 || c7 == 127;
-    et.ctl[b] = 0;
+    et.cp[b] = et.cu[b] = 0;
     if (prefixtab[c]) {
       o[n++] = (unsigned char)myctlq;
       o[n++] = (unsigned char)ctl(c);
-      if (isctl) et.ctl[b] = 1;
+      if (isctl) et.cp[b] = 1;
     } else {
-      if (isctl) et.ctl[b] = -1;
+      if (isctl) et.cu[b] = 1;
       if (c7 == myctlq || (rptflg && c7 == rptq) || (ebqflg && c7 == ebq)) o[n++] = (unsigned char)myctlq;
       o[n++] = (unsigned char)c;
     }
@@ -369,17 +370,18 @@ static char *encls(char *p, int c, int count) {
 
 // Appends the encoded form of byte c repeated count times (1 to 94).
 // pair2 receives where the second copy of a doubled pair starts, else 0.
-static inline char *encone(char *p, int c, int count, char **pair2, int binpath) {
+// The counters are the caller's locals, so that the stores through p
+// cannot make the compiler reload them.
+static inline char *enconec(char *p, int c, int count, char **pair2, int binpath, long &cp,
+                            long &cu, long &rs) {
   const unsigned char *code = et.code[c];
   int n = et.len[c];
-  if (et.ctl[c]) {
-    if (et.ctl[c] > 0) ccprefixed++;
-    else ccunprefixed++;
-  }
+  cp += et.cp[c];
+  cu += et.cu[c];
   if (count >= 3 || (binpath && count == 2 && prefixtab[c])) {
     *p++ = (char)rptq;
     *p++ = (char)tochar(count);
-    rptsaved += count;
+    rs += count;
     count = 1;
   }
   memcpy(p, code, 4);
@@ -389,6 +391,15 @@ static inline char *encone(char *p, int c, int count, char **pair2, int binpath)
     memcpy(p, code, 4);
     p += n;
   }
+  return p;
+}
+
+static inline char *encone(char *p, int c, int count, char **pair2, int binpath) {
+  long cp = 0, cu = 0, rs = 0;
+  p = enconec(p, c, count, pair2, binpath, cp, cu, rs);
+  ccprefixed += cp;
+  ccunprefixed += cu;
+  rptsaved += rs;
   return p;
 }
 
@@ -479,6 +490,92 @@ static int encloop(int size, int room, int binpath, int textmode) {
   return (int)(p - field);
 }
 
+// The file path without translation, locking shifts or a function source:
+// bytes straight from the input buffer, whose count and file CRC are taken
+// over each stretch of the buffer at once. text: LF (feol) goes out as
+// CR LF; binpath: the pair rule of bgetpkt.
+static int fastfill(int size, int room, int binpath, int text) {
+  char *field = data;
+  char *p = field + size;
+  char *end = field + room;
+  int c = rt;
+  const int rpt = rptflg;
+  const int eolc = text ? (unsigned char)feol : -1;
+  const int crc = crcflg && what == W_SEND;
+  const unsigned char *in = (const unsigned char *)finptr;
+  int left = fincnt;
+  const unsigned char *seg = in;
+  long cp = 0, cu = 0, rs = 0;
+  auto flush = [&]() {
+    long n = in - seg;
+    ffc += n;
+    if (crc && n > 0) crc16 = crc3upd(crc16, (const char *)seg, n);
+  };
+  for (;;) {
+    int count = 1, a;
+    const int lineend = c == eolc;
+    for (;;) {
+      if (left > 0) {
+        a = *in++;
+        left--;
+      } else {
+        flush();
+        finptr = (char *)in;
+        fincnt = -1;
+        a = zinfill();
+        if (a < 0) {
+          in = (const unsigned char *)finptr;
+          left = 0;
+          seg = in;
+          break;
+        }
+        in = (const unsigned char *)finptr;
+        left = fincnt;
+        seg = in - 1;
+      }
+      if (!rpt || lineend || a != c || count >= 94) break;
+      count++;
+    }
+    if (a < 0) {
+      if (a == -2) cxseen = 1;
+      if (a != -3) pktfirst = -1;
+      a = -1;
+    }
+    char *unit = p, *pair2 = nullptr;
+    if (lineend) {
+      if (prefixtab[13]) {
+        *p++ = (char)myctlq;
+        *p++ = 'M';
+        cp++;
+      } else {
+        *p++ = 13;
+        cu++;
+      }
+      c = 10;
+    }
+    p = enconec(p, c, count, &pair2, binpath, cp, cu, rs);
+    c = a;
+    if (p >= end || c < 0) {
+      if (p > end) {
+        char *cut = (pair2 && pair2 <= end) ? pair2 : unit;
+        nleft = (int)(p - cut);
+        memcpy(leftover, cut, (size_t)nleft);
+        p = cut;
+      }
+      break;
+    }
+  }
+  flush();
+  ccprefixed += cp;
+  ccunprefixed += cu;
+  rptsaved += rs;
+  finptr = (char *)in;
+  fincnt = left;
+  rt = c;
+  *p = 0;
+  return (int)(p - field);
+}
+
 // Room in the field, kept clear of the end of the slot.
 static int fieldroom(void) {
   int room = maxdata();
@@ -556,6 +653,9 @@ int getpkt(int bufmax, int xlate) {
   }
   rptcount = 0;
   int textmode = !uflag && !binary && feol && srckind != SRC_UNICODE;
+  if (srckind == SRC_OTHER && !funcstr && !sendarray && !xlatenow && !lscapu && filemask == 0xFF &&
+      rt >= 0 && !calibrate)
+    return fastfill(size, room, 0, textmode);
   int x = encloop(size, room, 0, textmode);
   if (x == 0 && cxseen) debug(F100, "getpkt: input error", "", 0);
   return x;
@@ -623,57 +723,7 @@ int bgetpkt(int bufmax) {
       return size;
     }
   }
-  if (!funcstr && filemask == 0xFF && !sendarray) {
-    // The plain file path: bytes straight from the input buffer.
-    char *field = data;
-    char *p = field + size;
-    char *end = field + room;
-    int c = rt;
-    const int rpt = rptflg;
-    const int crc = crcflg && what == W_SEND;
-    unsigned int cr = crc16;
-    long nread = 0;
-    for (;;) {
-      int count = 1, a;
-      for (;;) {
-        if (--fincnt >= 0) {
-          a = (unsigned char)*finptr++;
-        } else {
-          a = zinfill();
-          if (a < 0) break;
-        }
-        nread++;
-        if (crc) {
-          unsigned q = (cr ^ (unsigned)a) & 0xFF;
-          cr = ((cr >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15]) & 0xFFFF;
-        }
-        if (!rpt || a != c || count >= 94) break;
-        count++;
-      }
-      if (a < 0) {
-        if (a == -2) cxseen = 1;
-        if (a != -3) pktfirst = -1;
-        a = -1;
-      }
-      char *unit = p, *pair2 = nullptr;
-      p = encone(p, c, count, &pair2, 1);
-      c = a;
-      if (p >= end || c < 0) {
-        if (p > end) {
-          char *cut = (pair2 && pair2 <= end) ? pair2 : unit;
-          nleft = (int)(p - cut);
-          memcpy(leftover, cut, (size_t)nleft);
-          p = cut;
-        }
-        break;
-      }
-    }
-    ffc += nread;
-    crc16 = cr;
-    rt = c;
-    *p = 0;
-    return (int)(p - field);
-  }
+  if (!funcstr && filemask == 0xFF && !sendarray) return fastfill(size, room, 1, 0);
   int x = encloop(size, room, 1, 0);
   if (funcptr == calibsrc && pktfirst == -1) {
     funcstr = 0;

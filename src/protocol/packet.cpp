@@ -30,13 +30,22 @@ const unsigned short crcta[16] = X16(crchi);
 const unsigned short crctb[16] = X16(crclo);
 #undef X16
 
-unsigned int crc3upd(unsigned int crc, const char *s, int len) {
+// The two nibble tables combined: entry q is high[q >> 4] XOR low[q & 15],
+// so that one look-up per byte does what the pair does.
+static constexpr unsigned short crcboth(int q) { return crchi((q >> 4) & 15) ^ crclo(q & 15); }
+#define B4(i) crcboth(i), crcboth(i + 1), crcboth(i + 2), crcboth(i + 3)
+#define B16(i) B4(i), B4(i + 4), B4(i + 8), B4(i + 12)
+#define B64(i) B16(i), B16(i + 16), B16(i + 32), B16(i + 48)
+static const unsigned short crcbyte[256] = {B64(0), B64(64), B64(128), B64(192)};
+#undef B4
+#undef B16
+#undef B64
+
+unsigned int crc3upd(unsigned int crc, const char *s, long len) {
   const unsigned char *p = (const unsigned char *)s;
-  for (int i = 0; i < len; i++) {
-    unsigned q = (crc ^ p[i]) & 0xFF;
-    crc = (crc >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15];
-  }
-  return crc & 0xFFFF;
+  crc &= 0xFFFF;
+  for (long i = 0; i < len; i++) crc = (crc >> 8) ^ crcbyte[(crc ^ p[i]) & 0xFF];
+  return crc;
 }
 
 int chk3(const char *s, int len) { return (int)crc3upd(0, s, len); }

@@ -54,7 +54,7 @@ int chk1(const char *s, int len);
 int chk2(const char *s, int len);
 int chk3(const char *s, int len);
 // Feeds len bytes into a running CRC of the chk3 kind.
-unsigned int crc3upd(unsigned int crc, const char *s, int len);
+unsigned int crc3upd(unsigned int crc, const char *s, long len);
 extern const unsigned short crcta[16], crctb[16];  // high and low tables
 
 // c with the current parity; unchanged where parity must not be applied.

@@ -195,62 +195,83 @@ TEST_F(CodecTest, RoundTripEveryPrefixLevel) {
   lscapu = 0;
 }
 
-TEST_F(CodecTest, FileFastPathsMatchAndCount) {
-  // bgetpkt reading a real file and bdecode writing one.
-  std::mt19937 rng(3);
-  std::string bin(1 << 20, 0);
-  for (auto &c : bin) c = (char)(rng() % 4 == 0 ? 0 : rng() % 256);
+namespace {
+// Sends src from a real file (getpkt or bgetpkt on the file buffer) and
+// receives it into another (decode or bdecode into the output buffer);
+// returns what arrived, and checks the counts and CRCs agree.
+std::string filetrip(const std::string &src, bool fast) {
   char in[] = "/tmp/xb-codec-inXXXXXX";
   int fd = mkstemp(in);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, bin.data(), bin.size()), (ssize_t)bin.size());
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, src.data(), src.size()), (ssize_t)src.size());
   close(fd);
-  binary = 1;
-  rptflg = 1;
-  spsiz = 4000;
-  lpcapu = 1;
-  ASSERT_EQ(zopeni(ZINPUTF, in), 1);
+  EXPECT_EQ(zopeni(ZINPUTF, in), 1);
   pktfirst = 1;
   what = W_SEND;
   crc16 = 0;
   std::vector<std::string> pk;
   for (;;) {
-    int n = bgetpkt(0);
+    int n = fast ? bgetpkt(0) : getpkt(0, 0);
     if (n <= 0) break;
     pk.emplace_back(data, (size_t)n);
   }
   zclose(ZINPUTF);
   unlink(in);
-  EXPECT_EQ(ffc, (long)bin.size());
+  EXPECT_EQ(ffc, (long)src.size());
   unsigned sent = crc16;
-  EXPECT_EQ(sent, (unsigned)chk3(bin.data(), (int)bin.size()));
-
+  EXPECT_EQ(sent, (unsigned)chk3(src.data(), (int)src.size()));
   char out[] = "/tmp/xb-codec-outXXXXXX";
   fd = mkstemp(out);
-  ASSERT_GE(fd, 0);
   close(fd);
-  ASSERT_EQ(zopeno(ZOFILE, out, nullptr, nullptr), 1);
+  EXPECT_EQ(zopeno(ZOFILE, out, nullptr, nullptr), 1);
   ffc = 0;
   crc16 = 0;
   what = W_RECV;
   cxseen = czseen = discard = 0;
+  lsshifted = lsquote = 0;
   for (auto &p : pk) {
     std::vector<char> b(p.begin(), p.end());
     b.push_back(0);
     rcvdatalen = (int)p.size();
-    ASSERT_EQ(bdecode(b.data(), putfil), 0);
+    EXPECT_EQ(fast ? bdecode(b.data(), putfil) : decode(b.data(), putfil, 0), 0);
   }
   EXPECT_EQ(zclose(ZOFILE), 1);
-  EXPECT_EQ(ffc, (long)bin.size());
-  EXPECT_EQ(crc16, sent);
   FILE *f = fopen(out, "rb");
-  ASSERT_TRUE(f);
-  std::string back(bin.size() + 10, 0);
-  size_t got = fread(back.data(), 1, back.size(), f);
-  fclose(f);
+  std::string back(src.size() + 10, 0);
+  size_t got = f ? fread(back.data(), 1, back.size(), f) : 0;
+  if (f) fclose(f);
   unlink(out);
   back.resize(got);
-  EXPECT_EQ(back, bin);
+  EXPECT_EQ(ffc, (long)back.size());
+  if (back == src) EXPECT_EQ(crc16, sent);
+  return back;
+}
+}  // namespace
+
+TEST_F(CodecTest, FileFastPathsMatchAndCount) {
+  std::mt19937 rng(3);
+  std::string bin(1 << 20, 0);
+  for (auto &c : bin) c = (char)(rng() % 4 == 0 ? 0 : rng() % 256);
+  std::string text;
+  while (text.size() < 300000) {
+    int r = (int)(rng() % 30);
+    text += r == 0 ? '\n' : r == 1 ? '\xE9' : r == 2 ? '#' : (char)(32 + rng() % 95);
+  }
+  spsiz = 4000;
+  lpcapu = 1;
+  for (int level : {0, 1, 3})
+    for (int rpt : {0, 1})
+      for (int eb : {0, 1}) {
+        setprefix(level);
+        rptflg = rpt;
+        ebqflg = eb;
+        binary = 1;
+        EXPECT_TRUE(filetrip(bin, true) == bin) << level << rpt << eb;
+        EXPECT_TRUE(filetrip(bin, false) == bin) << level << rpt << eb;
+        binary = 0;
+        EXPECT_TRUE(filetrip(text, false) == text) << "text " << level << rpt << eb;
+      }
+  ebqflg = 0;
 }
 
 TEST_F(CodecTest, UnicodeFileByteOrderMark) {
