@@ -363,7 +363,7 @@ int zstime(const char *name, fileattr *a, int mode) {
       bool ok = *s != 0;
       unsigned v = 0;
       for (; *s; s++) {
-        if (*s < '0' || *s > '7' || v > 07777) {
+        if (*s < '0' || *s > '7' || v > 077777777) {
           ok = false;
           break;
         }

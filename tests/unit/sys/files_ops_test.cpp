@@ -214,6 +214,21 @@ TEST_F(FilesOps, PermissionsApplied) {
   zstime("f", &a, 0);
   stat("f", &st);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // The permissions of a file being replaced (negative length, as the
+  // whole mode text of zgperm) are put back whatever the system id.
+  char none0[] = "";
+  a.systemid = {0, none0};
+  char old[] = "100640";
+  a.lprotection = {-6, old};
+  ASSERT_EQ(zstime("f", &a, 0), 0);
+  stat("f", &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // Native permissions of another system are not applied.
+  a.lprotection = {3, p751};
+  ASSERT_EQ(zstime("f", &a, 0), 0);
+  stat("f", &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  a.systemid = {2, u1};
   // Generic protection: read and write without execute.
   char none[] = "";
   a.lprotection = {0, none};
