@@ -137,6 +137,8 @@ void cmini(int d);
 void cmreset(void);
 int cmsetprompt(const char *tmpl);
 void cmsaveprompt(char *buf, int size);
+int cmsetp(const char *tmpl);            // the same as cmsetprompt
+void cmsavp(char *buf, int size);        // the same as cmsaveprompt
 void prompt(xx_strp f);
 void pushcmd(const char *s);
 void pushqcmd(const char *s);

@@ -94,6 +94,9 @@ void cmsaveprompt(char *buf, int size) {
   cmcopy(buf, cmprompt, (size_t)size - 1);
 }
 
+int cmsetp(const char *tmpl) { return cmsetprompt(tmpl); }
+void cmsavp(char *buf, int size) { cmsaveprompt(buf, size); }
+
 // Prints the prompt, expanded through f when given.
 void prompt(xx_strp f) {
   if (!promptset) cmsetprompt(dfprompt);
