@@ -32,6 +32,7 @@ char *zfcdat(const char *name);
 long zstrdt(const char *date, int len);
 // The date text as a broken-down time (static), NULL when malformed.
 struct tm *datetotm(const char *date, int gmt);
-// Prints file with the printer settings; the command's status (0 ok),
-// -2 for a guest, -1 refused or not started.
+// Prints file with the printer settings (the file name and options are
+// quoted for the shell): 0 when the print command succeeded, -1 when it
+// failed, was refused or could not start, -2 for a guest.
 int zprint(const char *options, const char *file);
