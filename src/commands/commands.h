@@ -22,6 +22,7 @@ extern const kwentry remtab[NREMTAB];
 extern const int nremtab;
 
 // ---- Settings ----
+extern int quiet;          // SET QUIET: no informational messages
 extern int autodl;         // SET TERMINAL AUTODOWNLOAD, 1
 extern int inautodl;       // SET INPUT AUTODOWNLOAD
 extern int termdebug;      // SET TERMINAL DEBUG
@@ -34,6 +35,15 @@ extern int dblflag;        // some characters are sent twice
 extern int ignoreflag;     // some received characters are ignored
 extern short dblignmap[256];    // bit 1 ignore on receipt, bit 2 send twice
 extern int dialog;         // the connection log is open
+extern int pktlog;         // the packet log is open
+extern int tralog;         // the transaction log is open
+extern int tlogfmt;        // transaction-log format: 0 brief, 1 verbose, 2 FTP
+extern char pktlogname[1024], tralogname[1024], dialogname[1024];
+extern int autoflow;       // flow control follows the connection type
+extern int cmask;          // terminal byte mask, 0x7f or 0xff
+extern int exitondisc;     // SET EXIT ON-DISCONNECT
+extern int cmdlexit;       // exit when the command-line connection ends
+extern int reliablerestore;  // reliable to put back after a transfer, -1 none
 extern int duplex;         // 0 remote echo, 1 local echo
 extern char feol;          // file line end for text: 10, 13, 0 for CR LF
 extern int hardparity;     // 0 or 'e' 'o' 'm' 's' in the serial hardware
@@ -43,6 +53,9 @@ extern int outblocking, outbuffered;  // SET FILE OUTPUT, 1 and 1
 extern char *printername;  // NULL = the default print command
 extern int printpipe;      // the printer is a command
 extern int binary;         // file type: 0 text, 1 binary
+extern int fncnv;          // file names converted (1) or literal (0)
+extern int fnspath;        // path names in sent names: 0 off, 1 relative, 2 absolute
+extern int fnrpath;        // path names in received names, 4 automatic
 extern int evalold;        // SET EVALUATE OLD
 extern int indeftmo;       // SET INPUT DEFAULT-TIMEOUT
 extern int hints;          // SET HINTS, 1
@@ -71,7 +84,6 @@ struct sendlistent {
 };
 extern sendlistent *sendlist, *sendlisttail;
 extern int nsendlist;
-extern char *fspec;        // the file specifications being sent
 
 // ---- Commands and operations ----
 int addpattern(int cx, int list);
@@ -81,8 +93,6 @@ int addsendlist(int cx);
 int closelog(int which);
 // The home directory with "/" appended, "/" when HOME is empty.
 char *cxlogdir(void);
-// Opens the debug log (a name beginning "|" is a command); 1 ok, 0 failed.
-int debopn(const char *name, int append);
 int dodel(void);
 int docopy(void);
 int dorename(void);
@@ -123,3 +133,6 @@ const char *syserrtext(void);
 // Local date and time "yyyymmdd hh:mm:ss" (static).
 char *xbdate(void);
 int xsend(int cx);
+
+// A command whose handler is not built yet: says so, success 0, -9.
+int xbnotyet(const char *what);

@@ -17,6 +17,7 @@ enum { LINNAMLEN = 1024 };
 extern char linename[LINNAMLEN];  // the current line as given to SET LINE/HOST
 extern int connsdisabled;  // NOLOCAL: no new connections
 extern int cxnettype;      // network type of the open connection: NET_TCPB, NET_PTY, 0
+extern int cxtype;         // connection type, CXT_* of startup/tables.h
 extern int netkind;        // network type chosen for the next connection
 extern int savenettype;    // -1 none
 extern int cxcount;        // connections made

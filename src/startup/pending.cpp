@@ -17,8 +17,6 @@
 #include "startup/options.h"
 #include "sys/filenames.h"
 
-__attribute__((weak)) int quiet = 0;
-__attribute__((weak)) int protocol = 0;
 __attribute__((weak)) int g_protocol = -1;
 __attribute__((weak)) int ksactive = 0;
 __attribute__((weak)) int xbxlogging = 0;
@@ -30,7 +28,6 @@ __attribute__((weak)) int x_logged = 0;
 __attribute__((weak)) int justone = 0;
 __attribute__((weak)) char sstate = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
-__attribute__((weak)) int tn_doop(int, int, int (*)(int)) { return 0; }
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
 __attribute__((weak)) int isvarref(char *) { return 0; }
 __attribute__((weak)) int xb_cls(void) {
@@ -64,46 +61,26 @@ __attribute__((weak)) int cmifi2(const char *help, const char *dflt, char **s, i
 #include "sys/line.h"
 #include "sys/procs.h"
 
-__attribute__((weak)) int apcactive = 0;
-__attribute__((weak)) int binary = 0;
 __attribute__((weak)) int byeclose = 0;
-__attribute__((weak)) int byteorder = 0;
 __attribute__((weak)) char *cmdfil = nullptr;
 __attribute__((weak)) int cmdquote = 1;
 __attribute__((weak)) int conintflg = 0;
 __attribute__((weak)) int instatus = 0;
-__attribute__((weak)) const char *defttyname = "/dev/tty";
-__attribute__((weak)) int defttylocal = 0;
-__attribute__((weak)) int dialog = 0;
-__attribute__((weak)) int escape = 28;
-__attribute__((weak)) int fncnv = 1;
 __attribute__((weak)) int fxd_active = 0;
 __attribute__((weak)) int fxdstyle = 0;
 __attribute__((weak)) int interrupted = 0;
 __attribute__((weak)) int ixdbopen = 0;
-__attribute__((weak)) char linename[LINNAMLEN] = "/dev/tty";
-__attribute__((weak)) int moreprompt = 1;
 __attribute__((weak)) int myslot = -1;
-__attribute__((weak)) int pktlog = 0;
 __attribute__((weak)) const char *platname = " Linux";
 __attribute__((weak)) int savmoreprompt = -1;
 __attribute__((weak)) int sv_binary = 0;
 __attribute__((weak)) int sv_fncnv = 1;
-__attribute__((weak)) int sysinited = 0;
-__attribute__((weak)) tnoptrec tnopttab[TNOPT_COUNT] = {};
-__attribute__((weak)) int tlogfmt = 1;
-__attribute__((weak)) int tralog = 0;
-__attribute__((weak)) char *version = nullptr;
 __attribute__((weak)) int what = 1;
-__attribute__((weak)) int xitsta = 0;
 __attribute__((weak)) int xmitstop = 0;
-__attribute__((weak)) int closelog(int) { return 0; }
-__attribute__((weak)) void dologend(void) {}
 __attribute__((weak)) int freeslot(int) { return 0; }
 __attribute__((weak)) void ftreset(void) {}
 __attribute__((weak)) int screen(int, char, long, char *) { return 0; }
 __attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
-__attribute__((weak)) int tnoptindex(int) { return 0; }
 __attribute__((weak)) void userlogout(void) {}
 
 // ---- Needed by the transfer engine (protocol/) ----
@@ -138,7 +115,6 @@ __attribute__((weak)) int rcv_shortreply(void) {
 }
 // Settings of the transfer commands not built yet (their initial values).
 __attribute__((weak)) int addlist = 0;
-__attribute__((weak)) char *cdmsgfiles[8];
 __attribute__((weak)) char *dfsndmoveto = nullptr;
 __attribute__((weak)) char *dfrcvmoveto = nullptr;
 __attribute__((weak)) char *dfsndrenameto = nullptr;
@@ -150,12 +126,9 @@ __attribute__((weak)) char *rcvfilter = nullptr;
 __attribute__((weak)) char *dispopts = nullptr;
 __attribute__((weak)) int epktsent = 0;
 __attribute__((weak)) int fblksize = 0;
-__attribute__((weak)) int fnrpath = 4;
-__attribute__((weak)) int fnspath = 0;
 __attribute__((weak)) int recursive = 0;
 __attribute__((weak)) int patterns = 1;
 __attribute__((weak)) int xfermode = 0;
-__attribute__((weak)) int xferpipes = 0;
 __attribute__((weak)) int xferintr = 1;
 __attribute__((weak)) int nopush = 0;
 __attribute__((weak)) int isguest = 0;
@@ -178,14 +151,10 @@ __attribute__((weak)) int sndmail = 0;
 __attribute__((weak)) int senddelay = 0;
 __attribute__((weak)) int srvidle = 0;
 __attribute__((weak)) int srvtimeout = 0;
-__attribute__((weak)) char *spacecmd = const_cast<char *>("df ");
-__attribute__((weak)) char *spacecmdarg = const_cast<char *>("df ");
-__attribute__((weak)) char *whocmd = const_cast<char *>("who ");
 __attribute__((weak)) char *printcmd = const_cast<char *>("lp");
 __attribute__((weak)) int usrcancel = 0;
 __attribute__((weak)) int xferfailed = 0;
 __attribute__((weak)) int fatalio = 0;
-__attribute__((weak)) int reliablerestore = -1;
 __attribute__((weak)) int savdotfiles = -1;
 __attribute__((weak)) int g_binary = -1;
 __attribute__((weak)) int g_xfermode = -1;
@@ -226,12 +195,6 @@ __attribute__((weak)) int usermdm = 0;
 __attribute__((weak)) int wtmplog = 0;
 __attribute__((weak)) int xbxanon = 1;
 __attribute__((weak)) int xferlog = 0;
-__attribute__((weak)) char *xbdate(void) {
-  static char buf[32];
-  time_t t = time(nullptr);
-  strftime(buf, sizeof buf, "%Y%m%d %H:%M:%S", localtime(&t));
-  return buf;
-}
 
 // ---- Needed by the interpreter (interp/) ----
 #include "startup/exit.h"
@@ -251,57 +214,17 @@ __attribute__((weak)) char *fneval(char *fn, char **, int, char *) {
 // LOCAL comes later: no level has a save list yet.
 __attribute__((weak)) void freelocal(int) {}
 __attribute__((weak)) int cmdretry = 0;
-__attribute__((weak)) int hints = 1;
-__attribute__((weak)) int evalold = 0;
-__attribute__((weak)) int cdmsgflg = 0;
-__attribute__((weak)) char *editor = nullptr;
-__attribute__((weak)) char *editopts = nullptr;
-__attribute__((weak)) char *editfile = nullptr;
-__attribute__((weak)) char *browser = nullptr;
-__attribute__((weak)) char *browsopts = nullptr;
-__attribute__((weak)) char *browsurl = nullptr;
 __attribute__((weak)) char *dfprompt = nullptr;
 __attribute__((weak)) char *savprompt = nullptr;
 __attribute__((weak)) int noherald = 0;
 __attribute__((weak)) int localxfer = 0;
 __attribute__((weak)) int querycap = 0;
-__attribute__((weak)) int precision = 16;
-__attribute__((weak)) long numversion = 700197;
-__attribute__((weak)) long numversionx = 700197;
-extern __attribute__((weak)) const char *const xbtestword = "";
-extern __attribute__((weak)) const char *const xbtestnum = "";
-__attribute__((weak)) char myhost[MYHOSTL] = "";
-__attribute__((weak)) char *myname = nullptr;
-__attribute__((weak)) int progargc = 0;
 __attribute__((weak)) char **xargv = nullptr;
 __attribute__((weak)) int cfilef = 0;
 __attribute__((weak)) int rcflag = 0;
 __attribute__((weak)) int noinitfile = 0;
 __attribute__((weak)) char *xambrc = nullptr;
-__attribute__((weak)) const char *syserrtext(void) { return ""; }
-__attribute__((weak)) int hupok(int) { return 1; }
 __attribute__((weak)) int slotstate(int, const char *, const char *, const char *) { return 0; }
-// The settings, file and transfer commands come with their module; until
-// then each says so and fails.
-static int pend_notyet(const char *what) {
-  conprintf("?Sorry, %s is not available yet\n", what);
-  success = 0;
-  return -9;
-}
-extern __attribute__((weak)) const kwentry settab[NSETTAB] = {};
-extern __attribute__((weak)) const int nsettab = 0;
-__attribute__((weak)) int setcmd(int, int) { return pend_notyet("SET"); }
-__attribute__((weak)) int xsend(int) { return pend_notyet("SEND"); }
-__attribute__((weak)) int doxget(int) { return pend_notyet("GET"); }
-__attribute__((weak)) int doxconn(int) { return pend_notyet("CONNECT"); }
-__attribute__((weak)) int docopy(void) { return pend_notyet("COPY"); }
-__attribute__((weak)) int dodel(void) { return pend_notyet("DELETE"); }
-__attribute__((weak)) int dodircmd(int) { return pend_notyet("DIRECTORY"); }
-__attribute__((weak)) int dorename(void) { return pend_notyet("RENAME"); }
-__attribute__((weak)) int dopurge(void) { return pend_notyet("PURGE"); }
-__attribute__((weak)) int dochk(void) { return pend_notyet("CHECK"); }
-__attribute__((weak)) int notermtype(void) { return pend_notyet("SET TERMINAL TYPE"); }
-__attribute__((weak)) int dotype(const char *, int, int, int, const char *, int, const char *) { return 0; }
 
 // ---- Read by the packet engine (protocol/); owners complete ----
 __attribute__((weak)) long ffc = 0;                // transfer engine (sending)
@@ -358,6 +281,9 @@ __attribute__((weak)) char guestpass[256] = "";
 __attribute__((weak)) char *clienthost = nullptr;
 __attribute__((weak)) int zvlogged = 0;
 
+// ---- Needed by the file layer (session database of the Internet service) ----
+__attribute__((weak)) int slotdir(char *, char *) { return 0; }
+
 // ---- Needed by the file layer (settings, character sets) ----
 #include "charset/charset.h"
 __attribute__((weak)) int wildshell = 0;
@@ -369,4 +295,3 @@ __attribute__((weak)) xbxlfn xls[MAXTCSETS][MAXFCSETS];
 __attribute__((weak)) int fcharset = 0;
 __attribute__((weak)) int language = 0;
 __attribute__((weak)) int tcp_incoming = 0;
-__attribute__((weak)) int slotdir(char *, char *) { return 0; }

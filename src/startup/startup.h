@@ -18,10 +18,10 @@ extern char *version;      // the version text ("Xamber 7.0.197, 8 Feb 2000")
 extern long numversion, numversionx;  // 700197
 extern int precision;      // decimal digits of floating-point results
 extern int floatrounds;    // printf rounds the last printed decimal
-enum { INBUFSIZE = 32768 };
-extern char *finbuf;       // input buffer of the file being sent
 extern int ixsdlock;       // the Internet service's configuration file has run
 extern int xitsta;         // exit status being built (failure bits ORed in)
+extern const char *defttyname;  // the default line, "/dev/tty"
+extern int defttylocal;         // it is used in local mode, 0
 enum { MYHOSTL = 1024 };
 extern char myhost[MYHOSTL];  // this computer's name
 
@@ -44,7 +44,8 @@ void buildversion(void);
 void makeversion(char *buf, int size, const char *name, const char *ver,
                  const char *testword, const char *testnum,
                  const char *suffix, const char *date);
-// Allocates finbuf and zoutbuffer; 0, or -1 when either fails.
+// Allocates the file buffers finbuf and zoutbuffer (sys/filechan.h); 0, or
+// -1 when either allocation fails.
 int getiobs(void);
 // Sets precision and floatrounds.
 void initfloat(void);

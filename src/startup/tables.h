@@ -17,13 +17,13 @@ struct protorec {
   int nameconv;     // -> fncnv
   int sendpaths;    // -> fnspath
   int rcvpaths;     // -> fnrpath
-  char *hostbincmd;   // starts the host's receiver for a binary upload
-  char *hosttextcmd;  // the same for a text upload
-  char *hostsrvcmd;   // starts a server on the host
-  char *sendbincmd;   // external sender, binary ("%s" = file name)
-  char *sendtextcmd;  // external sender, text
-  char *rcvbincmd;    // external receiver, binary
-  char *rcvtextcmd;   // external receiver, text
+  char *hostbincmd = nullptr;   // starts the host's receiver for a binary upload
+  char *hosttextcmd = nullptr;  // the same for a text upload
+  char *hostsrvcmd = nullptr;   // starts a server on the host
+  char *sendbincmd = nullptr;   // external sender, binary ("%s" = file name)
+  char *sendtextcmd = nullptr;  // external sender, text
+  char *rcvbincmd = nullptr;    // external receiver, binary
+  char *rcvtextcmd = nullptr;   // external receiver, text
 };
 
 enum { PROTO_XAMBER = 0, PROTO_XMODEM, PROTO_XMODEMCRC, PROTO_YMODEM,

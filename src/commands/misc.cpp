@@ -1,0 +1,125 @@
+// Settings owned by the settings commands, and the small commands.
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "interp/interp.h"
+#include "lib/xbstring.h"
+#include "startup/tables.h"
+#include "sys/console.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include <cstring>
+#include <ctime>
+
+int quiet = 0;
+int binary = 0;
+int fncnv = 1;
+int fnspath = 0;
+int fnrpath = 4;
+int autodl = 1;
+int inautodl = 0;
+int termdebug = 0;
+int cancelon = 1;
+int cancelchar = 3;
+int cancelcount = 3;
+int closeondisc = 0;
+int cmd_rows = 24, cmd_cols = 80;
+int dblflag = 0;
+int ignoreflag = 0;
+short dblignmap[256];
+int duplex = 0;
+char feol = 10;
+int hardparity = 0;
+int stopbits = -1;
+int moreprompt = 1;
+int outblocking = 1, outbuffered = 1;
+char *printername = nullptr;
+int printpipe = 0;
+int evalold = 0;
+int indeftmo = 1;
+int hints = 1;
+int cdmsgflg = 0;
+char *cdmsgfiles[8];
+char *cdmessages = nullptr;
+char *editor = nullptr, *editopts = nullptr, *editfile = nullptr;
+char *browser = nullptr, *browsopts = nullptr, *browsurl = nullptr;
+int sleepcancel = 1;
+char *spacecmd = const_cast<char *>("df ");
+char *spacecmdarg = const_cast<char *>("df ");
+char *whocmd = const_cast<char *>("who ");
+int srvkeepalive = 1;
+int wildshell = 0;
+int xferpipes = 0;
+int autoflow = 1;
+int cmask = 0x7f;
+int exitondisc = 0;
+int cmdlexit = 0;
+int reliablerestore = -1;
+int xb_alarm = 0;
+char alrm_date[9] = "";
+char alrm_time[7] = "";
+
+const char *syserrtext(void) {
+  return "";
+}
+
+char *xbdate(void) {
+  static char buf[32];
+  time_t t = time(nullptr);
+  struct tm *tm = localtime(&t);
+  if (!tm || !strftime(buf, sizeof buf, "%Y%m%d %H:%M:%S", tm))
+    strcopyn(buf, "<BAD_MONTH>", (int)sizeof(buf));
+  return buf;
+}
+
+int notermtype(void) {
+  conprintf("\n Sorry, this version of Xamber does not support the SET TERMINAL TYPE\n");
+  conprintf(" command.  Type \"help set terminal\" for further information.\n");
+  success = 0;
+  return 0;
+}
+
+// SET ALARM: t seconds from now (0 cancels).
+int setalarm(long t) {
+  if (t <= 0) {
+    xb_alarm = 0;
+    alrm_date[0] = alrm_time[0] = '\0';
+    return 1;
+  }
+  time_t now = time(nullptr);
+  struct tm tm;
+  localtime_r(&now, &tm);
+  long secs = tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec + t;
+  tm.tm_mday += (int)(secs / 86400);
+  secs %= 86400;
+  tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+  mktime(&tm);
+  strftime(alrm_date, sizeof alrm_date, "%Y%m%d", &tm);
+  snprintf(alrm_time, sizeof alrm_time, "%05ld", secs);
+  xb_alarm = 1;
+  return 1;
+}
+
+// Automatic flow control follows the connection type.
+void setflow(void) {
+  if (!autoflow) return;
+  if (cxtype >= 0 && cxtype < NCXTYPES) flow = flowdefs[cxtype];
+}
+
+// Asks before a connection that may still be active is left.
+int hupok(int closing) {
+  if (backgrd || !local || ttyfd < 0) return 1;
+  if (network) conprintf(" A network connection to %s might still be active.\n", linename);
+  else conprintf(" A serial connection might still be active on %s.\n", linename);
+  conprintf("%s", closing ? "OK to close? " : "OK to exit? ");
+  int c = coninc(0);
+  while (c == ' ' || c == '\t') c = coninc(0);
+  int yes = (c == 'y' || c == 'Y');
+  while (c >= 0 && c != '\n' && c != '\r') c = coninc(0);
+  return yes;
+}
+
+int xbnotyet(const char *what) {
+  conprintf("?Sorry, %s is not available yet\n", what);
+  success = 0;
+  return -9;
+}

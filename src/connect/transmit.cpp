@@ -1,0 +1,36 @@
+// TRANSMIT, TRANSLATE, SCRIPT, PING and FTP.
+#include "connect/connect.h"
+#include "commands/commands.h"
+#include "interp/interp.h"
+#include "sys/console.h"
+
+int xmitprompt = 10;
+
+// None of these commands is built yet; each says so and fails.
+int xmit(const char *, int, int, int) {
+  conprintf("?Sorry, TRANSMIT is not available yet\n");
+  return 0;
+}
+
+int xlate(const char *, const char *, int, int) {
+  conprintf("?Sorry, TRANSLATE is not available yet\n");
+  success = 0;
+  return 0;
+}
+
+int script_run(const char *) {
+  conprintf("Sorry, script failed\n");
+  return 0;
+}
+
+int runping(void) {
+  conprintf("?Sorry, PING is not available yet\n");
+  success = 0;
+  return -9;
+}
+
+int runftp(void) {
+  conprintf("?Sorry, FTP is not available yet\n");
+  success = 0;
+  return -9;
+}

@@ -1,0 +1,13 @@
+// The Internet service's login.
+#include "service/service.h"
+#include "startup/exit.h"
+#include "startup/options.h"
+#include "sys/console.h"
+
+// The login loop is not built yet. Nobody may use the service without
+// logging in, so the service refuses and ends.
+void ixslogin(void) {
+  if (!inserver && !sstelnet) return;
+  conprintf("\r\n?Sorry, logins are not available yet\r\n");
+  doexit(1, -1);
+}

@@ -1,0 +1,14 @@
+// The Internet service: the login loop, syslog and the session database.
+#pragma once
+
+extern int xbxsyslog;    // syslog level, 0 none
+extern int xbxlogging;   // syslog is open
+
+// Greeting and login loop as Internet service or Telnet server; returns
+// at once otherwise. Ends the program when no user is logged in.
+void ixslogin(void);
+// Opens the system log ("ixsd" as the Internet service, else "xbamber")
+// when a syslog level is set and it is not open yet.
+void zsyslog(void);
+// Opens the session database, once; 0.
+int dbinit(void);
