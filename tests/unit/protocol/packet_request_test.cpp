@@ -1,0 +1,194 @@
+// Request packets (GET variants, the O packets of the extended GET, command
+// packets, the error packet) and the packet log with its masked password.
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <unistd.h>
+
+#include "packet_fixture.h"
+#include "protocol/pktlog.h"
+#include "protocol/request.h"
+#include "protocol/timeout.h"
+
+using namespace pkttest;
+
+namespace {
+class PacketRequest : public PacketEnv {
+ protected:
+  xfersave sv{};
+  char *svcmarg = nullptr;
+  int svrec = 0;
+  void SetUp() override {
+    PacketEnv::SetUp();
+    xfer_save(&sv);
+    svcmarg = cmarg;
+    svrec = recursive;
+    recursive = 0;
+    oopts = omode = -1;
+    setprefix(2);
+    ASSERT_GE(getsbuf(0), 0);
+  }
+  void TearDown() override {
+    opktfree();
+    cmarg = svcmarg;
+    recursive = svrec;
+    xfer_restore(&sv);
+  }
+  std::string field(const std::string &p) {  // data field of a written packet
+    int ext = p[1] == ' ' ? 3 : 0;
+    return p.substr(4 + ext, p.size() - 4 - ext - bctl - 1);
+  }
+};
+}  // namespace
+
+TEST_F(PacketRequest, GetPacketTypes) {
+  static char name[] = "*.txt";
+  cmarg = name;
+  struct { int reget, retrieve, rec; char type; } cases[] = {
+      {0, 0, 0, 'R'}, {0, 1, 0, 'H'}, {0, 1, 1, 'W'}, {0, 0, 1, 'V'}, {1, 0, 0, 'J'}};
+  for (auto &k : cases) {
+    outq.clear();
+    recursive = k.rec;
+    EXPECT_EQ(srinit(k.reget, k.retrieve, 0), 0);
+    ASSERT_EQ(outq.size(), 1u);
+    EXPECT_EQ(wtype(outq[0]), k.type);
+    EXPECT_EQ(field(outq[0]), "*.txt");
+  }
+  cmarg = nullptr;
+  EXPECT_EQ(srinit(0, 0, 0), -1);
+  EXPECT_STREQ(reqerrmsg, "GET with no filename");
+}
+
+TEST_F(PacketRequest, OptionPacketsForLongNames) {
+  static char buf[600];
+  window(4);
+  spsiz = 500;
+  lpcapu = 1;
+  oopts = 2;
+  omode = 1;
+  // A name of 100: the F item's length is the byte 22 (a control character,
+  // prefixed where the prefixing level says so), tochar(1) and tochar(5);
+  // all fits in one O packet.
+  const std::string b22 = prefixtab[22] ? std::string("#V") : std::string(1, (char)22);
+  std::string name(100, 'n');
+  snprintf(buf, sizeof buf, "%s", name.c_str());
+  cmarg = buf;
+  winlo = pktnum = 0;
+  getsbuf(0);
+  EXPECT_EQ(srinit(0, 0, 1), 0);
+  ASSERT_EQ(outq.size(), 1u);
+  std::string all = field(outq[0]);
+  EXPECT_EQ(all, std::string("O") + (char)tochar(1) + "2" + "M" + (char)tochar(1) + "1" + "F" + b22 +
+                     (char)tochar(1) + (char)tochar(5) + name + "@" + (char)tochar(0));
+  // A name that fills the first packet exactly: the end item goes in a
+  // second O packet with the next sequence number.
+  outq.clear();
+  window(4);
+  winlo = pktnum = 0;
+  getsbuf(0);
+  int room = maxdata();
+  name.assign(room - 9 - b22.size(), 'm');
+  snprintf(buf, sizeof buf, "%s", name.c_str());
+  EXPECT_EQ(srinit(0, 0, 1), 1);
+  EXPECT_EQ(sopkt(), 0);
+  ASSERT_EQ(outq.size(), 2u);
+  EXPECT_EQ(wseq(outq[0]), 0);
+  EXPECT_EQ(wseq(outq[1]), 1);
+  EXPECT_EQ(field(outq[1]), std::string("@") + (char)tochar(0));
+  // Longer than a packet can carry.
+  name.assign(room + 20, 'x');
+  snprintf(buf, sizeof buf, "%s", name.c_str());
+  EXPECT_EQ(srinit(0, 0, 1), -1);
+  EXPECT_STREQ(reqerrmsg, "GET Packet Too Long for Server");
+  window(1);
+}
+
+TEST_F(PacketRequest, CommandAndErrorPackets) {
+  EXPECT_GT(scmd('G', "C/tmp"), 0);
+  EXPECT_EQ(wtype(outq.back()), 'G');
+  EXPECT_EQ(field(outq.back()), "C/tmp");
+  EXPECT_EQ(scmd('C', std::string(300, 'x').c_str()), -1);
+  EXPECT_STREQ(reqerrmsg, "String too long");
+  // An error packet while receiving with a window of 1 does not drain.
+  what = W_RECV;
+  outq.clear();
+  inq.push_back(mkpkt('D', 1, "late"));
+  errpkt("Disk full");
+  EXPECT_EQ(wtype(outq.back()), 'E');
+  EXPECT_EQ(field(outq.back()), "Disk full");
+  EXPECT_STREQ(epktmsg, "Disk full");
+  EXPECT_EQ(inq.size(), 1u);
+  EXPECT_TRUE(xitsta & W_RECV);
+  EXPECT_EQ(czseen, 1);
+  czseen = 0;
+  // With a window it reads what keeps coming until a timeout.
+  window(4);
+  getsbuf(0);
+  errpkt("Cancelled");
+  EXPECT_TRUE(inq.empty());
+  czseen = 0;
+  window(1);
+}
+
+TEST_F(PacketRequest, PacketLogLinesAndMaskedPassword) {
+  char path[] = "/tmp/xb-pktlogXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_EQ(zopeno(ZPACKETL, path, nullptr, nullptr), 1);
+  int svlog = pktlog;
+  pktlog = 1;
+  spack('D', 5, 5, (char *)"hello");
+  logpkt('r', -1, "<timeout>", 0);
+  // A login request: G, I, user "bob", password "secret".
+  std::string login = std::string("I") + (char)tochar(3) + "bob" + (char)tochar(6) + "secret";
+  spack('G', 6, (int)login.size(), login.data());
+  pktlog = svlog;
+  zclose(ZPACKETL);
+  std::ifstream in(path);
+  std::string l1, l2, l3;
+  std::getline(in, l1);
+  std::getline(in, l2);
+  std::getline(in, l3);
+  unlink(path);
+  EXPECT_TRUE(std::regex_match(l1, std::regex("s-05-[0-5][0-9]-\x01.%Dhello.")));
+  EXPECT_TRUE(std::regex_match(l2, std::regex("r-xx-[0-5][0-9]-<timeout>")));
+  EXPECT_EQ(l3.find("secret"), std::string::npos);
+  EXPECT_NE(l3.find("bob"), std::string::npos);
+  EXPECT_NE(l3.find("******"), std::string::npos);
+}
+
+TEST_F(PacketRequest, RoundTripTimeouts) {
+  // The first packets of a transaction keep the agreed timeout; a slow
+  // peer never pushes it past six times that.
+  timint = 8;
+  maxtimo = 0;
+  mintimo = 1;
+  dyntimo = 1;
+  reliable = 0;
+  rttinit();
+  EXPECT_EQ(rcvtimo, 8);
+  spackets = 2;
+  rtimsend[3] = 0;
+  rtimrecv[2] = 0;
+  rtimrecv[3] = 100;
+  EXPECT_EQ(rtt(0, 3), 0);
+  EXPECT_EQ(rcvtimo, 8);
+  spackets = 10;
+  rpackets = 10;
+  for (int n = 4; n < 40; n++) {
+    rtimsend[n] = n * 100;
+    rtimrecv[n] = n * 100 + 90;
+    rtimrecv[n - 1] = (n - 1) * 100 + 90;
+    rtt(0, n);
+    EXPECT_LE(rcvtimo, 48);
+    EXPECT_GE(rcvtimo, 1);
+  }
+  EXPECT_EQ(rcvtimo, 48);
+  // Streaming has no packet timeout; a fixed timeout is kept as asked.
+  streaming = 1;
+  EXPECT_EQ(chktimo(5, 0), 0);
+  streaming = 0;
+  EXPECT_EQ(chktimo(5, 1), 5);
+  timint = 0;
+}
