@@ -298,7 +298,7 @@ int in_chk(int which, int fd) {
   n = le_inbuf();
   if (n > 0) return n;
   if (ttyfd < 0) return -2;
-  if (!netconn && local && !ttfdflg && (ttcarr == 1 || (ttcarr == 2 && linemodem != 0))) {
+  if (!netconn && local && (ttcarr == 1 || (ttcarr == 2 && linemodem != 0))) {
     int m = ttgmdm();
     if (m >= 0 && !(m & BM_DCD)) {
       if (closeondisc) ttclos(0);

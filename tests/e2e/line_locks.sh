@@ -111,6 +111,21 @@ OUT=$("$DRV" "lockdir $T/nodir" "open $T/A 1 0 0" 2>&1)
 echo "$OUT" | grep -q '^open -3 ' || fail "missing lock directory: $OUT"
 echo "$OUT" | grep -q 'UUCP not installed or Xamber misconfigured' || fail "no hint: $OUT"
 
+# /dev/null opens (and is locked) although it is no terminal; a regular
+# file is refused.
+OUT=$(run "open /dev/null 1 0 0" "lockinfo" "close")
+echo "$OUT" | grep -q '^open 0 ' || fail "/dev/null: $OUT"
+echo "$OUT" | grep -q "flfnam=$L/LCK..null " || fail "/dev/null lock: $OUT"
+[ -e "$L/LCK..null" ] && fail "/dev/null lock left"
+echo data >"$T/plain"
+OUT=$(run "open $T/plain 1 0 0")
+echo "$OUT" | grep -q '^open -1 ' || fail "regular file: $OUT"
+echo "$OUT" | grep -q "$T/plain is not a terminal device" || fail "no message: $OUT"
+ls "$L" | grep -q . && fail "lock left by a refused open"
+OUT=$(run "open $T/missing 1 0 0")
+echo "$OUT" | grep -q '^open -1 ' || fail "missing device: $OUT"
+echo "$OUT" | grep -q "$T/missing: No such file or directory" || fail "no reason: $OUT"
+
 # Remote mode takes no lock.
 OUT=$(run "open $T/A 0 0 0" "lockinfo" "close")
 echo "$OUT" | grep -q 'haslock=0' || fail "remote mode locked: $OUT"

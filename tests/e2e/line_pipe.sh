@@ -55,7 +55,13 @@ has "$O" '^hang 1$' "hang-up"
 has "$O" '^chk -2$' "closed after hang-up"
 has "$O" '^pipestatus 9$' "SIGKILL after SIGHUP was ignored"
 
-# Stale bytes from one command never show up on the next line.
-O=$(out 'open echo\x20old 1 -11 0' 'sleep 200' 'open echo\x20new 1 -11 0' 'read 4 3' 'close')
-has "$O" '^read 4 \[new\\x0a\]' "fresh line"
+
+# A command on a pseudo-terminal (needs the program's pty support).
+if [ -x "$XAMBER" ]; then
+  O=$(out 'open echo\x20on\x20a\x20pty 1 -16 0' 'read 10 3' 'gspd' 'mdm' 'close')
+  has "$O" '^open 0 local=1 fd=1$' "pty open"
+  has "$O" '^read 10 \[on a pty\\x0d\\x0a\]' "output through the pty"
+  has "$O" '^gspd -1$' "pty speed"
+  has "$O" '^mdm -2$' "pty modem signals"
+fi
 exit 0

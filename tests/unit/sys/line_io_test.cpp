@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -281,6 +282,24 @@ TEST(LineSpeeds, TableAndNoLine) {
   EXPECT_EQ(ttchk(), -2);
   EXPECT_EQ(tthang(), 0);
   EXPECT_EQ(ttclos(0), 0);
+}
+
+TEST(LineAdopt, DescriptorZeroIsRemoteAndStaysOpen) {
+  int lcl = 1;
+  ASSERT_EQ(ttopen("0", &lcl, 0, 0), 0);
+  EXPECT_EQ(lcl, 0);
+  EXPECT_EQ(local, 0);
+  EXPECT_EQ(ttyfd, 0);
+  EXPECT_EQ(ttfdflg, 1);
+  EXPECT_EQ(ttopen("0", &lcl, 0, 0), 0);  // the same name: nothing changes
+  EXPECT_EQ(ttclos(0), 0);
+  EXPECT_EQ(ttyfd, 0);  // never closed
+  EXPECT_NE(fcntl(0, F_GETFD), -1);
+  ttyfd = -1;
+  ttfdflg = 0;
+  lcl = 1;
+  EXPECT_EQ(ttopen("987654", &lcl, 0, 0), -1);  // no such descriptor
+  EXPECT_EQ(ttyfd, -1);
 }
 
 TEST(LineNames, OneVariableForEachFact) {
