@@ -93,6 +93,10 @@ int dodocmd(void) {
   }
   char *w = cmresult.strresult ? cmresult.strresult : (char *)"";
   ip_strncpy(line, w, LINBUFSIZ);
+  if (line[0] && line[0] != '{' && mlook(macrolist, line, macrocount) == -2) {
+    conprintf("?Ambiguous - %s\n", line);
+    return -9;
+  }
   if (line[0] == '{') {
     x = cmcfm();
     if (x < 0) return x;
