@@ -343,9 +343,8 @@ int ttruncmd(const char *cmd) {
 
 int z_exec(const char *prog, char **argv, int redirect) {
   errno = 0;
-  if (priv_verify() != 0) return -1;
+  if (zchildsetup() != 0) return -1;
   if (redirect && ttyfd > 2) linetostdio();
-  xbsigchild();
   execvp(prog, argv);
   debug(F101, "z_exec errno", "", errno);
   return -1;

@@ -196,6 +196,44 @@ TEST_F(ProcsPipes, RedirectRunsOnTheLine) {
   ttyfd = saved;
 }
 
+// z_exec runs in a child the caller forked; with redirect the line is the
+// program's standard input and output.
+TEST_F(ProcsPipes, ExecInAForkedChild) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  int saved = ttyfd;
+  ttyfd = sv[0];
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char sh[] = "sh", c[] = "-c", cmd[] = "read x; echo line-$x; exit 4";
+    char *argv[] = {sh, c, cmd, nullptr};
+    z_exec("sh", argv, 1);
+    _exit(127);
+  }
+  ttyfd = saved;
+  close(sv[0]);
+  ASSERT_EQ(write(sv[1], "in\n", 3), 3);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 4);
+  char buf[32] = "";
+  ASSERT_GT(read(sv[1], buf, sizeof buf - 1), 0);
+  EXPECT_STREQ(buf, "line-in\n");
+  close(sv[1]);
+  pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char prog[] = "/nonexistent/program";
+    char *argv[] = {prog, nullptr};
+    int r = z_exec(prog, argv, 0);
+    _exit(r == -1 ? 127 : 0);
+  }
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(WEXITSTATUS(status), 127);
+}
+
 TEST_F(ProcsPipes, PrintingQuotesNamesAndReportsStatus) {
   char printer[] = "cat > printed";
   printername = printer;
