@@ -93,7 +93,9 @@ int dodocmd(void) {
   }
   char *w = cmresult.strresult ? cmresult.strresult : (char *)"";
   ip_strncpy(line, w, LINBUFSIZ);
-  if (line[0] && line[0] != '{' && mlook(macrolist, line, macrocount) == -2) {
+  char probe[256];
+  ip_strncpy(probe, line, sizeof probe);
+  if (line[0] && line[0] != '{' && mlook(macrolist, probe, macrocount) == -2) {
     conprintf("?Ambiguous - %s\n", line);
     return -9;
   }

@@ -198,7 +198,7 @@ void cmdini(void) {
   maclvl = -1;
   for (auto &t : takename) t = nullptr;
 
-  cmsetprompt(dfprompt ? dfprompt : "Xamber>");
+  cmsetprompt(dfprompt ? dfprompt : "(\\v(dir)) Xamber>");
   initmac();
   definebuiltins();
   setprogargs();

@@ -145,6 +145,7 @@ int parser(int m) {
   interrupted = 0;
 
   while (sstate == 0) {
+    xbsafepoint();  // a script that loops without waiting can be interrupted
     percommand();
     if (wasclosed) {
       int x = macrolist ? mlook(macrolist, (char *)"on_close", macrocount) : -1;

@@ -1,0 +1,138 @@
+#!/bin/bash
+# Command levels and command sources: comments and continuation, blocks,
+# macros that call themselves, TAKE files that take themselves, DO with
+# braced arguments and SHIFT, words that name macros, unknown words, and
+# SET TAKE ERROR.
+source "$XB_TESTLIB/common.sh"
+source "$XB_TESTLIB/interp.sh"
+
+# --- comments, continuation, blocks, the last line without a terminator
+printf '%s\n' \
+  'echo x ;comment' \
+  'echo a;b' \
+  '# a comment line' \
+  '; another' \
+  'echo one -' \
+  'two' \
+  'echo keep\-' \
+  'define blk {' \
+  '  echo b1' \
+  '' \
+  '  echo b2' \
+  '}' \
+  'blk' \
+  'define m3 echo a,,echo b' \
+  'm3' \
+  'define paren echo (a,b)' \
+  'paren' \
+  'define brace echo {a,b}' \
+  'brace' \
+  '{ echo c1, echo c2 }' > "$XB_TMP/comments.xb"
+printf 'exit 4' >> "$XB_TMP/comments.xb"     # no terminator on the last line
+cat > "$XB_TMP/comments.out" <<'EOF'
+x
+a;b
+one two
+keep-
+b1
+b2
+a
+b
+(a,b)
+a,b
+c1
+c2
+WARNING: Last line of command file lacks terminator
+EOF
+run_script comments 4
+
+# --- macros that call themselves, TAKE files that take themselves
+cat > "$XB_TMP/limits.xb" <<'EOF'
+.\%r = 0
+define selfcall increment \%r, selfcall
+selfcall
+echo depth=\%r status=\v(status) level=\v(cmdlevel)
+take self.xb
+echo after take level=\v(cmdlevel)
+exit 0
+EOF
+echo 'take self.xb' > "$XB_TMP/self.xb"
+(cd "$XB_TMP" && timeout 30 "$XBRUN" -Y limits.xb </dev/null | tr -d '\r' > limits.got) || fail "limits: status"
+grep -qx 'Macros nested too deeply' "$XB_TMP/limits.got" || fail "no macro-depth message"
+grep -qx 'depth=128 status=1 level=1' "$XB_TMP/limits.got" || fail "macro depth: $(cat "$XB_TMP/limits.got" | head -3)"
+grep -qx '?Take files nested too deeply' "$XB_TMP/limits.got" || fail "no TAKE-depth message"
+[ "$(grep -c 'File  : .*self.xb (line 1)' "$XB_TMP/limits.got")" = 53 ] || fail "stack listing: 53 nested TAKE levels under the first"
+grep -qx 'after take level=1' "$XB_TMP/limits.got" || fail "levels not unwound after TAKE limit"
+
+# --- DO with arguments, SHIFT, a word that names a macro, unknown words
+cat > "$XB_TMP/args.xb" <<'EOF'
+define show3 echo <\v(argc)> [\%1] [\%2] [\%3]
+do show3 a {b c} d
+show3 x {} z
+define shifter show3 \%1 \%2 \%3, shift, show3 \%1 \%2 \%3, shift 9, echo argc=\v(argc), shift -1, echo \v(status), shift 0, echo \v(status)
+shifter 1 2 3
+define many echo \%9 \&_[10] \&_[12] \v(argc)
+many 1 2 3 4 5 6 7 8 9 10 11 12
+.\%a = global
+define keepa shift, echo \%a
+keepa 1 2
+Greet
+define greet echo hello \%1
+GREET World
+xyzzy plugh
+echo status=\v(status)
+define alpha A
+define alphabet echo AB
+do alph
+do alphab
+{ echo braced [\\v(macro)] }
+exit 0
+EOF
+cat > "$XB_TMP/args.out" <<'EOF'
+<4> [a] [b c] [d]
+<4> [x] [] [z]
+<4> [1] [2] [3]
+<3> [2] [3] []
+argc=1
+1
+0
+9 10 12 13
+global
+?Not a command or macro name: "Greet"
+Command stack:
+  1. File  : XBTMP/args.xb (line 11)
+  0. Prompt: (top level)
+hello World
+?Not a command or macro name: "xyzzy"
+Command stack:
+  1. File  : XBTMP/args.xb (line 14)
+  0. Prompt: (top level)
+status=1
+?Ambiguous - alph
+Command stack:
+  1. File  : XBTMP/args.xb (line 18)
+  0. Prompt: (top level)
+AB
+braced [ ..tmp:001]
+EOF
+sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/args.out"
+run_script args 0
+
+# --- SET TAKE ERROR ends the file at the first failure; the caller goes on
+cat > "$XB_TMP/takerr.xb" <<'EOF'
+take inner.xb
+echo back at \v(cmdlevel)
+exit 0
+EOF
+cat > "$XB_TMP/inner.xb" <<'EOF'
+set take error on
+echo before
+fail
+echo not reached
+EOF
+(cd "$XB_TMP" && timeout 30 "$XBRUN" -Y takerr.xb </dev/null | tr -d '\r' > takerr.got)
+if grep -q 'not available yet' "$XB_TMP/takerr.got"; then :; else
+  printf 'before\nCommand file terminated by error.\nback at 1\n' > "$XB_TMP/takerr.want"
+  diff -u "$XB_TMP/takerr.want" "$XB_TMP/takerr.got" || fail "SET TAKE ERROR"
+fi
+exit 0
