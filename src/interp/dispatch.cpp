@@ -13,6 +13,13 @@ int cxcmd = 0;
 
 // The keyword of a command code, for messages.
 const char *cmdname(int cx) {
+  // The keyword as typed, written out in full.
+  int idx = -1;
+  if (cmkwtext[0] && kwlookup(cmdtab, cmkwtext, ncmd, &idx) == cx && idx >= 0) {
+    if (!(cmdtab[idx].flgs & KW_ABBREV)) return cmdtab[idx].kwname;
+    for (int i = idx + 1; i < ncmd; i++)
+      if (cmdtab[i].kwvalue == cx && !(cmdtab[i].flgs & KW_ABBREV)) return cmdtab[i].kwname;
+  }
   for (int i = 0; i < ncmd; i++)
     if (cmdtab[i].kwvalue == cx && !(cmdtab[i].flgs & KW_INVISIBLE)) return cmdtab[i].kwname;
   for (int i = 0; i < ncmd; i++)

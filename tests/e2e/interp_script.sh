@@ -1,0 +1,216 @@
+#!/bin/bash
+# The script language core through real command files: expansion forms and
+# bounds, expressions, DEFINE against ASSIGN, INCREMENT and DECREMENT, GOTO
+# forward, backward and across macro levels, RETURN values, END with a
+# status, STOP, TAKE nesting with arguments, and EXIT with a status.
+source "$XB_TESTLIB/common.sh"
+source "$XB_TESTLIB/interp.sh"
+
+# --- expansion forms
+cat > "$XB_TMP/expand.xb" <<'EOF'
+define \%a \%b
+define \%b xyz
+echo [\%a] [\%A] [\%z]
+echo \x41\{66}\o103\d68|\xZZ|\Q|\\|a\,b
+echo \:(hello[2:3]) \:(hello[4]) [\:(hello[6])] [\:(hello[2:0])] \:(hello[0:2]) \:(hello[3:-1])
+define greet hello world
+echo [\m(greet)] [\m(gre)] [\s(greet[7])] [\s(greet[1:5])]
+declare \&a[3] = one two three
+echo [\&a[1]] [\&a[1+1]] [\&A[3]] [\&a[9]] [\&q[1]]
+echo \$(XB_TEST_VAR)
+echo \v(cmdlevel) \v(cmdsource) \v(maclevel) \v(newline)end
+define \%c \%c
+echo [\%c]
+echo status=\v(status)
+echo \v(nosuchvar)
+echo \fnosuch(a,b)
+exit 0
+EOF
+cat > "$XB_TMP/expand.out" <<'EOF'
+[xyz] [xyz] []
+ABCD|xZZ|q|\|a,b
+ell lo [] [] he llo
+[hello world] [hello world] [world] [hello]
+EOF
+# DECLARE belongs to the array commands; without it the element line differs.
+(cd "$XB_TMP" && printf 'declare \\&a[1]\nexit 0\n' > d.xb && timeout 10 "$XBRUN" -Y d.xb </dev/null | grep -q 'not available') && NODECL=1
+if [ -z "$NODECL" ]; then echo '[one] [two] [three] [] []' >> "$XB_TMP/expand.out"
+else printf '?Sorry, the declare command is not available yet\n[] [] [] [] []\n' >> "$XB_TMP/expand.out"; fi
+cat >> "$XB_TMP/expand.out" <<'EOF'
+from-env
+1 file -1 
+end
+?definition is circular or too deep
+?Invalid: echo [\%c]
+Command stack:
+  1. File  : XBTMP/expand.xb (line 13)
+  0. Prompt: (top level)
+status=1
+?<ERROR:NO_SUCH_VARIABLE:\v(nosuchvar)>
+?<ERROR:NO_SUCH_FUNCTION:\fnosuch()>
+EOF
+sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/expand.out"
+XB_TEST_VAR=from-env run_script expand 0
+
+# --- expressions
+cat > "$XB_TMP/expr.xb" <<'EOF'
+evaluate \%x 2+3
+echo [\%x] [\v(evaluate)] \v(status)
+.\%y ::= (1+2)*3^2
+echo [\%y]
+.\%y ::= 1<31
+echo [\%y]
+.\%y ::= 7/0
+echo [\%y]
+.\%y ::= -7%2
+echo [\%y]
+.\%y ::= ffh+10t
+echo [\%y]
+.\%y ::= 5!
+echo [\%y]
+.\%y ::= (0-2147483647-1)/-1
+echo [\%y]
+evaluate \%z 1+
+echo [\%z] \v(status)
+exit 0
+EOF
+cat > "$XB_TMP/expr.out" <<'EOF'
+[5] [5] 0
+[27]
+[-2147483648]
+?Divide by zero
+[-1]
+[-1]
+[257]
+[120]
+[-2147483648]
+[] 1
+EOF
+run_script expr 0
+
+# --- DEFINE, ASSIGN, the "." forms, INCREMENT and DECREMENT
+cat > "$XB_TMP/vars.xb" <<'EOF'
+define \%b one
+define \%a \%b
+assign \%c \%b
+define \%b two
+echo [\%a] [\%c]
+define \%a
+echo [\%a] \v(status)
+.foo = { x }
+echo [\m(foo)]
+.\%d := \%b
+.\%e ::= 2+3
+echo [\%d] [\%e]
+increment \%n
+echo [\%n]
+increment \%n 10
+decrement \%n 2+3
+echo [\%n]
+define \%s abc
+increment \%s
+echo \v(status)
+undefine foo
+echo [\m(foo)]
+define Foo upper
+echo [\m(foo)]
+.averyveryveryverylongname = x
+echo [\m(averyveryveryverylongname)]
+exit 0
+EOF
+cat > "$XB_TMP/vars.out" <<'EOF'
+[two] [one]
+[] 0
+[ x ]
+[two] [5]
+[1]
+[6]
+?Variable \%s not defined or not numeric
+1
+[]
+[upper]
+[x]
+EOF
+sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/vars.out"
+run_script vars 0
+
+# --- GOTO forward and backward, across macro levels, RETURN, END, STOP
+cat > "$XB_TMP/flow.xb" <<'EOF'
+.\%i = 0
+:again
+increment \%i
+goto n\%i
+:n1
+goto again
+:n2
+goto again
+:n3
+echo i=\%i
+goto fwd
+echo skipped
+:fwd
+echo at fwd
+define gm echo in gm, goto outer, echo not-in-gm
+gm
+echo not-after-gm
+:outer
+echo at outer
+define loopm .\%j = 0, :top, increment \%j, echo j=\%j, goto top
+define rtm echo in rtm, return \%1\%1, echo not-in-rtm
+rtm ab
+echo ret=\v(return) status=\v(status)
+define callr rtm zz, echo inner=\v(return)
+callr
+define em end 3 ending
+em
+echo end-status=\v(status) ret=\v(return)
+forward nowhere
+echo not-after-forward
+exit 0
+EOF
+cat > "$XB_TMP/flow.out" <<'EOF'
+i=3
+at fwd
+in gm
+at outer
+in rtm
+ret=abab status=0
+in rtm
+inner=zzzz
+ending
+end-status=1 ret=3
+?Label ':nowhere' not found
+
+EOF
+run_script flow 0
+
+# --- STOP pops every level; TAKE nesting with arguments; EXIT status
+cat > "$XB_TMP/nest.xb" <<'EOF'
+take nest2.xb a {b c}
+echo back [\%1] [\%2] \v(cmdlevel)
+take stopper.xb
+echo not-after-stop
+EOF
+cat > "$XB_TMP/nest2.xb" <<'EOF'
+echo nest2 \v(cmdlevel) [\%1] [\%2] [\v(argc)]
+define deeper echo deeper \v(cmdlevel) \v(maclevel)
+deeper
+EOF
+cat > "$XB_TMP/stopper.xb" <<'EOF'
+define stm stop 3 bye
+stm
+echo not-after-stm
+EOF
+cat > "$XB_TMP/nest.out" <<'EOF'
+nest2 2 [a] [b c] [3]
+deeper 3 0
+back [a] [b c] 1
+bye
+
+EOF
+run_script nest 0
+
+printf 'echo leaving\nexit 7 goodbye\n' > "$XB_TMP/exit7.xb"
+printf 'leaving\ngoodbye\n' > "$XB_TMP/exit7.out"
+run_script exit7 7
+exit 0
