@@ -243,21 +243,24 @@ void nzrtol(const char *remote, char *local, int convert, int pathnames, int max
   }
 
   // Drop ".." segments (and the empty ones they leave).
-  std::string safe;
-  bool absolute = !name.empty() && name[0] == '/';
-  size_t pos = 0;
-  while (pos <= name.size()) {
-    size_t e = name.find('/', pos);
-    if (e == std::string::npos) e = name.size();
-    std::string seg = name.substr(pos, e - pos);
-    if (seg != ".." && !seg.empty()) {
-      if (!safe.empty()) safe += '/';
-      safe += seg;
+  auto dropdotdot = [](const std::string &in) {
+    std::string out;
+    size_t pos = 0;
+    while (pos <= in.size()) {
+      size_t e = in.find('/', pos);
+      if (e == std::string::npos) e = in.size();
+      std::string seg = in.substr(pos, e - pos);
+      if (seg != ".." && !seg.empty()) {
+        if (!out.empty()) out += '/';
+        out += seg;
+      }
+      pos = e + 1;
     }
-    pos = e + 1;
-  }
-  bool trailing = !name.empty() && name.back() == '/' && !safe.empty();
-  if (trailing) safe += '/';
+    if (!in.empty() && in.back() == '/' && !out.empty()) out += '/';
+    return out;
+  };
+  bool absolute = !name.empty() && name[0] == '/';
+  std::string safe = dropdotdot(name);
   if (absolute) {
     // pathnames 2 keeps the absolute name; otherwise it is taken relative.
     safe = (pathnames == 2 ? "/" : "./") + safe;
@@ -266,6 +269,16 @@ void nzrtol(const char *remote, char *local, int convert, int pathnames, int max
   }
   if (safe.empty() || safe == "." || safe == "./" || safe == "/") {
     if (convert || safe.empty()) safe = "NONAME";
+  }
+  // Cutting to the caller's size can leave a ".." at the end: drop it too.
+  if ((int)safe.size() > max - 1) {
+    bool lead = safe[0] == '/';
+    safe.resize(max - 1);
+    if (safe.size() >= 2 && safe.compare(safe.size() - 2, 2, "..") == 0 &&
+        (safe.size() == 2 || safe[safe.size() - 3] == '/')) {
+      safe.resize(safe.size() - 2);
+      if (lead && safe.empty()) safe = "/";
+    }
   }
   strcopyn(local, safe.c_str(), max);
 }

@@ -86,6 +86,8 @@ TEST(FilesNames, IncomingNames) {
   EXPECT_EQ(rtol(longname.c_str(), 0, 1), std::string(255, 'a') + "/b");
   EXPECT_EQ(rtol(nullptr, 1, 0), "NONAME");
   EXPECT_EQ(rtol("abcdefgh", 0, 0, 4), "abc");
+  EXPECT_EQ(rtol("x/...y", 0, 1, 5), "x/");  // a cut that would leave ".."
+  EXPECT_EQ(rtol("/...", 0, 1, 5), "./");
   int saved = longestname;
   longestname = 5;
   EXPECT_EQ(rtol("  abcdefgh", 1, 0), "abcde");
