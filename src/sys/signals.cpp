@@ -70,6 +70,15 @@ static void mkpipe(void) {
   int p[2];
   if (pipe(p) < 0) return;
   for (int i = 0; i < 2; i++) {
+    // Never on 0, 1 or 2: with standard input closed the pipe would
+    // otherwise become the console.
+    if (p[i] < 3) {
+      int d = fcntl(p[i], F_DUPFD_CLOEXEC, 3);
+      if (d >= 0) {
+        close(p[i]);
+        p[i] = d;
+      }
+    }
     fcntl(p[i], F_SETFL, fcntl(p[i], F_GETFL) | O_NONBLOCK);
     fcntl(p[i], F_SETFD, FD_CLOEXEC);
   }
