@@ -1,0 +1,132 @@
+#!/bin/bash
+# The command loop at a real terminal: the prompt, Ctrl-C during a long
+# command bringing the prompt back, ASK, ASKQ (no echo), GETOK and GETC,
+# and the ask timer when SET ASK-TIMER exists.
+source "$XB_TESTLIB/common.sh"
+source "$XB_TESTLIB/interp.sh"
+command -v python3 >/dev/null || exit 77
+cd "$XB_TMP" || exit 1
+HOME="$XB_TMP" RUN="$XBRUN" timeout 55 python3 - <<'PYEOF' || fail "terminal cases"
+import os, pty, re, select, sys, time
+
+class Term:
+    def __init__(self, argv):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execv(argv[0], argv)
+        self.buf = b""
+    def read(self, t):
+        r, _, _ = select.select([self.fd], [], [], t)
+        if r:
+            try:
+                d = os.read(self.fd, 4096)
+            except OSError:
+                d = b""
+            self.buf += d
+    def expect(self, pat, t=10):
+        rx = re.compile(pat)
+        end = time.time() + t
+        while True:
+            m = rx.search(self.buf)
+            if m:
+                seen = self.buf[:m.end()]
+                self.buf = self.buf[m.end():]
+                return seen
+            if time.time() > end:
+                raise AssertionError("waited for %r; screen ends %r" % (pat, self.buf[-400:]))
+            self.read(0.05)
+    def type(self, s):
+        for ch in s.encode():
+            os.write(self.fd, bytes([ch]))
+            time.sleep(0.01)
+
+PROMPT = rb"Xamber>"
+t = Term([os.environ["RUN"], "-Y"])
+t.expect(PROMPT)
+
+# The prompt names the current directory.
+t.type("echo here\r")
+t.expect(rb"here\r?\n")
+t.expect(PROMPT)
+
+# Ctrl-C during a command that would run for ever.
+t.type("define spin :top, goto top\r")
+t.expect(PROMPT)
+t.type("spin\r")
+time.sleep(0.5)
+os.write(t.fd, b"\x03")
+t.expect(PROMPT, 10)
+t.type("echo alive \\v(cmdlevel)\r")
+t.expect(rb"alive 0")
+t.expect(PROMPT)
+
+# ASK and ASKQ.
+t.type("ask \\%a {Name\\? }\r")
+t.expect(rb"Name\? ")
+t.type("Bob Smith\r")
+t.expect(PROMPT)
+t.type("echo [\\%a]\r")
+t.expect(rb"\[Bob Smith\]")
+t.expect(PROMPT)
+t.type("askq \\%p {Secret: }\r")
+t.expect(rb"Secret: ")
+t.type("hush\r")
+seen = t.expect(PROMPT)
+assert b"hush" not in seen, "ASKQ echoed the answer: %r" % seen
+t.type("echo [\\%p]\r")
+t.expect(rb"\[hush\]")
+t.expect(PROMPT)
+
+# GETOK: y, n, and an empty answer that is asked again.
+t.type("getok {Go on\\? }\r")
+t.expect(rb"Go on\? ")
+t.type("\r")
+t.expect(rb"Please respond Yes or No")
+t.expect(rb"Go on\? ")
+t.type("y\r")
+t.expect(PROMPT)
+t.type("echo ok=\\v(status)\r")
+t.expect(rb"ok=0")
+t.expect(PROMPT)
+t.type("getok {Again\\? }\r")
+t.expect(rb"Again\? ")
+t.type("no\r")
+t.expect(PROMPT)
+t.type("echo ok=\\v(status)\r")
+t.expect(rb"ok=1")
+t.expect(PROMPT)
+
+# GETC reads one key without Return.
+t.type("getc \\%c {Key: }\r")
+t.expect(rb"Key: ")
+t.type("x")
+t.expect(PROMPT)
+t.type("echo [\\%c]\r")
+t.expect(rb"\[x\]")
+t.expect(PROMPT)
+
+# The ask timer, when SET ASK-TIMER exists.
+t.type("set ask-timer 1\r")
+seen = t.expect(PROMPT)
+if b"not available" not in seen and b"?" not in seen.split(b"\n", 1)[-1]:
+    t.type("define \\%t before\r"); t.expect(PROMPT)
+    t.type("ask \\%t {Quick\\? }\r")
+    t.expect(rb"Quick\? ")
+    t.expect(rb"\?Timed out", 8)
+    t.expect(PROMPT)
+    t.type("echo [\\%t]\r")
+    t.expect(rb"\[before\]")
+    t.expect(PROMPT)
+    t.type("getok {Fast\\? }\r")
+    t.expect(rb"\?Timed out, assuming \"No\"", 8)
+    t.expect(PROMPT)
+    t.type("getc \\%t {Key\\? }\r")
+    t.expect(rb"\?Timed out", 8)
+    t.expect(PROMPT)
+
+t.type("exit 5\r")
+_, st = os.waitpid(t.pid, 0)
+code = os.waitstatus_to_exitcode(st)
+assert code == 5, "exit status %d" % code
+PYEOF
+exit 0
