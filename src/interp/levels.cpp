@@ -269,6 +269,7 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
   buf[0] = '\0';
   int used = 0;        // characters in buf
   int depth = 0;
+  int lastcomma = -1;  // the last comma joined in inside a block
   bool first = true;
   char lastterm = '\n';
   int rc = 0;
@@ -346,6 +347,7 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
     if (depth == 0 && lastc != '-' && lastc != '{') break;
     if ((lastc == '-' || lastc == '{') && prevc == '\\') {
       if (depth == 0) break;
+      lastcomma = used;
       buf[used++] = ',';
       buf[used] = '\0';
       continue;
@@ -369,12 +371,13 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
       continue;
     }
     // Inside a block: a comma joins the next line.
+    lastcomma = used;
     buf[used++] = ',';
     buf[used] = '\0';
   }
   if (rc == 0) {
     // The last comma added inside a block becomes a blank.
-    if (used > 0 && buf[used - 1] == ',') buf[used - 1] = ' ';
+    if (lastcomma >= 0 && lastcomma < used && buf[lastcomma] == ',') buf[lastcomma] = ' ';
     if (!dirfile && used < n) {
       buf[used++] = lastterm;
       buf[used] = '\0';
