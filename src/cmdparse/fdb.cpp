@@ -160,13 +160,12 @@ int cmcfm(void) {
       case -3:
         if (cmpktstart()) return -3;
         continue;
-      case -10:
+      case -10: {
         // An idle user does not hold the confirmation for ever.
-        if (gtimer() > timelimit) {
-          if (!quiet) conol("?Timed out\n");
-          return -10;
-        }
+        int r = cmtimedout(0);
+        if (r != 1) return r;
         continue;
+      }
       default:
         continue;
     }

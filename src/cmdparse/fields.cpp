@@ -39,7 +39,7 @@ static int setdefault(const char *dflt) {
 
 // A -10 from the tokenizer: 1 to read again, else the result to return.
 // In the Internet service an idle user ends the program.
-static int timedout(int first) {
+int cmtimedout(int first) {
   if (gtimer() <= timelimit) return 1;
   if (inserver && !first) {
     conprintf("\r\nIXSD IDLE TIMEOUT: %d sec\r\n", timelimit);
@@ -116,7 +116,7 @@ int cmfld(const char *help, const char *dflt, char **s, xx_strp f) {
       case -4:
         return x;
       case -10: {
-        int r = timedout(0);
+        int r = cmtimedout(0);
         if (r != 1) return r;
         x = gtword(0);
         continue;
@@ -162,6 +162,7 @@ int cmtxt(const char *help, const char *dflt, char **s, xx_strp f) {
         continue;
       case 1: {
         char *t = text;
+        while (*t == ' ') t++;
         if (nothingtyped()) t = cmdefault;
         if (f) {
           if (cmexpand(f, t) < 0) return -2;
@@ -207,7 +208,7 @@ int cmtxt(const char *help, const char *dflt, char **s, xx_strp f) {
         x = gtword(0);
         continue;
       case -10: {
-        int r = timedout(first);
+        int r = cmtimedout(first);
         if (r != 1) return r;
         x = gtword(0);
         continue;

@@ -95,6 +95,16 @@ except AssertionError as e:
     raise SystemExit("time limit: %s" % e)
 if time.time() - t0 < 1.5:
     raise SystemExit("time limit ran out too early")
+# ... and so do word, text and confirmation fields (an idle user does not
+# hold a field for ever).
+for keys in ["word ", "echo abc ", "exit "]:
+    t.expect(T.PROMPT)
+    t.type(keys)
+    try:
+        t.expect(rb"\?Timed out\r?\n", t=20)
+        t.expect(r"\[RC -10\]", t=5)
+    except AssertionError as e:
+        raise SystemExit("time limit in %r: %s" % (keys, e))
 t.close()
 
 # A transfer started at the prompt (remote mode, command autodownload
