@@ -105,11 +105,17 @@ void setflow(void) {
   if (cxtype >= 0 && cxtype < NCXTYPES) flow = flowdefs[cxtype];
 }
 
-// Asks before a connection that may still be active is left.
+// Asks before a connection that may still be active is left: a network
+// connection, or a serial line with carrier.
 int hupok(int closing) {
   if (backgrd || !local || ttyfd < 0) return 1;
-  if (network) conprintf(" A network connection to %s might still be active.\n", linename);
-  else conprintf(" A serial connection might still be active on %s.\n", linename);
+  if (network) {
+    conprintf(" A network connection to %s might still be active.\n", linename);
+  } else {
+    int bits = ttgmdm();
+    if (bits < 0 || !(bits & BM_DCD)) return 1;
+    conprintf(" A serial connection might still be active on %s.\n", linename);
+  }
   conprintf("%s", closing ? "OK to close? " : "OK to exit? ");
   int c = coninc(0);
   while (c == ' ' || c == '\t') c = coninc(0);

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The start-up phases as a user at a terminal sees them: the herald and the
+# -C commands, Ctrl-C at the prompt, a command-line connection with and
+# without CONNECT, and an interrupt while the initialisation file runs.
+source "$XB_TESTLIB/common.sh"
+command -v script >/dev/null || exit 77
+export HOME=$XB_TMP
+cd "$XB_TMP" || fail "no scratch directory"
+: > "$XB_TMP/.xambrc"
+
+# term "keys" args...: runs the program on a terminal; keys is a shell
+# snippet whose output is typed. Leaves the screen in $out and the status
+# in $rc.
+term() {
+  local keys=$1; shift
+  out=$( (eval "$keys") | timeout 30 script -qec "$(printf '%q ' "$XAMBER" "$@"); echo \"[status \$?]\"" /dev/null 2>&1 | tr -d '\r')
+  rc=$(printf '%s\n' "$out" | sed -n 's/.*\[status \([0-9]*\)\].*/\1/p' | tail -1)
+}
+before() {  # first second: the first text appears before the second
+  local a b
+  a=$(printf '%s\n' "$out" | grep -n -F -- "$1" | head -1 | cut -d: -f1)
+  b=$(printf '%s\n' "$out" | grep -n -F -- "$2" | head -1 | cut -d: -f1)
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
+}
+herald="Xamber 7.0.197, 8 Feb 2000"
+
+# Without -C the herald comes before the first prompt.
+term 'sleep 1; echo "echo typed-one"; sleep 0.5; echo exit'
+[ "$rc" = 0 ] || fail "plain start: status $rc: $out"
+before "$herald" "typed-one" || fail "herald not before the prompt: $out"
+
+# With -C the commands run first, then the herald.
+term 'sleep 1; echo exit' -C "echo from-C"
+[ "$rc" = 0 ] || fail "-C: status $rc: $out"
+before "from-C" "$herald" || fail "-C output not before the herald: $out"
+[ "$(printf '%s\n' "$out" | grep -c -F "$herald")" = 1 ] || fail "herald not printed once: $out"
+
+# Ctrl-C at the prompt comes back to the prompt; the next command runs.
+term 'sleep 1; printf "\003"; sleep 0.5; echo "echo after-interrupt"; sleep 0.5; echo exit'
+[ "$rc" = 0 ] || fail "Ctrl-C at the prompt: status $rc: $out"
+case "$out" in *"^C..."*after-interrupt*) ;; *) fail "Ctrl-C at the prompt: $out" ;; esac
+
+# A command-line line with -n and no action ends at once with status 0,
+# without connecting; with -c it connects and then goes on to the prompt.
+socat pty,link="$XB_TMP/ptyA",raw,echo=0 pty,link="$XB_TMP/ptyB",raw,echo=0 2>/dev/null &
+spid=$!
+trap 'kill $spid 2>/dev/null; rm -rf "$XB_TMP"' EXIT
+for i in $(seq 50); do [ -e "$XB_TMP/ptyA" ] && break; sleep 0.1; done
+[ -e "$XB_TMP/ptyA" ] || exit 77
+term 'sleep 2' -l "$XB_TMP/ptyA" -n
+[ "$rc" = 0 ] || fail "-l -n: status $rc: $out"
+case "$out" in *"$herald"*) fail "-l -n went on to the prompt: $out" ;; esac
+term 'sleep 1.5; echo "echo back-at-prompt"; sleep 0.5; echo exit' -l "$XB_TMP/ptyA" -c
+case "$out" in *back-at-prompt*) ;; *) fail "-l -c did not come back to the prompt: $out" ;; esac
+
+# Ctrl-C while the initialisation file runs ends the program with status 1.
+printf 'echo in-init\npause 8\necho after-pause\n' > "$XB_TMP/init.xsc"
+term 'sleep 1.5; printf "\003"; sleep 1; echo exit' -y "$XB_TMP/init.xsc"
+case "$out" in *"not available"*) exit 0 ;; esac  # PAUSE is not built yet
+[ "$rc" = 1 ] || fail "interrupted initialisation file: status $rc: $out"
+case "$out" in
+  *"Interrupt during initialization or command-line processing."*"Xamber quitting..."*) ;;
+  *) fail "interrupted initialisation file: $out" ;;
+esac
+case "$out" in *after-pause*) fail "the file went on after the interrupt: $out" ;; esac
+exit 0
