@@ -210,7 +210,34 @@ bye
 EOF
 run_script nest 0
 
-printf 'echo leaving\nexit 7 goodbye\n' > "$XB_TMP/exit7.xb"
+printf 'echo leaving\nexit 3+4 goodbye\n' > "$XB_TMP/exit7.xb"
 printf 'leaving\ngoodbye\n' > "$XB_TMP/exit7.out"
 run_script exit7 7
+
+# --- CD: the home default, CDPATH, BACK, and a directory that is not there
+mkdir -p "$XB_TMP/h/sub" "$XB_TMP/p/target"
+cat > "$XB_TMP/cd.xb" <<'EOF'
+cd
+echo [\v(dir)]
+cd target
+echo [\v(dir)]
+back
+echo [\v(dir)]
+back
+echo [\v(dir)]
+cd /nonexistent-dir-xyz
+echo status=\v(status) [\v(dir)]
+exit 0
+EOF
+R=$(cd "$XB_TMP" && pwd -P)
+(cd "$XB_TMP" && HOME="$R/h" CDPATH="$R/p" timeout 20 "$XBRUN" -Y cd.xb </dev/null 2>&1 | tr -d '\r') > "$XB_TMP/cd.got"
+cat > "$XB_TMP/cd.want" <<EOF
+[$R/h/]
+[$R/p/target/]
+[$R/h/]
+[$R/p/target/]
+EOF
+head -4 "$XB_TMP/cd.got" | diff -u "$XB_TMP/cd.want" - || fail "CD and BACK"
+grep -q "^/nonexistent-dir-xyz" "$XB_TMP/cd.got" || fail "CD error message: $(cat "$XB_TMP/cd.got")"
+grep -qx "status=1 \[$R/p/target/\]" "$XB_TMP/cd.got" || fail "failed CD changed something"
 exit 0
