@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -402,6 +403,61 @@ TEST(CmUntab, ReplacesTabs) {
   EXPECT_STREQ(s, "a b  c");
   EXPECT_EQ(*end, '\0');
   EXPECT_EQ(end, s + 6);
+}
+
+}  // namespace
+
+namespace {
+
+// What prompt() writes to standard output.
+std::string promptout(xx_strp f) {
+  fflush(stdout);
+  int fds[2];
+  if (pipe(fds) != 0) return "?";
+  int saved = dup(1);
+  dup2(fds[1], 1);
+  prompt(f);
+  fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  close(fds[1]);
+  char buf[2048];
+  ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  return std::string(buf, n > 0 ? (size_t)n : 0);
+}
+
+int emptyeval(char *, char **out, int *) {
+  **out = '\0';
+  return 0;
+}
+int upcase(char *in, char **out, int *room) {
+  int n = 0;
+  for (; in[n] && n < *room; n++) (*out)[n] = (char)toupper((unsigned char)in[n]);
+  (*out)[n] = '\0';
+  *out += n;
+  *room -= n;
+  return 0;
+}
+
+TEST(CmPrompt, TemplatesAndEvaluation) {
+  ASSERT_EQ(cmallocbufs(), 0);
+  if (!promptset) {
+    EXPECT_EQ(promptout(nullptr), "\rCommand? ");
+  }
+  EXPECT_EQ(cmsetprompt("Here> "), 6);
+  EXPECT_EQ(promptout(nullptr), "\rHere> ");
+  EXPECT_EQ(promptout(upcase), "\rHERE> ");
+  EXPECT_STREQ(cmpromptx, "HERE> ");
+  EXPECT_EQ(promptout(emptyeval), "\rHere> ");  // empty expansion: as typed
+  char saved[100] = "untouched";
+  cmsaveprompt(saved, 5);
+  EXPECT_STREQ(saved, "Here");
+  cmsetprompt("");
+  EXPECT_EQ(promptout(nullptr), "");
+  std::string big(2000, 'p');
+  EXPECT_EQ(cmsetprompt(big.c_str()), PROMPTL);
+  cmsetprompt("Command? ");
 }
 
 }  // namespace
