@@ -1,0 +1,95 @@
+# A scripted peer against the real program, one case per rule the receiver
+# and the server must keep with names, attributes and commands that come
+# from the line.
+source "$XB_TESTLIB/common.sh"
+source "$XB_TESTLIB/xferpair.sh"
+command -v python3 >/dev/null || exit 77
+XBD="$(dirname "$XAMBER")/xfer_driver"
+[ -x "$XBD" ] || exit 77
+
+R=$XB_TMP/work/recv
+mkdir -p "$R"
+
+# ---- The peer sends files to "xamber -r" ----
+pair_up
+(cd "$R" && umask 022 && XBD_XFERPIPES=1 exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
+rp=$!
+sleep 1
+PYTHONPATH=$XB_TESTLIB python3 - "$PA" "$XB_TMP" >"$XB_TMP/peer.out" 2>&1 <<'PY'
+import sys
+from xbpeer import Peer, item
+p = Peer(sys.argv[1])
+tmp = sys.argv[2]
+t, s, d = p.exchange("S", p.sinit())
+assert t == "Y", (t, d)
+# Names that would leave the directory arrive inside it.
+p.sendfile("../evil.txt", "evil\n")
+p.sendfile(tmp + "/abs.txt", "abs\n")
+# A name beginning with '!' never runs a command here.
+p.sendfile("!touch PWNED", "bang\n")
+# Permissions lose set-id bits and follow the umask; a 40-digit size
+# saturates instead of wrapping.
+r = p.sendfile("perm.bin", "abc", item(".", "U1") + item(",", "4777") + item("1", "9" * 40) + "@ ")
+assert r == "", r
+# A type the receiver does not know is refused: the reply names the letter.
+p.exchange("F", "typ.bin")
+t, s, d = p.exchange("A", item('"', "X") + "@ ")
+assert d == 'N"', d
+p.exchange("Z", "D")
+t, s, d = p.exchange("B")
+assert t == "Y", (t, d)
+print("peer done")
+PY
+prc=$?
+wait $rp
+rrc=$?
+pair_down
+[ $prc = 0 ] || { cat "$XB_TMP/peer.out" "$XB_TMP/r.out"; fail "peer script failed"; }
+[ -e "$XB_TMP/work/evil.txt" ] && fail "../evil.txt left the directory"
+[ -e "$XB_TMP/abs.txt" ] && fail "an absolute name was stored as given"
+[ -f "$R/evil.txt" ] || fail "evil.txt not stored inside: $(ls "$R")"
+[ -n "$(find "$R" -name abs.txt)" ] || fail "abs.txt not stored inside: $(ls "$R")"
+[ -e "$R/PWNED" ] && fail "a '!' name ran a command"
+[ "$(cat "$R/perm.bin")" = abc ] || fail "perm.bin contents"
+[ "$(stat -c %a "$R/perm.bin")" = 755 ] || fail "perm.bin mode $(stat -c %a "$R/perm.bin")"
+[ -e "$R/typ.bin" ] && fail "a refused file was stored"
+
+# ---- The peer as a client of "xamber -x" ----
+S=$XB_TMP/srv
+mkdir -p "$S"
+pair_up
+(cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PB" -x </dev/null >"$XB_TMP/x.out" 2>&1) &
+sp=$!
+sleep 1
+PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer2.out" 2>&1 <<'PY'
+import sys
+from xbpeer import Peer
+p = Peer(sys.argv[1])
+t, s, d = p.exchange("I", p.sinit())
+assert t == "Y", (t, d)
+# A start letter inside a generic command does not turn the server.
+for letter in ("s", "x", "q", "a"):
+    p.seq = 0
+    t, s, d = p.exchange("G", letter)
+    assert t == "E" and d == "Unimplemented REMOTE command", (letter, t, d)
+# An empty generic command is badly formed.
+p.seq = 0
+t, s, d = p.exchange("G", "")
+assert t == "E" and d == "Badly formed server command", (t, d)
+# A packet type the server does not serve.
+p.seq = 0
+t, s, d = p.exchange("P", "")
+assert t == "E" and d == "Unimplemented server function", (t, d)
+# FINISH ends it.
+p.seq = 0
+t, s, d = p.exchange("G", "F")
+assert t == "Y", (t, d)
+print("peer done")
+PY
+prc=$?
+wait $sp
+src=$?
+pair_down
+[ $prc = 0 ] || { cat "$XB_TMP/peer2.out" "$XB_TMP/x.out" >&2; fail "server peer script failed"; }
+[ $src = 0 ] || fail "server exit status $src after FINISH"
+exit 0
