@@ -4,6 +4,5 @@ set -e
 cd "$(dirname "$0")"
 . tools/deps.sh
 xb_need_pkgs "${XB_BUILD_PKGS[@]}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DXB_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target xamber >/dev/null
+xb_build build -DCMAKE_BUILD_TYPE=Release -DXB_TESTS=OFF -- --target xamber
 exec build/xamber "$@"

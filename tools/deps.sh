@@ -1,5 +1,7 @@
-# Sourced by run.sh and test.sh: installs the Debian packages that are
-# missing, quietly, and only when something is missing.
+# Sourced by run.sh and test.sh.
+
+# Installs the Debian packages that are missing, quietly, and only when
+# something is missing.
 xb_need_pkgs() {
   local missing=()
   local p
@@ -14,5 +16,24 @@ xb_need_pkgs() {
   $sudo apt-get update -qq >/dev/null || true
   $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
+
+# xb_build dir [cmake options] [-- build options]: configures and builds
+# quietly; on failure shows the end of the log and fails.
+xb_build() {
+  local dir=$1; shift
+  local conf=() bld=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do conf+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && shift
+  bld=("$@")
+  mkdir -p "$dir"
+  if ! { cmake -S . -B "$dir" "${conf[@]}" && cmake --build "$dir" -j"$(nproc)" "${bld[@]}"; } \
+       >"$dir/build.log" 2>&1; then
+    echo "Build in $dir failed:"
+    grep -E "error|Error" "$dir/build.log" | head -20
+    tail -20 "$dir/build.log"
+    return 1
+  fi
+}
+
 XB_BUILD_PKGS=(cmake g++ make libncurses-dev libcrypt-dev libgtest-dev libgmock-dev)
-XB_TEST_PKGS=(socat tmux lrzsz clang libclang-rt-14-dev python3 openbsd-inetd)
+XB_TEST_PKGS=(socat tmux lrzsz clang libclang-rt-14-dev python3 openbsd-inetd bsdutils)
