@@ -12,6 +12,7 @@ void cmsecretmark(const char *start);               // mark a secret field's spa
 extern int cmsecbeg, cmsecend;                      // that span in cmdbuf, -1 none
 int cmexpand(xx_strp f, const char *in);            // f into atxbuf; <0 failure
 int cmtimedout(int first);                          // a field's time ran out: 1 read on, else result
+extern int cmkwnorecall;                            // a KW_NORECALL keyword was matched
 extern int cmrecdone;                               // this command has been offered to recall
 
 // Other modules' names the parser uses.

@@ -205,7 +205,7 @@ int cmkey2(const kwentry *tab, int n, const char *help, const char *dflt,
             cmflgs = -9;
             return -9;
           default:
-            if (tab[i].flgs & KW_NORECALL) norecall = 1;
+            if (tab[i].flgs & KW_NORECALL) norecall = cmkwnorecall = 1;
             if (zz == 4) swarg = 1;
             lastkwflags = tab[i].flgs;
             return y;
@@ -275,7 +275,7 @@ int cmkey2(const kwentry *tab, int n, const char *help, const char *dflt,
         conoc(takesarg ? ':' : ' ');
         brkchar = takesarg ? ':' : ' ';
         fflush(stdout);
-        if (tab[i].flgs & KW_NORECALL) norecall = 1;
+        if (tab[i].flgs & KW_NORECALL) norecall = cmkwnorecall = 1;
         lastkwflags = tab[i].flgs;
         addbuf(rest);
         cmcopy(atmbuf, name, ATMBUFL);

@@ -71,6 +71,7 @@ void cmrecalladd(const char *cmd) {
   if (xbxlogging && (xbxsyslog > 7 || (xbxsyslog == 7 && src == 0)))
     xbsyslog(8, 1, (char *)"command", text.data(), nullptr);
   if ((src != 0 && !forcerecall) || !recallon || recallsize <= 0 || norecall || text.empty()) return;
+  if (cmkwnorecall) return;  // not even when forced
   if (!recallbuf) return;
   forcerecall = 0;
   if (recalltop >= recallsize - 1) {

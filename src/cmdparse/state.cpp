@@ -27,6 +27,7 @@ int cmpktletter = 0;
 int cmsecret = 0;
 int cmsecbeg = -1, cmsecend = -1;
 int cmrecdone = 0;
+int cmkwnorecall = 0;
 
 static const char *dfprompt = "Command? ";
 
@@ -77,6 +78,7 @@ void cmini(int d) {
   cmsecret = 0;
   cmsecbeg = cmsecend = -1;
   cmrecdone = 0;
+  cmkwnorecall = 0;
   cmreset();
 }
 

@@ -369,6 +369,14 @@ TEST(CmRecall, StoreAndSize) {
   cmrecalladd("redo");
   EXPECT_EQ(recalltop, 9);
   EXPECT_STREQ(recallbuf[9], "cmd 11");
+  // a KW_NORECALL verb stays out even when recording is forced
+  load("redo x");
+  kwentry redo[] = {{"redo", 1, KW_NORECALL}};
+  EXPECT_EQ(cmkey(redo, 1, "", "", nullptr), 1);
+  cmrecallforce();
+  EXPECT_EQ(norecall, 0);
+  cmrecalladd(nullptr);
+  EXPECT_STREQ(recallbuf[9], "cmd 11");
   // one command offered twice (a chain, then its confirmation) is kept once
   load("echo once");
   cmrecalladd(nullptr);
