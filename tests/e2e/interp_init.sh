@@ -13,7 +13,7 @@ cat > "$XB_TMP/show.xb" <<'EOF'
 echo inidir=[\v(inidir)]
 exit 0
 EOF
-run() { (cd "$XB_TMP" && HOME="$H" timeout 20 "$XBRUN" "$@" </dev/null 2>&1 | tr -d '\r'); }
+run() { xbcmd "$@"; (cd "$XB_TMP" && HOME="$H" timeout 20 "${XBARGV[@]}" </dev/null 2>&1 | tr -d '\r'); }
 
 got=$(run show.xb)
 [ "$got" = "home rc ran
@@ -34,7 +34,8 @@ inidir=[]") ;;
 esac
 
 # A missing default file is silent.
-got=$(cd "$XB_TMP" && HOME="$XB_TMP/etc" timeout 20 "$XBRUN" show.xb </dev/null 2>&1 | tr -d '\r')
+xbcmd show.xb
+got=$(cd "$XB_TMP" && HOME="$XB_TMP/etc" timeout 20 "${XBARGV[@]}" </dev/null 2>&1 | tr -d '\r')
 [ "$got" = "inidir=[]" ] || fail "missing default init file: $got"
 
 # The built-in macros and their exact texts; a user's definition replaces one.
@@ -65,6 +66,11 @@ cat > "$XB_TMP/sargs.xb" <<'EOF'
 echo [\%0] [\%1] [\%2] [\v(argc)] [\&_[2]]
 exit 0
 EOF
-got=$(cd "$XB_TMP" && HOME="$H" timeout 20 "$XBRUN" -Y sargs.xb = one two </dev/null 2>&1 | tr -d '\r')
-[ "$got" = "[sargs.xb] [one] [two] [3] [two]" ] || fail "script arguments: $got"
+xbcmd -Y sargs.xb = one two
+got=$(cd "$XB_TMP" && HOME="$H" timeout 20 "${XBARGV[@]}" </dev/null 2>&1 | tr -d '\r')
+# \%0 is the command file's name as the start-up keeps it (maybe its full path).
+case "$got" in
+  "[sargs.xb] [one] [two] [3] [two]" | "[$(cd "$XB_TMP" && pwd -P)/sargs.xb] [one] [two] [3] [two]" | "[$XB_TMP/sargs.xb] [one] [two] [3] [two]") ;;
+  *) fail "script arguments: $got" ;;
+esac
 exit 0

@@ -57,7 +57,8 @@ echo after take level=\v(cmdlevel)
 exit 0
 EOF
 echo 'take self.xb' > "$XB_TMP/self.xb"
-(cd "$XB_TMP" && timeout 30 "$XBRUN" -Y limits.xb </dev/null | tr -d '\r' > limits.got) || fail "limits: status"
+xbcmd -Y limits.xb
+(cd "$XB_TMP" && timeout 30 "${XBARGV[@]}" </dev/null | tr -d '\r' > limits.got) || fail "limits: status"
 grep -qx 'Macros nested too deeply' "$XB_TMP/limits.got" || fail "no macro-depth message"
 grep -qx 'depth=128 status=1 level=1' "$XB_TMP/limits.got" || fail "macro depth: $(cat "$XB_TMP/limits.got" | head -3)"
 grep -qx '?Take files nested too deeply' "$XB_TMP/limits.got" || fail "no TAKE-depth message"
@@ -130,7 +131,8 @@ echo before
 fail
 echo not reached
 EOF
-(cd "$XB_TMP" && timeout 30 "$XBRUN" -Y takerr.xb </dev/null | tr -d '\r' > takerr.got)
+xbcmd -Y takerr.xb
+(cd "$XB_TMP" && timeout 30 "${XBARGV[@]}" </dev/null | tr -d '\r' > takerr.got)
 if grep -q 'not available yet' "$XB_TMP/takerr.got"; then :; else
   printf 'before\nCommand file terminated by error.\nback at 1\n' > "$XB_TMP/takerr.want"
   diff -u "$XB_TMP/takerr.want" "$XB_TMP/takerr.got" || fail "SET TAKE ERROR"

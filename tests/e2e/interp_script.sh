@@ -33,7 +33,8 @@ ell lo [] [] he llo
 [hello world] [hello world] [world] [hello]
 EOF
 # DECLARE belongs to the array commands; without it the element line differs.
-(cd "$XB_TMP" && printf 'declare \\&a[1]\nexit 0\n' > d.xb && timeout 10 "$XBRUN" -Y d.xb </dev/null | grep -q 'not available') && NODECL=1
+xbcmd -Y d.xb
+(cd "$XB_TMP" && printf 'declare \\&a[1]\nexit 0\n' > d.xb && timeout 10 "${XBARGV[@]}" </dev/null | grep -q 'not available') && NODECL=1
 if [ -z "$NODECL" ]; then echo '[one] [two] [three] [] []' >> "$XB_TMP/expand.out"
 else printf '?Sorry, the declare command is not available yet\n[] [] [] [] []\n' >> "$XB_TMP/expand.out"; fi
 cat >> "$XB_TMP/expand.out" <<'EOF'
@@ -230,7 +231,8 @@ echo status=\v(status) [\v(dir)]
 exit 0
 EOF
 R=$(cd "$XB_TMP" && pwd -P)
-(cd "$XB_TMP" && HOME="$R/h" CDPATH="$R/p" timeout 20 "$XBRUN" -Y cd.xb </dev/null 2>&1 | tr -d '\r') > "$XB_TMP/cd.got"
+xbcmd -Y cd.xb
+(cd "$XB_TMP" && HOME="$R/h" CDPATH="$R/p" timeout 20 "${XBARGV[@]}" </dev/null 2>&1 | tr -d '\r') > "$XB_TMP/cd.got"
 cat > "$XB_TMP/cd.want" <<EOF
 [$R/h/]
 [$R/p/target/]
