@@ -283,15 +283,3 @@ __attribute__((weak)) int zvlogged = 0;
 
 // ---- Needed by the file layer (session database of the Internet service) ----
 __attribute__((weak)) int slotdir(char *, char *) { return 0; }
-
-// ---- Needed by the file layer (settings, character sets) ----
-#include "charset/charset.h"
-__attribute__((weak)) int wildshell = 0;
-__attribute__((weak)) char *printername = nullptr;
-__attribute__((weak)) int printpipe = 0;
-__attribute__((weak)) int cmd_rows = 24;
-__attribute__((weak)) int cmd_cols = 80;
-__attribute__((weak)) xbxlfn xls[MAXTCSETS][MAXFCSETS];
-__attribute__((weak)) int fcharset = 0;
-__attribute__((weak)) int language = 0;
-__attribute__((weak)) int tcp_incoming = 0;
