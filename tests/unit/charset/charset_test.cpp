@@ -1,0 +1,121 @@
+// Character-set tables, the choice of translation, UTF-8 and the Japanese
+// code conversions.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "charset/charset.h"
+
+static int kwfind(const kwentry *t, int n, const char *name) {
+  for (int i = 0; i < n; i++)
+    if (!strcmp(t[i].kwname, name)) return t[i].kwvalue;
+  return -999;
+}
+
+TEST(CharsetTables, Counts) {
+  EXPECT_EQ(nxfersets, 11);
+  EXPECT_EQ(nfilesets, 49);
+  EXPECT_STREQ(xfersets[MAXTCSETS].name, "");  // the empty record after the table
+  for (int i = 0; i < nxfersets; i++) EXPECT_EQ(xfersets[i].code, i);
+  for (int i = 0; i < nfilesets; i++) EXPECT_EQ(filesets[i].code, i);
+  EXPECT_STREQ(xfersets[TC_1LATIN].designator, "I6/100");
+  EXPECT_STREQ(xfersets[TC_UTF8].designator, "I190");
+  EXPECT_STREQ(xfersets[TC_USASCII].designator, "");
+  EXPECT_STREQ(filesets[FC_KOI8U].keyword, "koi8u");
+  EXPECT_EQ(filesets[FC_SHJIS].alphabet, AL_JAPAN);
+}
+
+TEST(CharsetTables, KeywordTables) {
+  EXPECT_EQ(nfilc, 70);
+  EXPECT_EQ(ntcs, 18);
+  EXPECT_EQ(ntermc, 64);
+  EXPECT_EQ(nlng, 20);
+  EXPECT_EQ(kwfind(fcskwtab, nfilc, "cp1252"), FC_1LATIN);
+  EXPECT_EQ(kwfind(fcskwtab, nfilc, "koi8"), FC_KOI8);
+  EXPECT_EQ(kwfind(fcskwtab, nfilc, "hebrew"), FC_HEBREW);
+  EXPECT_EQ(kwfind(ttcstab, ntermc, "transparent"), 254);
+  EXPECT_EQ(kwfind(ttcstab, ntermc, "ucs2"), -999);
+  EXPECT_EQ(kwfind(ttcstab, ntermc, "utf8"), FC_UTF8);
+  EXPECT_EQ(kwfind(tcskwtab, ntcs, "latin"), TC_1LATIN);
+  EXPECT_EQ(kwfind(lngtab, nlng, "ukrainian"), 14);
+  // Every value of a keyword table names a record of its table.
+  for (int i = 0; i < nfilc; i++) EXPECT_LT(fcskwtab[i].kwvalue, nfilesets);
+  for (int i = 0; i < ntcs; i++) EXPECT_LT(tcskwtab[i].kwvalue, nxfersets);
+}
+
+TEST(Setxlatype, Methods) {
+  initcsets();
+  struct { int tcs, fcs, method; } cases[] = {
+    {TC_TRANSP, FC_UCS2, XLA_NONE},    {TC_JEUC, FC_JEUC, XLA_NONE},
+    {TC_JEUC, FC_1LATIN, XLA_JAPAN},   {TC_USASCII, FC_SHJIS, XLA_JAPAN},
+    {TC_1LATIN, FC_UTF8, XLA_UNICODE}, {TC_2LATIN, FC_2LATIN, XLA_NONE},
+    {TC_2LATIN, FC_CP852, XLA_BYTE},   {TC_UCS2, FC_USASCII, XLA_UNICODE},
+  };
+  for (auto &c : cases) {
+    setxlatype(c.tcs, c.fcs);
+    EXPECT_EQ(xlatype, c.method) << c.tcs << "/" << c.fcs;
+  }
+  setxlatype(TC_1LATIN, FC_UTF8);
+  EXPECT_EQ(xfu, nullptr);
+  EXPECT_EQ(xuf, nullptr);
+  // Out of range: the method stays, every hook is empty.
+  setxlatype(TC_2LATIN, FC_CP852);
+  for (int bad : {11, -1}) {
+    setxlatype(bad, FC_USASCII);
+    EXPECT_EQ(xlatype, XLA_BYTE);
+    EXPECT_EQ(sxfn, nullptr);
+    EXPECT_EQ(rxfn, nullptr);
+  }
+  setxlatype(TC_USASCII, 49);
+  EXPECT_EQ(xlatype, XLA_BYTE);
+}
+
+TEST(Initcsets, Pairs) {
+  initcsets();
+  EXPECT_EQ(xlatype, XLA_NONE);
+  EXPECT_EQ(autofcs[TC_UCS2], FC_UTF8);   // UCS-2 arriving is stored as UTF-8
+  EXPECT_EQ(autofcs[TC_TRANSP], 254);
+  EXPECT_EQ(autofcs[TC_1LATIN], FC_1LATIN);
+  EXPECT_EQ(autotcs[FC_KOI8R], -1);       // koi8r leaves the transfer set alone
+  EXPECT_EQ(autotcs[FC_HUASCII], TC_2LATIN);
+  EXPECT_EQ(autotcs[FC_CP858], TC_9LATIN);
+  EXPECT_EQ(autotcs[FC_MAZOVIA], TC_2LATIN);
+  EXPECT_EQ(autotcs[FC_JDEC], TC_JEUC);
+  EXPECT_GE(ucs2order, 0);
+}
+
+TEST(Utf8, RoundTrip) {
+  for (unsigned u : {0x41u, 0x7Fu, 0x80u, 0xE9u, 0x7FFu, 0x800u, 0x20ACu, 0xFFFDu, 0xFFFFu}) {
+    char *s;
+    int n = ucs2_to_utf8((uint16_t)u, &s);
+    ASSERT_GE(n, 1);
+    std::string bytes(s, (size_t)n);
+    uint16_t *out = nullptr;
+    int r = 1;
+    for (int i = 0; i < n; i++) r = utf8_to_ucs2((unsigned char)bytes[i], &out);
+    EXPECT_EQ(r, 0) << std::hex << u;
+    EXPECT_EQ(*out, u);
+  }
+  uint16_t *out;
+  EXPECT_LT(utf8_to_ucs2(0x80, &out), 0);          // a lone continuation byte
+  EXPECT_EQ(*out, 0xFFFD);
+  EXPECT_EQ(utf8_to_ucs2(0xC0, &out), 1);          // overlong form of "/"
+  EXPECT_LT(utf8_to_ucs2(0xAF, &out), 0);
+  EXPECT_EQ(utf8_to_ucs2(0xE2, &out), 2);          // broken off by ASCII
+  EXPECT_LT(utf8_to_ucs2('A', &out), 0);
+  EXPECT_EQ(utf8_to_ucs2('A', &out), 0);
+  EXPECT_EQ(*out, 'A');
+}
+
+TEST(Kanji, EucAndShiftJis) {
+  struct { int euc, sj; } pairs[] = {
+    {0xB0A1, 0x889F}, {0xB1A1, 0x8940}, {0xA4A2, 0x82A0}, {0xF4A6, 0xEAA4}, {0x8EB1, 0xB1}, {0x41, 0x41},
+  };
+  for (auto &p : pairs) {
+    EXPECT_EQ(eu_to_sj(p.euc), p.sj) << std::hex << p.euc;
+    EXPECT_EQ(sj_to_eu(p.sj), p.euc) << std::hex << p.sj;
+  }
+  EXPECT_EQ(eu_to_sj(0xA0A1), 0xFFFF);
+  EXPECT_EQ(sj_to_eu(0x8000), 0xFFFF);
+  EXPECT_EQ(sjis_to_ucs2(0xB1), 0xFF71);
+  EXPECT_EQ(ucs2_to_sjis(0xFF71), 0xB1);
+}

@@ -1,0 +1,80 @@
+// The SET and REMOTE keyword tables and small settings routines.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <set>
+#include <string>
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "startup/tables.h"
+#include "sys/line.h"
+
+static int lookup(const kwentry *t, int n, const char *name) {
+  for (int i = 0; i < n; i++)
+    if (!strcmp(t[i].kwname, name)) return i;
+  return -1;
+}
+
+TEST(Settab, ShapeAndOrder) {
+  ASSERT_EQ(nsettab, 116);
+  EXPECT_STREQ(settab[0].kwname, "alarm");
+  std::set<int> values;
+  for (int i = 0; i < nsettab; i++) {
+    EXPECT_GE(settab[i].kwvalue, 1);
+    EXPECT_LE(settab[i].kwvalue, 123);
+    values.insert(settab[i].kwvalue);
+    if (i == 0) continue;
+    std::string a = settab[i - 1].kwname, b = settab[i].kwname;
+    if (a == "ftp-client" || b == "ftp-client") continue;  // the one exception
+    EXPECT_LT(a, b) << "order at " << b;
+  }
+  EXPECT_EQ(values.size(), 84u);
+  int ftp = lookup(settab, nsettab, "ftp-client"), flowc = lookup(settab, nsettab, "flow-control");
+  EXPECT_EQ(ftp + 1, flowc);
+  struct { const char *name; int value, flags; } rows[] = {
+    {"escape-character", 6, 0}, {"file", 7, 0}, {"line", 15, 0}, {"port", 15, KW_INVISIBLE},
+    {"l", 15, KW_INVISIBLE | KW_ABBREV}, {"dial", 48, 0}, {"clear", 100, KW_INVISIBLE | KW_ABBREV},
+    {"clearchannel", 100, KW_INVISIBLE}, {"wait", 104, KW_INVISIBLE}, {"qnx-port-lock", 123, KW_INVISIBLE},
+  };
+  for (auto &r : rows) {
+    int i = lookup(settab, nsettab, r.name);
+    ASSERT_GE(i, 0) << r.name;
+    EXPECT_EQ(settab[i].kwvalue, r.value) << r.name;
+    EXPECT_EQ(settab[i].flgs, r.flags) << r.name;
+  }
+}
+
+TEST(Remtab, Rows) {
+  ASSERT_EQ(nremtab, 27);
+  for (int i = 1; i < nremtab; i++) EXPECT_LT(std::string(remtab[i - 1].kwname), remtab[i].kwname);
+  EXPECT_EQ(remtab[lookup(remtab, nremtab, "as")].flgs, 3);
+  EXPECT_EQ(remtab[lookup(remtab, nremtab, "cwd")].flgs, 1);
+  EXPECT_EQ(remtab[lookup(remtab, nremtab, "login")].kwvalue, 7);
+  EXPECT_EQ(remtab[lookup(remtab, nremtab, "xamber")].kwvalue, 6);
+}
+
+TEST(Settings, FlowAndDates) {
+  initflow();
+  cxtype = CXT_MODEM;
+  autoflow = 1;
+  setflow();
+  EXPECT_EQ(flow, FLO_RTSC);
+  autoflow = 0;
+  cxtype = CXT_TCPIP;
+  setflow();
+  EXPECT_EQ(flow, FLO_RTSC);  // not automatic: left alone
+  autoflow = 1;
+  cxtype = CXT_REMOTE;
+  setflow();
+  EXPECT_EQ(flow, FLO_NONE);
+  std::string d = xbdate();
+  ASSERT_EQ(d.size(), 17u);
+  EXPECT_EQ(d[8], ' ');
+  EXPECT_EQ(d[11], ':');
+  EXPECT_EQ(setalarm(90), 1);
+  EXPECT_EQ(xb_alarm, 1);
+  EXPECT_EQ(strlen(alrm_date), 8u);
+  EXPECT_EQ(strlen(alrm_time), 5u);
+  EXPECT_EQ(setalarm(0), 1);
+  EXPECT_EQ(xb_alarm, 0);
+  EXPECT_STREQ(syserrtext(), "");
+}
