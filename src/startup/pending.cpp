@@ -217,13 +217,6 @@ __attribute__((weak)) int cmdretry = 0;
 __attribute__((weak)) char *dfprompt = nullptr;
 __attribute__((weak)) char *savprompt = nullptr;
 __attribute__((weak)) int noherald = 0;
-__attribute__((weak)) int localxfer = 0;
-__attribute__((weak)) int querycap = 0;
-__attribute__((weak)) char **xargv = nullptr;
-__attribute__((weak)) int cfilef = 0;
-__attribute__((weak)) int rcflag = 0;
-__attribute__((weak)) int noinitfile = 0;
-__attribute__((weak)) char *xambrc = nullptr;
 __attribute__((weak)) int slotstate(int, const char *, const char *, const char *) { return 0; }
 
 // ---- Read by the packet engine (protocol/); owners complete ----
