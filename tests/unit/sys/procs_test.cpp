@@ -127,6 +127,26 @@ TEST_F(ProcsPipes, ShellCommands) {
   EXPECT_EQ(get("made"), "made\n");
 }
 
+// RUN runs the user's shell ($SHELL) under its base name, with "-c" and
+// the command, or "-i" for an interactive shell when there is none.
+TEST_F(ProcsPipes, TheUsersShell) {
+  std::string sh = dir + "/myshell";
+  put("myshell", "#!/bin/sh\nprintf '%s|' \"${0##*/}\" \"$@\" > " + dir + "/args\n");
+  chmod("myshell", 0755);
+  const char *old = getenv("SHELL");
+  std::string saved = old ? old : "";
+  setenv("SHELL", sh.c_str(), 1);
+  EXPECT_STREQ(zgetshell(), sh.c_str());
+  EXPECT_EQ(zshcmd(""), 1);
+  EXPECT_EQ(get("args"), "myshell|-i|");
+  EXPECT_EQ(zshcmd("echo hi"), 1);
+  EXPECT_EQ(get("args"), "myshell|-c|echo hi|");
+  if (old)
+    setenv("SHELL", saved.c_str(), 1);
+  else
+    unsetenv("SHELL");
+}
+
 // The program ignores SIGPIPE and SIGINT for itself; its commands get the
 // dispositions it started with.
 TEST_F(ProcsPipes, ChildrenGetTheStartupDispositions) {
