@@ -127,7 +127,7 @@ TEST_F(ProcsPipes, ShellCommands) {
   EXPECT_EQ(get("made"), "made\n");
 }
 
-// RUN runs the user's shell ($SHELL) under its base name, with "-c" and
+// RUN runs the user's shell ($SHELL) with "-c" and
 // the command, or "-i" for an interactive shell when there is none.
 TEST_F(ProcsPipes, TheUsersShell) {
   std::string sh = dir + "/myshell";
