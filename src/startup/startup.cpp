@@ -59,10 +59,17 @@ const char *const xbdatetext = "8 Feb 2000";
 const long xbnumversion = 700197;
 
 int modefromname(const char *name) {
-  if (strncmpc(name, "telnet", 6, 0) == 0 && strlen(name) >= 6) return I_AM_TELNET;
-  if (strncmpc(name, "rlogin", 6, 0) == 0 && strlen(name) >= 6) return I_AM_RLOGIN;
-  if (strncmpc(name, "ixsd", 4, 0) == 0 && strlen(name) >= 4) return I_AM_IXSD;
+  if (strncmpc(name, "telnet", 6, 0) == 0) return I_AM_TELNET;
+  if (strncmpc(name, "rlogin", 6, 0) == 0) return I_AM_RLOGIN;
+  if (strncmpc(name, "ixsd", 4, 0) == 0) return I_AM_IXSD;
   return I_AM_XAMBER;
+}
+
+int probebyteorder(void) {
+  uint16_t word = 0xABCD;
+  unsigned char first;
+  memcpy(&first, &word, 1);
+  return first == 0xCD;
 }
 
 // Appends piece to buf when the whole still fits in size-1 characters.
@@ -197,7 +204,8 @@ static void cmdlineaction(void) {
   if (local) {
     if (connafter && cmdlexit && ttchk() < 0) doexit(0, xitsta);
     if (exitondisc) {
-      if (!network && cwatch && ttgmdm() >= 0 && !(ttgmdm() & BM_DCD)) doexit(0, xitsta);
+      int modem = network ? 0 : ttgmdm();
+      if (!network && cwatch && modem >= 0 && !(modem & BM_DCD)) doexit(0, xitsta);
       if (network && ttchk() < 0) doexit(0, xitsta);
     }
   }
@@ -211,8 +219,7 @@ int xbmain(int argc, char **argv) {
   zstrip(argv && argv[0] ? argv[0] : "", &base);
   makestr(&myname, base ? base : "");
   howcalled = modefromname(myname);
-  uint16_t probe = 0xABCD;
-  byteorder = *(unsigned char *)&probe == 0xCD;
+  byteorder = probebyteorder();
 
   // 4-6
   cmdini();

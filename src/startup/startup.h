@@ -37,6 +37,8 @@ extern const long xbnumversion;        // 700197
 // The mode for an executable base name (case-insensitive prefixes
 // "telnet", "rlogin", "ixsd").
 int modefromname(const char *name);
+// 1 when this processor stores the low byte of a 16-bit word first.
+int probebyteorder(void);
 // Fills version (at most VERSIZ-1 characters) and the numeric versions.
 void buildversion(void);
 // Builds a version text from its pieces into buf (at most size-1

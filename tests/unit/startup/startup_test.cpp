@@ -57,6 +57,10 @@ TEST(Version, CutOnlyAtPieceBoundaries) {
   EXPECT_STREQ(buf, "Xambe");
 }
 
+TEST(Probes, ByteOrder) {
+  EXPECT_EQ(probebyteorder(), 1);  // x86-64 stores 0xABCD as CD AB
+}
+
 TEST(Probes, FloatAndIo) {
   initfloat();
   EXPECT_GE(precision, 15);
