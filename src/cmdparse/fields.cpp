@@ -288,7 +288,7 @@ int cmofi(const char *help, const char *dflt, char **s, xx_strp f) {
   int expanded = 0;
   if (f) {
     int ref = 0;
-    for (size_t i = 0; i < name.size() && !ref; i++) ref = isvarref(name.data() + i);
+    for (size_t i = 0; i < name.size() && !ref; i++) ref = isvarref(name.c_str() + i);
     if (ref) {
       if (cmexpand(f, name.c_str()) < 0) return -2;
       name = atxbuf[0] ? atxbuf : cmdefault;

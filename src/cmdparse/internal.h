@@ -31,6 +31,5 @@ extern int ksactive;        // packet-start detector is collecting
 int kstart(int c);          // 1 S packet, -1 I packet, 0 otherwise
 extern int xbxlogging, xbxsyslog;
 void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
-int isvarref(char *s);
 extern int z_lasterr;
 int xb_cls(void);

@@ -189,3 +189,6 @@ int incvar(const char *name, long amount, int up);
 int dotake(char *file);
 int dogotocmd(char *label, int cx);
 int doreturncmd(char *value);
+
+// Declared ahead for callers (owner completes)
+int isvarref(const char *s);  // 1 when s begins with a variable or function reference
