@@ -28,6 +28,18 @@ int sendmode = 0;
 long sendstart = 0;
 char *xfertitle = nullptr;
 
+// The send list of ADD SEND-LIST (the file commands own it).
+struct sendlistent {
+  char *name;
+  int mode;
+  char *asname;
+  sendlistent *next;
+};
+extern sendlistent *sendlist;
+extern char *filefile;          // SEND /LISTFILE: names one a line
+static sendlistent *addnext;    // next node of the send list
+static int addstarted;
+
 static char *cmargbuf;       // the one name of a list made by fnlist
 static char *cmargone[2];
 static char pktnam[256];     // the name sent for the current file
@@ -279,16 +291,52 @@ int gnfile(void) {
       }
     }
     // The next specification.
-    if (nfils-- <= 0) {
-      filnam[0] = '\0';
-      return 0;
-    }
     const char *spec;
-    if (nfils < 0 || !cmlist || !*cmlist) {
-      spec = cmarg;
-      nfils = 0;
+    char line[1024];
+    if (filefile) {
+      if (chkfn(ZMISCF) <= 0 && !zopeni(ZMISCF, filefile)) {
+        free(filefile);
+        filefile = nullptr;
+        return 0;
+      }
+      if (zsinl(ZMISCF, line, sizeof line) < 0) {
+        zclose(ZMISCF);
+        free(filefile);
+        filefile = nullptr;
+        filnam[0] = '\0';
+        return 0;
+      }
+      nfils--;
+      spec = line;
+    } else if (addlist) {
+      if (!addstarted) {
+        addnext = sendlist;
+        addstarted = 1;
+      }
+      if (!addnext) {
+        addstarted = 0;
+        filnam[0] = '\0';
+        return 0;
+      }
+      if (!addnext->name) {
+        conprintf("?Internal error expanding ADD list\n");
+        return -5;
+      }
+      spec = addnext->name;
+      cmarg2 = addnext->asname ? addnext->asname : const_cast<char *>("");
+      binary = addnext->mode;
+      addnext = addnext->next;
     } else {
-      spec = *cmlist++;
+      if (nfils-- <= 0) {
+        filnam[0] = '\0';
+        return 0;
+      }
+      if (nfils < 0 || !cmlist || !*cmlist) {
+        spec = cmarg;
+        nfils = 0;
+      } else {
+        spec = *cmlist++;
+      }
     }
     if (!spec || !*spec) continue;
     // A relative name on the server is looked up along the GET path.

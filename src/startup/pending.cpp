@@ -29,7 +29,7 @@ __attribute__((weak)) int justone = 0;
 __attribute__((weak)) char sstate = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
-__attribute__((weak)) int isvarref(const char *) { return 0; }
+__attribute__((weak)) int isvarref(char *) { return 0; }
 __attribute__((weak)) int xb_cls(void) {
   fputs("\33[;H\33[2J", stdout);
   return 0;
@@ -114,6 +114,9 @@ __attribute__((weak)) int rcv_shortreply(void) {
   return quog_end();
 }
 // Settings of the transfer commands not built yet (their initial values).
+struct sendlistent;
+__attribute__((weak)) sendlistent *sendlist = nullptr;
+__attribute__((weak)) char *filefile = nullptr;
 __attribute__((weak)) int addlist = 0;
 __attribute__((weak)) char *dfsndmoveto = nullptr;
 __attribute__((weak)) char *dfrcvmoveto = nullptr;
