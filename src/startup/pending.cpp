@@ -29,7 +29,7 @@ __attribute__((weak)) int justone = 0;
 __attribute__((weak)) char sstate = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
-__attribute__((weak)) int isvarref(char *) { return 0; }
+__attribute__((weak)) int isvarref(const char *) { return 0; }
 __attribute__((weak)) int xb_cls(void) {
   fputs("\33[;H\33[2J", stdout);
   return 0;
