@@ -41,3 +41,4 @@ extern const char *platname; // platform text
 extern char *dfprompt;      // the default prompt
 extern char *savprompt;     // a prompt saved to be put back at exit
 extern int noherald;        // an option suppressed the herald
+extern int instatus;         // the last INPUT's result

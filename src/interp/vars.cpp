@@ -4,6 +4,7 @@
 #include "interp/interp.h"
 #include "interp/iutil.h"
 #include "interp/outside.h"
+#include "startup/tables.h"
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -265,8 +266,51 @@ static const char *value(const char *n) {
   if (!strcmp(n, "browser")) return browser ? browser : "";
   if (!strcmp(n, "browsopts")) return browsopts ? browsopts : "";
   if (!strcmp(n, "browsurl") || !strcmp(n, "url")) return browsurl ? browsurl : "";
-  // The values of the connection, dialing, INPUT and transfer statistics
-  // come with those commands.
+  if (!strcmp(n, "filenumber")) return num(filcnt);
+  if (!strcmp(n, "fsize")) return num(ffc);
+  if (!strcmp(n, "tfsize")) return num(tfc);
+  if (!strcmp(n, "xferstatus")) return xferstat < 0 ? "-1" : xferstat ? "0" : "1";
+  if (!strcmp(n, "xfer_badpacket")) return num(crunched);
+  if (!strcmp(n, "xfer_timeout")) return num(timeouts);
+  if (!strcmp(n, "xfer_retransmit")) return num(retrans);
+  if (!strcmp(n, "xfermsg")) return epktmsg;
+  if (!strcmp(n, "blockcheck")) return num(bctr);
+  if (!strcmp(n, "protocol")) {
+    return (protocol >= 0 && protocol < NPROTOS && prototab[protocol].name) ? prototab[protocol].name : "";
+  }
+  if (!strcmp(n, "p_ctl")) {
+    snprintf(vvbuf, sizeof vvbuf, "%c", myctlq ? myctlq : '#');
+    return vvbuf;
+  }
+  if (!strcmp(n, "p_8bit")) {
+    if (!parity || !ebq) return "";
+    snprintf(vvbuf, sizeof vvbuf, "%c", ebq);
+    return vvbuf;
+  }
+  if (!strcmp(n, "p_rpt")) {
+    if (!rptflg || !rptq) return "";
+    snprintf(vvbuf, sizeof vvbuf, "%c", rptq);
+    return vvbuf;
+  }
+  if (!strcmp(n, "sysid")) return mysysid ? mysysid : "";
+  if (!strcmp(n, "download")) return dnloaddir ? dnloaddir : "";
+  if (!strcmp(n, "pexitstat")) return num(pexitstat);
+  if (!strcmp(n, "dialstatus")) return num(dialstatus);
+  if (!strcmp(n, "instatus")) return num(instatus);
+  if (!strcmp(n, "sendlist")) return num(nsendlist);
+  if (!strcmp(n, "connection")) {
+    if (!local) return "remote";
+    if (!network) return "serial";
+    switch (netkind) {
+      case 1:
+      case 2: return ttnproto == NP_TELNET ? "tcp/ip_telnet" : "tcp/ip";
+      case NET_CMD: return "pipe";
+      case NET_PTY: return "psuedoterminal";
+      default: return "unknown";
+    }
+  }
+  // The values of the dialer, INPUT and FILE channels come with those
+  // commands.
   return "";
 }
 

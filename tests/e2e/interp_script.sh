@@ -215,6 +215,39 @@ printf 'echo leaving\nexit 3+4 goodbye\n' > "$XB_TMP/exit7.xb"
 printf 'leaving\ngoodbye\n' > "$XB_TMP/exit7.out"
 run_script exit7 7
 
+# --- TRACE: assignments and command levels
+cat > "$XB_TMP/trace.xb" <<'EOF'
+trace assignments
+define \%q 1
+define tm echo in tm
+undefine tm
+trace /off assignments
+define \%q 2
+trace command-level
+define tm2 echo in tm2
+tm2
+trace /off all
+tm2
+exit 0
+EOF
+cat > "$XB_TMP/trace.out" <<'EOF'
+TRACE ON
+>>> %q: "1"
+>>> tm: "echo in tm"
+>>> tm: (undef)
+TRACE OFF
+TRACE ON
+[2] +M: "tm2"
+in tm2
+[1] -F: "XBTMP/trace.xb"
+TRACE OFF
+in tm2
+EOF
+# The level's file is shown by its name as the start-up keeps it.
+if [ -n "$XBREAL" ]; then sed -i "s|XBTMP/|$XB_TMP/|" "$XB_TMP/trace.out"
+else sed -i "s|XBTMP/||" "$XB_TMP/trace.out"; fi
+run_script trace 0
+
 # --- CD: the home default, CDPATH, BACK, and a directory that is not there
 mkdir -p "$XB_TMP/h/sub" "$XB_TMP/p/target"
 cat > "$XB_TMP/cd.xb" <<'EOF'
