@@ -40,7 +40,7 @@ extern int tralog;         // the transaction log is open
 extern int tlogfmt;        // transaction-log format: 0 brief, 1 verbose, 2 FTP
 extern char pktlogname[1024], tralogname[1024], dialogname[1024];
 extern int autoflow;       // flow control follows the connection type
-extern int cmask;          // terminal byte mask, 0x7f or 0xff
+extern int cmask;          // terminal byte mask, 0xff or 0x7f
 extern int exitondisc;     // SET EXIT ON-DISCONNECT
 extern int cmdlexit;       // exit when the command-line connection ends
 extern int reliablerestore;  // reliable to put back after a transfer, -1 none

@@ -24,9 +24,6 @@ __attribute__((weak)) int xbxsyslog = 0;
 __attribute__((weak)) int z_lasterr = 0;
 __attribute__((weak)) int inserver = 0;
 __attribute__((weak)) int sstelnet = 0;
-__attribute__((weak)) int x_logged = 0;
-__attribute__((weak)) int justone = 0;
-__attribute__((weak)) char sstate = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
 __attribute__((weak)) int isvarref(const char *) { return 0; }
@@ -62,23 +59,17 @@ __attribute__((weak)) int cmifi2(const char *help, const char *dflt, char **s, i
 #include "sys/procs.h"
 
 __attribute__((weak)) int byeclose = 0;
-__attribute__((weak)) char *cmdfil = nullptr;
 __attribute__((weak)) int cmdquote = 1;
 __attribute__((weak)) int conintflg = 0;
 __attribute__((weak)) int instatus = 0;
 __attribute__((weak)) int fxd_active = 0;
 __attribute__((weak)) int fxdstyle = 0;
-__attribute__((weak)) int interrupted = 0;
 __attribute__((weak)) int ixdbopen = 0;
 __attribute__((weak)) int myslot = -1;
 __attribute__((weak)) const char *platname = " Linux";
 __attribute__((weak)) int savmoreprompt = -1;
-__attribute__((weak)) int sv_binary = 0;
-__attribute__((weak)) int sv_fncnv = 1;
-__attribute__((weak)) int what = 1;
 __attribute__((weak)) int xmitstop = 0;
 __attribute__((weak)) int freeslot(int) { return 0; }
-__attribute__((weak)) void ftreset(void) {}
 __attribute__((weak)) int screen(int, char, long, char *) { return 0; }
 __attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
 __attribute__((weak)) void userlogout(void) {}
@@ -115,7 +106,6 @@ __attribute__((weak)) int rcv_shortreply(void) {
 }
 // Settings of the transfer commands not built yet (their initial values).
 struct sendlistent;
-__attribute__((weak)) sendlistent *sendlist = nullptr;
 __attribute__((weak)) char *filefile = nullptr;
 __attribute__((weak)) int addlist = 0;
 __attribute__((weak)) char *dfsndmoveto = nullptr;
@@ -183,11 +173,8 @@ __attribute__((weak)) char *heraldfile = nullptr;
 __attribute__((weak)) char *userfile = nullptr;
 __attribute__((weak)) char *wtmpfile = nullptr;
 __attribute__((weak)) char *xferfile = nullptr;
-__attribute__((weak)) int cmask = 0xff;
-__attribute__((weak)) int cmdlexit = 0;
 __attribute__((weak)) int dbenabled = 1;
 __attribute__((weak)) int escenab = 1;
-__attribute__((weak)) int exitondisc = 0;
 __attribute__((weak)) int fwarn = 0;
 __attribute__((weak)) int logintimeout = 300;
 __attribute__((weak)) int privoption = 1;
@@ -244,31 +231,6 @@ extern char *clienthost;
 extern int zvlogged;
 extern int isguest;
 extern int xferlog;
-__attribute__((weak)) int cancelon = 1;
-__attribute__((weak)) int cancelchar = 3;
-__attribute__((weak)) int cancelcount = 3;
-__attribute__((weak)) int closeondisc = 0;
-__attribute__((weak)) int dblflag = 0;
-__attribute__((weak)) int ignoreflag = 0;
-__attribute__((weak)) short dblignmap[256];
-__attribute__((weak)) int duplex = 0;
-__attribute__((weak)) char feol = 10;
-__attribute__((weak)) int hardparity = 0;
-__attribute__((weak)) int stopbits = -1;
-__attribute__((weak)) int outblocking = 1;
-__attribute__((weak)) int outbuffered = 1;
-__attribute__((weak)) int srvkeepalive = 1;
-__attribute__((weak)) int cxnettype = 0;
-__attribute__((weak)) int ttnproto = NP_TELNET;
-__attribute__((weak)) int netopen(const char *, int *, int) { return -1; }
-__attribute__((weak)) int netclos(void) { return -1; }
-__attribute__((weak)) int netflui(void) { return -1; }
-__attribute__((weak)) int net_sendbreak(void) { return 0; }
-__attribute__((weak)) int tn_optreset(void) { return 0; }
-__attribute__((weak)) int tn_push(void) { return 1; }
-__attribute__((weak)) int tn_sopt(int, int) { return -1; }
-__attribute__((weak)) int gnarray(void) { return -1; }
-__attribute__((weak)) int parchk(char *, int, int) { return -1; }
 __attribute__((weak)) int xferlogopen = 0;
 __attribute__((weak)) char xfername[1024] = "";
 __attribute__((weak)) void setxfername(char *name) { snprintf(xfername, sizeof xfername, "%s", name ? name : ""); }
