@@ -43,19 +43,6 @@ const char *expandtyped(const char *name) {
   return (x && *x) ? x : name;
 }
 
-void logfile(const char *fmt, const char *a, const char *b = NULL) {
-  if (!xbxlogging || xbxsyslog <= 4) return;
-  char full[PATH_MAX + 1];
-  const char *fa = realpath(a, full) ? full : a;
-  if (b) {
-    char fullb[PATH_MAX + 1];
-    const char *fb = realpath(b, fullb) ? fullb : b;
-    syslog(LOG_INFO, fmt, fa, fb);
-  } else {
-    syslog(LOG_INFO, fmt, fa);
-  }
-}
-
 // Permission test of a server switch: bit 1 when we run the connection
 // ourselves and it was not accepted from outside, bit 2 otherwise.
 bool allowedsw(int sw) {
@@ -84,7 +71,7 @@ long zchki(const char *name) {
 // The directory in which the file would be created must be writable. For
 // an absolute name whose parents do not exist the root is tested.
 int zchko(const char *name) {
-  if (!name) return -1;
+  if (!name || !*name) return -1;
   if (isdevnull(name)) return 0;
   name = expandtyped(name);
   if (isdir(name) && !zchko_dirok) return -1;
@@ -111,11 +98,14 @@ int zchko(const char *name) {
 int zdelet(const char *name) {
   if (isguest) return -1;
   if (!name) return -1;
+  if (!xbxlogging || xbxsyslog <= 4) return unlink(name);
+  char full[PATH_MAX + 1];
+  const char *shown = realpath(name, full) ? full : name;  // while it exists
   int r = unlink(name);
   if (r == 0)
-    logfile("file[] %s: delete ok", name);
+    syslog(LOG_INFO, "file[] %s: delete ok", shown);
   else
-    logfile("file[] %s: delete failed (%m)", name);
+    syslog(LOG_INFO, "file[] %s: delete failed (%m)", shown);
   return r;
 }
 
@@ -264,9 +254,10 @@ void nzrtol(const char *remote, char *local, int convert, int pathnames, int max
   if (absolute) {
     // pathnames 2 keeps the absolute name; otherwise it is taken relative.
     safe = (pathnames == 2 ? "/" : "./") + safe;
-  } else if (pathnames == 1 && !safe.empty() && safe[0] == '~') {
-    safe = "./" + safe;
   }
+  // A leading '~' is a literal character of the peer's name: "./" in front
+  // keeps every later check and open from expanding it.
+  if (!safe.empty() && safe[0] == '~') safe = "./" + safe;
   if (safe.empty() || safe == "." || safe == "./" || safe == "/") {
     if (convert || safe.empty()) safe = "NONAME";
   }

@@ -30,9 +30,10 @@ int zdelet(const char *name);
 // form (upper case, one '.', no specials). At most max - 1 characters.
 void nzltor(const char *local, char *remote, int convert, int pathnames, int max);
 // Transfer name (as received from the peer) to local name. Never expands
-// "~"; ".." segments are removed. pathnames 0 base name, 1 absolute names
-// made relative, 2 absolute names kept (the user asked for them). convert:
-// the common form back to a local one. At most max - 1 characters.
+// "~" (a leading '~' gets "./" in front); ".." segments are removed.
+// pathnames 0 base name, 2 absolute names kept (the user asked for them),
+// any other value: absolute names made relative. convert: the common form
+// back to a local one. At most max - 1 characters.
 void nzrtol(const char *remote, char *local, int convert, int pathnames, int max);
 
 // *result := the base name of path (in a static buffer).

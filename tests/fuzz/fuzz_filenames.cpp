@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   nzrtol(pattern.c_str(), local, convert, pathnames, max);
   size_t n = strlen(local);
   if ((int)n >= max) abort();
-  if (pattern != "/dev/null" && pathnames != 2) {
-    if (local[0] == '/') abort();
+  if (pattern != "/dev/null") {
+    if (pathnames != 2 && local[0] == '/') abort();
+    if (local[0] == '~') abort();  // would be expanded by later checks
   }
   for (const char *p = local; *p;) {
     const char *e = strchr(p, '/');

@@ -75,8 +75,9 @@ TEST(FilesNames, IncomingNames) {
       {"dir/..", 0, 0, "NONAME"},
       // Never "~"-expanded.
       {"~root/x", 0, 1, "./~root/x"},
-      {"~/x", 0, 2, "~/x"},
-      {"~root", 0, 0, "~root"},
+      {"~/x", 0, 2, "./~/x"},
+      {"~root", 0, 0, "./~root"},
+      {"~x/y", 0, 4, "./~x/y"},
       {longname.c_str(), 0, 1, nullptr},
   };
   for (const NameCase &c : cases) {
