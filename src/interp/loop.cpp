@@ -256,8 +256,9 @@ int parser(int m) {
           x = -2;
         }
       }
-      // "." typed as a word of its own (". name = value") is the same form.
-      if (x == 6 && !strcmp(cmkwtext, ".")) dotdef = 1;
+      // "." typed as a word of its own (". name = value"), or ".\%x" whose
+      // expansion left only the dot, is the same form.
+      if (x == 6 && cmkwtext[0] == '.') dotdef = 1;
       curcmd = x;
       if (ifcmd[cmdlvl]) {
         ifcmd[cmdlvl]++;

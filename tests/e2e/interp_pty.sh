@@ -60,6 +60,18 @@ t.type("echo alive \\v(cmdlevel)\r")
 t.expect(rb"alive 0")
 t.expect(PROMPT)
 
+# The "." forms typed at the prompt, and a name too long for the form.
+t.type(".\\%c ::= 2+3\r")
+t.expect(PROMPT)
+t.type(".\\%e = x y\r")
+t.expect(PROMPT)
+t.type("echo [\\%c] [\\%e]\r")
+t.expect(rb"\[5\] \[x y\]")
+t.expect(PROMPT)
+t.type(".averyveryveryverylongname = x\r")
+t.expect(rb"\?Variable name too long")
+t.expect(PROMPT)
+
 # ASK and ASKQ.
 t.type("ask \\%a {Name\\? }\r")
 t.expect(rb"Name\? ")
