@@ -14,7 +14,24 @@ int tlogfmt = 1;
 char tlogsep = ',';
 char pktlogname[1024] = "", tralogname[1024] = "", dialogname[1024] = "";
 
+// The logs that CLOSE can end: designator, open flag, channel, name
+// buffer, and the message when it was not open (NULL: only unless quiet).
+struct logrow {
+  int which;
+  int *open;
+  int channel;
+  char *name;
+  const char *notopen;
+  bool always;  // the message is shown even when quiet
+};
+
 int closelog(int which) {
+  const logrow rows[] = {
+    {1, &pktlog, ZPACKETL, pktlogname, "?Packet log wasn't open\n", true},
+    {2, &seslog, ZSESSL, nullptr, "?Session log wasn't open\n", true},
+    {3, &tralog, ZTRANSL, tralogname, "?Transaction log wasn't open\n", false},
+    {8, &dialog, ZDIALL, dialogname, "?Connection log wasn't open\n", false},
+  };
   switch (which) {
     case 0:
       if (!deblog) {
@@ -24,51 +41,26 @@ int closelog(int which) {
       debclose();
       deblogname[0] = '\0';
       return 1;
-    case 1:
-      if (!pktlog) {
-        conprintf("?Packet log wasn't open\n");
-        return 0;
-      }
-      zclose(ZPACKETL);
-      pktlog = 0;
-      pktlogname[0] = '\0';
-      return 1;
-    case 2:
-      if (!seslog) {
-        conprintf("?Session log wasn't open\n");
-        return 0;
-      }
-      zclose(ZSESSL);
-      seslog = 0;
-      return 1;
-    case 3:
-      if (!tralog) {
-        if (!quiet) conprintf("?Transaction log wasn't open\n");
-        return 0;
-      }
-      zclose(ZTRANSL);
-      tralog = 0;
-      tralogname[0] = '\0';
-      return 1;
     case 5:
       zclose(ZREADF);
       return 1;
     case 6:
       zclose(ZWRITEF);
       return 1;
-    case 8:
-      if (!dialog) {
-        if (!quiet) conprintf("?Connection log wasn't open\n");
-        return 0;
-      }
-      zclose(ZDIALL);
-      dialog = 0;
-      dialogname[0] = '\0';
-      return 1;
-    default:
-      conprintf("\n?Unexpected log designator - %d\n", which);
-      return 0;
   }
+  for (const logrow &r : rows) {
+    if (r.which != which) continue;
+    if (!*r.open) {
+      if (r.always || !quiet) conprintf("%s", r.notopen);
+      return 0;
+    }
+    zclose(r.channel);
+    *r.open = 0;
+    if (r.name) r.name[0] = '\0';
+    return 1;
+  }
+  conprintf("\n?Unexpected log designator - %d\n", which);
+  return 0;
 }
 
 // The LOG command is not built yet.

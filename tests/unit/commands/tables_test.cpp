@@ -78,3 +78,13 @@ TEST(Settings, FlowAndDates) {
   EXPECT_EQ(xb_alarm, 0);
   EXPECT_STREQ(syserrtext(), "");
 }
+
+TEST(Closelog, Designators) {
+  pktlog = tralog = dialog = 0;
+  EXPECT_EQ(closelog(1), 0);   // not open
+  EXPECT_EQ(closelog(3), 0);
+  EXPECT_EQ(closelog(8), 0);
+  EXPECT_EQ(closelog(5), 1);   // READ and WRITE files always count as closed
+  EXPECT_EQ(closelog(6), 1);
+  EXPECT_EQ(closelog(99), 0);  // unknown designator
+}
