@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "commands/commands.h"
+#include "connect/connect.h"
 #include "sys/line.h"
 
 extern int my_count, my_pos;
@@ -240,6 +241,52 @@ TEST_F(LineSock, ModesLeaveASocketAlone) {
   EXPECT_EQ(ttspeed, 9600);
   EXPECT_EQ(ttres(), 0);
   EXPECT_EQ(ttsndb(), -1);  // not a terminal: no break condition
+}
+
+// The same socket adopted as an open Telnet connection.
+class LineTelnet : public ::testing::Test {
+ protected:
+  int sv[2] = {-1, -1};
+  void SetUp() override {
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    le_init();
+    my_count = 0;
+    my_pos = -1;
+    sensepar = 0;
+    lineparity = 0;
+    telnetfd = 1;
+    ttnproto = NP_TELNET;
+    int lcl = 0;
+    std::string name = std::to_string(sv[0]);
+    ASSERT_EQ(ttopen(name.c_str(), &lcl, -1, 0), 1);  // adopted
+    ASSERT_EQ(lcl, 1);
+    ASSERT_EQ(netconn, 1);
+    ASSERT_EQ(ttspeakstelnet(), 1);
+  }
+  void TearDown() override {
+    ttyfd = -1;
+    ttfdflg = 0;
+    netconn = 0;
+    telnetfd = 0;
+    cxnettype = 0;
+    local = 0;
+    close(sv[0]);
+    close(sv[1]);
+  }
+};
+
+TEST_F(LineTelnet, CommandsInsideAPacket) {
+  // IAC IAC is one data byte 255; IAC NOP is performed and dropped.
+  std::string in = std::string("\x01# N\xff\xf1") + "\xff\xff";
+  ASSERT_EQ(write(sv[1], in.data(), in.size()), (ssize_t)in.size());
+  char buf[100];
+  ASSERT_EQ(ttinl(buf, 100, 2, 13, 1, 0), 5);
+  EXPECT_EQ(std::string(buf, 5), std::string("\x01# N\xff"));
+  // Single bytes on a Telnet line are not masked by the parity mask.
+  ttpmsk = 0x7f;
+  ASSERT_EQ(write(sv[1], "\xe9", 1), 1);
+  EXPECT_EQ(ttinc(2), 0xe9);
+  ttpmsk = 0xff;
 }
 
 TEST(LineRing, HoldsAtMost4095Bytes) {
