@@ -170,10 +170,22 @@ void traverse(Walk &w, size_t segi, const std::string &sofar) {
 }
 
 // Recursive: every file below dir whose path (or bare name) matches.
-void descend(Walk &w, const std::string &dir, int depth) {
-  if (expcount < 0 || depth > 256) return;
+// Directories already being walked (a symbolic link back up the tree) are
+// not entered again.
+struct DirId {
+  dev_t dev;
+  ino_t ino;
+};
+
+void descend(Walk &w, const std::string &dir, std::vector<DirId> &above) {
+  if (expcount < 0) return;
+  struct stat st;
+  if (stat(dir.c_str(), &st) < 0) return;
+  for (const DirId &d : above)
+    if (d.dev == st.st_dev && d.ino == st.st_ino) return;
   DirPtr d(opendir(dir.c_str()));
   if (!d) return;
+  above.push_back(DirId{st.st_dev, st.st_ino});
   const std::string &lastseg = w.segs.back();
   bool dotok = dotallowed(lastseg);
   while (struct dirent *e = readdir(d.get())) {
@@ -184,7 +196,7 @@ void descend(Walk &w, const std::string &dir, int depth) {
     std::string path = dir + name;
     if (entrykind(path, e, false) == KIND_DIR) {
       if (lastseg == "*") addresult(path, KIND_DIR);
-      descend(w, path + "/", depth + 1);
+      descend(w, path + "/", above);
     } else {
       std::string s = path;
       if (w.patslash) {
@@ -195,8 +207,9 @@ void descend(Walk &w, const std::string &dir, int depth) {
       if (xbmatch(w.xpat.c_str(), s.c_str(), 1, dotok ? XBM_DOT : 0))
         addresult(path, KIND_FILE);
     }
-    if (expcount < 0) return;
+    if (expcount < 0) break;
   }
+  above.pop_back();
 }
 
 int fgen(const std::string &pattern) {
@@ -242,7 +255,8 @@ int fgen(const std::string &pattern) {
     }
   }
   if (!isdir(sofar.c_str())) return 0;
-  descend(w, sofar, 0);
+  std::vector<DirId> above;
+  descend(w, sofar, above);
   return expcount;
 }
 

@@ -77,6 +77,17 @@ TEST_F(FilesExpand, Recursive) {
             (V{"a.txt", "c.c", "sub/deep/y.c", "sub/x.c"}));
 }
 
+// Symbolic links back up the tree do not make the walk go round for ever.
+TEST_F(FilesExpand, RecursiveWalkSurvivesLinkLoops) {
+  ASSERT_EQ(symlink("..", "sub/up"), 0);
+  ASSERT_EQ(symlink("../..", "sub/deep/up2"), 0);
+  int n = 0;
+  V got = expand("*.c", ZX_RECURSE, &n);
+  EXPECT_GE(n, 3);
+  EXPECT_LT(n, 50);
+  EXPECT_NE(std::find(got.begin(), got.end(), "sub/deep/y.c"), got.end());
+}
+
 TEST_F(FilesExpand, NextAndRewind) {
   EXPECT_EQ(nzxpand("*.c", ZX_RECURSE), 3);
   char buf[1024];
