@@ -41,6 +41,31 @@ rm -rf "$R"/*
 transfer "$R" "$S" "-T -r" "-T -s t.txt"
 same "$S/t.txt" "$R/t.txt"
 
+# -s -: standard input is sent (under the name "stdin", or the as-name).
+rm -rf "$R"/*
+pair_up
+xb "$R" -l "$PB" -i -r >/dev/null 2>&1 &
+rp=$!
+sleep 0.3
+(cd "$S" && printf 'piped in\n' | timeout 40 "$XAMBER" -Y -l "$PA" -i -s - -a piped.txt >/dev/null 2>&1) || fail "-s - failed"
+wait $rp
+pair_down
+[ "$(cat "$R/piped.txt")" = "piped in" ] || fail "-s -: $(ls "$R")"
+
+# With transfer pipes allowed, -s !command sends the command's output.
+XBD="$(dirname "$XAMBER")/xfer_driver"
+if [ -x "$XBD" ]; then
+  rm -rf "$R"/*
+  pair_up
+  xb "$R" -l "$PB" -i -r >/dev/null 2>&1 &
+  rp=$!
+  sleep 0.3
+  (cd "$S" && XBD_XFERPIPES=1 timeout 40 "$XBD" -Y -l "$PA" -i -s '!printf "out of a command"' -a cmd.txt </dev/null >/dev/null 2>&1) || fail "-s !command failed"
+  wait $rp
+  pair_down
+  [ "$(cat "$R/cmd.txt")" = "out of a command" ] || fail "-s !command: $(ls "$R")"
+fi
+
 # -S: after the action the program stays at the prompt and reads commands.
 rm -rf "$R"/*
 pair_up
