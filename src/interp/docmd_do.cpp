@@ -110,6 +110,20 @@ void xwords(char *s, int max, char **array, int restflag) {
     else setarg(n, start, max);
   }
   if (!array) {
+    // Elements left over from an earlier, longer argument list go.
+    char **vec = maclvl >= 0 ? macxargs[maclvl] : topargs;
+    for (int i = n + 1; vec && i <= MAXARGLIST; i++) {
+      if (i <= 9) {
+        char v[3] = {'%', (char)('0' + i), 0};
+        int save = tra_asg;
+        tra_asg = 0;
+        delmac(v);
+        tra_asg = save;
+      } else if (vec[i]) {
+        free(vec[i]);
+        vec[i] = nullptr;
+      }
+    }
     if (maclvl >= 0) {
       macargc[maclvl] = n + 1;
       a_ptr[0] = macxargs[maclvl];

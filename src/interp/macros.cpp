@@ -163,6 +163,7 @@ int delmac(const char *name0) {
     return 0;
   }
   if (name0[0] == '&') {
+    if (name0[1] == '@') return -2;  // read-only
     int code;
     char **e = elemslot(name0, &code);
     if (!e) return code == -3 ? -2 : code;
@@ -214,6 +215,7 @@ int addmac(const char *name0, const char *def) {
     return 0;
   }
   if (name0[0] == '&') {
+    if (name0[1] == '@') return -2;  // the program's arguments are read-only
     int code;
     char **e = elemslot(name0, &code);
     if (!e) return code;
