@@ -25,6 +25,7 @@ char *cmarg = const_cast<char *>("");
 char *cmarg2 = const_cast<char *>("");
 
 static xfersave peerlowered;  // negotiable settings kept over one transfer
+static int quogran;           // the operation got as far as the state machine
 
 // ---- external protocols -------------------------------------------------------
 
@@ -156,6 +157,7 @@ void proto(void) {
       }
     }
   }
+  quogran = 0;
   if (!skip) {
     if (xferintr == 0) connoi();
     xxproto();
@@ -187,7 +189,7 @@ void proto(void) {
     // An operation that failed before it got going (no line, no server)
     // still shows in the exit status by its kind.
     int w = what;
-    if (w <= W_INIT) w = startbits(letter);
+    if (!quogran && w <= W_INIT) w = startbits(letter);
     xitsta |= w;
     tl(6, " failed:", epktmsg, 0);
   }
@@ -377,6 +379,7 @@ void xxproto(void) {
   timerreset();
   ftimerreset();
   resetc();
+  quogran = 1;
   quog();
   if (!local) {
     setint();

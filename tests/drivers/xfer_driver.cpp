@@ -2,7 +2,8 @@
 // environment, for tests that need settings the command line cannot give:
 // XBD_FNCACT (collision action), XBD_KEEPINC (incomplete files),
 // XBD_DNLOADDIR (download directory), XBD_XFERPIPES, XBD_RCVFILTER,
-// XBD_EN_SEND (server may receive files), XBD_MOVING (SEND /DELETE). With XBD_PROTOCOL set the command-line
+// XBD_EN_SEND (server may receive files), XBD_MOVING (SEND /DELETE),
+// XBD_SRVIDLE (server idle limit in seconds). With XBD_PROTOCOL set the command-line
 // action runs once with the ZMODEM templates, after the least start-up it
 // needs.
 #include <cstdlib>
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
   if (const char *v = getenv("XBD_RCVFILTER")) rcvfilter = const_cast<char *>(v);
   if (const char *v = getenv("XBD_EN_SEND")) en_send = atoi(v);
   if (const char *v = getenv("XBD_MOVING")) moving = atoi(v);
+  if (const char *v = getenv("XBD_SRVIDLE")) srvidle = atoi(v);
   if (const char *v = getenv("XBD_PROTOCOL")) {
     xargc = argc;
     xargv = argv;
