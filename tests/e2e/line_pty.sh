@@ -144,6 +144,24 @@ stty -F "$T/A" 9600
 cmd a vt 19200 0; expect '^vt 0$'
 stty -F "$T/A" -a | grep -q 'speed 9600 baud' || fail "repeated ttvt touched the line"
 
+# Flow control from the flow setting: Xon/Xoff, RTS/CTS, none.
+cmd a flow 1
+cmd a pkt 9600 1 0; expect '^pkt 0$'
+S=$(stty -F "$T/A" -a)
+echo "$S" | grep -q -- ' ixon' && echo "$S" | grep -q -- ' ixoff' || fail "Xon/Xoff not set: $S"
+cmd a flow 2
+cmd a pkt 9600 2 0
+S=$(stty -F "$T/A" -a)
+echo "$S" | grep -q -- '-ixon' && echo "$S" | grep -q -- ' crtscts' || fail "RTS/CTS not set: $S"
+cmd a flow 0
+cmd a pkt 9600 0 0
+S=$(stty -F "$T/A" -a)
+echo "$S" | grep -q -- '-crtscts' && echo "$S" | grep -q -- '-ixon' || fail "flow control left on: $S"
+
+# Hang-up: the speed drops to 0 for a moment and comes back.
+cmd a hang; expect '^hang 1$'
+stty -F "$T/A" -a | grep -q 'speed 9600 baud' || fail "speed not restored after hang-up"
+
 # Opening the name that is open changes nothing.
 cmd a open "$T/A" 1 0 0; expect '^open 0 '
 cmd a close; expect '^close 0$'
