@@ -72,6 +72,19 @@ t.type(".averyveryveryverylongname = x\r")
 t.expect(rb"\?Variable name too long")
 t.expect(PROMPT)
 
+# REDO runs the most recent command that begins with the text again.
+t.type("echo redo-me\r")
+t.expect(rb"redo-me")
+t.expect(PROMPT)
+t.type("echo other\r")
+t.expect(PROMPT)
+t.type("redo echo r\r")
+t.expect(rb"redo-me")
+t.expect(PROMPT)
+t.type("redo nothing-like-it\r")
+t.expect(rb"\?Sorry - \"nothing-like-it\*\" not found")
+t.expect(PROMPT)
+
 # ASK and ASKQ.
 t.type("ask \\%a {Name\\? }\r")
 t.expect(rb"Name\? ")
