@@ -9,6 +9,7 @@ int fcharset = FC_USASCII;
 int language = 0;
 int xlatype = XLA_NONE;
 int tcs_fixed = 0, fcs_fixed = 0;
+int termlcs = FC_USASCII, termrcs = FC_USASCII;
 int ucs2bom = 1;
 int ucs2order = -1;
 int autofcs[MAXTCSETS];
@@ -32,6 +33,8 @@ void initcsets(void) {
   if (ucs2order < 0) ucs2order = 0;
   debug(F101, "initcsets nxls", "", nxls);
   debug(F101, "initcsets nxlr", "", nxlr);
+  debug(F101, "initcsets termlcs", "", termlcs);
+  debug(F101, "initcsets termrcs", "", termrcs);
   for (auto &e : autotcs) e = -1;
   for (auto &e : autofcs) e = -1;
   xlatype = XLA_NONE;
