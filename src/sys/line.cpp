@@ -271,11 +271,13 @@ struct OpenGuard {
   int fd = -1;
   bool locked = false;
   bool done = false;
+  int savedlocal = local;
   ~OpenGuard() {
     if (done) return;
     if (locked) ttunlck();
     if (fd >= 0) close(fd);
     ttyfd = -1;
+    if (local < 0) local = savedlocal;  // the mode was never decided
   }
 };
 
@@ -285,9 +287,9 @@ static int ttopenserial(const char *name, int *lcl, int modem, int timo) {
   tvtflg = 0;
   fdflag = !(isatty(0) && isatty(1));
   linemodem = modem;
+  OpenGuard g;
   local = *lcl;
 
-  OpenGuard g;
   priv_on();
   g.fd = open(name, O_RDWR | O_NONBLOCK | O_NOCTTY);
   int err = errno;
@@ -329,7 +331,7 @@ static int ttopenserial(const char *name, int *lcl, int modem, int timo) {
   if (local == 0) {
     if (!fdflag) {
       close(g.fd);
-      g.fd = 0;
+      g.fd = -1;  // descriptor 0 is the console's, never closed here
       ttyfd = 0;
     }
   } else {
