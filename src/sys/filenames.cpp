@@ -123,7 +123,7 @@ void nzltor(const char *local, char *remote, int convert, int pathnames, int max
   if (!remote || max <= 0) return;
   if (!local) local = "";
   language = 0;
-  int (*xlate)(int) = (fcharset >= 0 && fcharset < 49) ? xls[1][fcharset] : NULL;
+  int (*xlate)(int) = (fcharset >= 0 && fcharset < MAXFCSETS) ? xls[1][fcharset] : NULL;
 
   std::string name;
   if (pathnames == 0) {

@@ -9,6 +9,7 @@
 
 #include "files_fixture.h"
 #include "sys/filenames.h"
+#include "sys/files.h"
 
 namespace {
 
@@ -49,6 +50,23 @@ TEST(FilesNames, OutgoingNames) {
     EXPECT_EQ(ltor(c.in, c.convert, c.pathnames), c.want) << "'" << c.in << "'";
   EXPECT_EQ(ltor("abcdefgh", 1, 0, 5), "ABCD");
   EXPECT_EQ(ltor(nullptr, 1, 0), "");
+}
+
+int deaccent(int c) { return c == 0xe9 ? 'e' : c; }
+
+// Outgoing names go through the file set's translation to ASCII when there
+// is one, with no language rules.
+TEST(FilesNames, OutgoingNamesTranslated) {
+  int savedfcs = fcharset, savedlang = language;
+  xbxlfn savedfn = xls[1][2];
+  fcharset = 2;
+  language = 5;
+  xls[1][2] = deaccent;
+  EXPECT_EQ(ltor("\xe9t\xe9.txt", 1, 0), "ETE.TXT");
+  EXPECT_EQ(language, 0);
+  xls[1][2] = savedfn;
+  fcharset = savedfcs;
+  language = savedlang;
 }
 
 TEST(FilesNames, IncomingNames) {
