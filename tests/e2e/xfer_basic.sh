@@ -41,6 +41,13 @@ for opts in "-v 1 -e 94" "-v 30 -e 4000" "-v 30 -e 9024"; do
   for b in all256.bin ffcr.bin random.bin empty.dat; do same "$S/$b" "$R/$b"; done
 done
 
+# A wildcard on the command line sends every match.
+rm -f "$R"/*
+transfer "$R" "$S" "-i -r" "-i -s small*"
+[ "$SRC" = 0 ] && [ "$RRC" = 0 ] || fail "wildcard: exit $SRC/$RRC"
+[ "$(ls "$R" | grep -c '^small')" = 40 ] || fail "wildcard: $(ls "$R" | wc -l) files"
+for i in 00 17 39; do same "$S/small$i.dat" "$R/small$i.dat"; done
+
 # A text file in text mode arrives with the same lines.
 rm -f "$R"/*
 transfer "$R" "$S" "-T -r" "-T -s text.txt"

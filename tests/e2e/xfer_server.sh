@@ -35,6 +35,11 @@ same "$SV/a b.txt" "$CL/a b.txt"
 xb "$CL" -l "$PA" -i -G two.txt >"$XB_TMP/stdout.txt" 2>"$XB_TMP/g4.err" || fail "-G failed"
 grep -q '^two$' "$XB_TMP/stdout.txt" || fail "-G output: $(cat "$XB_TMP/stdout.txt")"
 
+# Files sent to the server are received there.
+printf 'to the server\n' >"$CL/up.txt"
+xb "$CL" -l "$PA" -i -s up.txt >"$XB_TMP/s1.out" 2>&1 || fail "SEND to the server failed"
+same "$CL/up.txt" "$SV/up.txt"
+
 # FINISH ends the server; both ends succeed.
 xb "$CL" -l "$PA" -f >"$XB_TMP/f.out" 2>&1 || fail "FINISH failed"
 wait $SP
