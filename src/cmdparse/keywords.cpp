@@ -20,28 +20,26 @@ static int isprefix(const char *word, size_t len, const char *name) {
   return name && strlen(name) >= len && strncmpc(word, name, (int)len, 0) == 0;
 }
 
-// Looks word up in the n entries of tab: an exact match wins wherever it
-// stands; otherwise the word must begin exactly one entry. The table's
-// order does not matter (several tables are not in byte order). Returns
+// Looks word up in the n entries of tab, walking them in table order (no
+// search that assumes byte order: several tables are not in it, and their
+// order is part of their data, e.g. "co" after "connect" leaves "co"
+// ambiguous in the command table). Returns
 // the entry's value with *idx its index; -2 ambiguous (*idx = the first
 // candidate); -1 no match; -3 empty word or table.
 int kwlookup(const kwentry *tab, const char *word, int n, int *idx) {
   if (!tab || !word || !*word || n <= 0) return -3;
   size_t len = strlen(word);
-  int first = -1, count = 0;
+  // One walk in table order; the order is part of each table's data. A word
+  // that begins entry i is that entry unless it also begins entry i+1.
   for (int i = 0; i < n; i++) {
     const char *nm = tab[i].kwname;
     if (!isprefix(word, len, nm)) continue;
-    if (strlen(nm) == len) {
-      if (idx) *idx = i;
+    if (idx) *idx = i;
+    if (strlen(nm) == len || i == n - 1 || !isprefix(word, len, tab[i + 1].kwname))
       return tab[i].kwvalue;
-    }
-    if (first < 0) first = i;
-    count++;
+    return -2;
   }
-  if (count == 0) return -1;
-  if (idx) *idx = first;
-  return count == 1 ? tab[first].kwvalue : -2;
+  return -1;
 }
 
 int cmtoken(const char *tokens) {

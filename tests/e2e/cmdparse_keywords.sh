@@ -21,8 +21,8 @@ cases = [
   ("b\r", [rb"\x07\?Ambiguous - b\r\n", r"\[RC -9\]"]),
   ("bu\r", [V(BUG)]),
   ("br\r", [V(BROWSE)]),
-  # "co" stands after "connect": an exact match wins wherever it is
-  ("co\r", [V(CONNECT)]),
+  # "co" stands after "connect", so typed alone it is ambiguous
+  ("co\r", [rb"\?Ambiguous - co", r"\[RC -9\]"]),
   # exact match among longer keywords; case does not matter
   ("get\r", [V(GET)]),
   ("GETC\r", [V(GETC)]),

@@ -73,7 +73,7 @@ TEST(CmKwLookup, Table) {
     {unsorted, 7, "b", -2, 0},
     {unsorted, 7, "br", 2, 1},
     {unsorted, 7, "bu", 1, 0},
-    {unsorted, 7, "co", 3, 3},      // exact, though after "connect"
+    {unsorted, 7, "co", -2, 2},     // "co" after "connect": its entry never takes effect
     {unsorted, 7, "con", 3, 2},
     {unsorted, 7, "cop", 4, 4},
     {unsorted, 7, "z", 9, 5},
