@@ -127,6 +127,7 @@ static char *findmaclabel(char *text, const char *label, int cx) {
   int depth = 0;
   bool atstart = true;
   for (char *p = text; *p; p++) {
+    if (atstart && (*p == ' ' || *p == '\t')) continue;  // blanks before a command
     if (cx == 129) {
       if (*p == '{') depth++;
       else if (*p == '}') depth--;
@@ -141,14 +142,13 @@ static char *findmaclabel(char *text, const char *label, int cx) {
         char *op = ex;
         int room = 256;
         if (zzstring(cand, &op, &room) < 0) ip_strncpy(ex, cand, sizeof ex);
-        if (xbmatch(label, ex, inpcas[cmdlvl], 0) || !strcasecmp(ex, ":default")) return p;
+        if (xbmatch(ex, label, inpcas[cmdlvl], 0) || !strcasecmp(ex, ":default")) return p;
       } else if (!strcasecmp(cand, label)) {
         return p;
       }
     }
     if (*p == ',') {
       atstart = true;
-      while (p[1] == ' ') p++;
     } else {
       atstart = false;
     }

@@ -185,6 +185,32 @@ end-status=1 ret=3
 EOF
 run_script flow 0
 
+# --- FORWARD and _FORWARD search onward; _FORWARD matches patterns
+cat > "$XB_TMP/fwd.xb" <<'EOF'
+define swt _forward \%1, :a*, echo case a, :b*, echo case b, :default, echo dflt
+swt apple
+swt Banana
+swt cherry
+define fm echo start, forward lab, echo skipped, :LAB, echo at lab
+fm
+goto .x
+echo status=\v(status)
+exit 0
+EOF
+cat > "$XB_TMP/fwd.out" <<'EOF'
+case a
+case b
+dflt
+case b
+dflt
+dflt
+start
+at lab
+?Bad label syntax - ':.x'
+status=1
+EOF
+run_script fwd 0
+
 # --- STOP pops every level; TAKE nesting with arguments; EXIT status
 cat > "$XB_TMP/nest.xb" <<'EOF'
 take nest2.xb a {b c}
