@@ -16,10 +16,10 @@ term() {
   out=$( (eval "$keys") | timeout 30 script -qec "$(printf '%q ' "$XAMBER" "$@"); echo \"[status \$?]\"" /dev/null 2>&1 | tr -d '\r')
   rc=$(printf '%s\n' "$out" | sed -n 's/.*\[status \([0-9]*\)\].*/\1/p' | tail -1)
 }
-before() {  # first second: the first text appears before the second
-  local a b
+before() {  # first second: the first text appears before the second's last
+  local a b  # (the last: typed text is echoed as well as answered)
   a=$(printf '%s\n' "$out" | grep -n -F -- "$1" | head -1 | cut -d: -f1)
-  b=$(printf '%s\n' "$out" | grep -n -F -- "$2" | head -1 | cut -d: -f1)
+  b=$(printf '%s\n' "$out" | grep -n -F -- "$2" | tail -1 | cut -d: -f1)
   [ -n "$a" ] && [ -n "$b" ] && [ "$a" -lt "$b" ]
 }
 herald="Xamber 7.0.197, 8 Feb 2000"
@@ -54,8 +54,8 @@ term 'sleep 1.5; echo "echo back-at-prompt"; sleep 0.5; echo exit' -l "$XB_TMP/p
 case "$out" in *back-at-prompt*) ;; *) fail "-l -c did not come back to the prompt: $out" ;; esac
 
 # Ctrl-C while the initialisation file runs ends the program with status 1.
-printf 'echo in-init\npause 8\necho after-pause\n' > "$XB_TMP/init.xsc"
-term 'sleep 1.5; printf "\003"; sleep 1; echo exit' -y "$XB_TMP/init.xsc"
+printf 'echo in-init\npause 15\necho after-pause\n' > "$XB_TMP/init.xsc"
+term 'sleep 3; printf "\003"; sleep 1; echo exit' -y "$XB_TMP/init.xsc"
 case "$out" in *"not available"*) exit 0 ;; esac  # PAUSE is not built yet
 [ "$rc" = 1 ] || fail "interrupted initialisation file: status $rc: $out"
 case "$out" in
