@@ -24,8 +24,8 @@ int doecho(int cx) {
   return 1;
 }
 
-// WRITE targets: file channels, or the screen (-1) and standard error (-2).
-enum { WR_SCREEN = -1, WR_ERROR = -2 };
+// WRITE targets: file channels, or the screen and standard error.
+enum { WR_SCREEN = 100, WR_ERROR = 101 };
 static kwentry writetab[] = {
     {"append-file", ZWRITEF, KW_INVISIBLE},
     {"debug-log", ZDEBUGL, 0},

@@ -241,6 +241,30 @@ printf 'echo leaving\nexit 3+4 goodbye\n' > "$XB_TMP/exit7.xb"
 printf 'leaving\ngoodbye\n' > "$XB_TMP/exit7.out"
 run_script exit7 7
 
+# --- ECHO, XECHO and WRITE
+cat > "$XB_TMP/write.xb" <<'EOF'
+xecho no-newline:
+echo {  braced  }
+write screen part1:
+write-line screen part2
+writeln sys$output part3
+write file nothing
+echo status=\v(status)
+write error to-stderr
+write
+exit 0
+EOF
+cat > "$XB_TMP/write.out" <<'EOF'
+no-newline:  braced  
+part1:part2
+part3
+?File or log not open
+status=1
+?Write to what?
+EOF
+run_script write 0
+grep -qx 'to-stderr' "$XB_TMP/write.err" || fail "WRITE ERROR: $(cat "$XB_TMP/write.err")"
+
 # --- TRACE: assignments and command levels
 cat > "$XB_TMP/trace.xb" <<'EOF'
 trace assignments
