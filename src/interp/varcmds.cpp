@@ -93,7 +93,8 @@ int dodef(int cx) {
   if (assign) {
     char *p = line;
     int room = LINBUFSIZ - 2;
-    if (zzstring(s, &p, &room) < 0) {
+    if (zzstring(s, &p, &room) < 0) {  // too long, or circular
+      conprintf("?ASSIGN failed\n");
       success = 0;
       return 0;
     }
