@@ -254,6 +254,7 @@ void seslogstr(const char *s, int n) {
 
 // The header of a new debug log.
 static void debheader(void) {
+  if (!version || !*version) buildversion();  // -d is read before it is built
   debug(F110, "Debug Log ", version ? version : "", 0);
   debug(F100, platname ? platname : "", "", 0);
   if (uname_machine[0]) {

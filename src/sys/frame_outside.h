@@ -17,6 +17,7 @@
 extern int byteorder;       // 1 little-endian
 extern int sysinited;       // sysinit() has succeeded
 extern char *version;       // the version text
+void buildversion(void);    // fills version
 extern int xitsta;          // exit status being built
 
 // Settings and state of the settings, terminal and transfer commands.

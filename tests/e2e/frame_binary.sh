@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real program's ways out: EXIT's number, end of input, closed standard
+# input, a bad option, the debug log's exit line, SIGHUP at the prompt, and
+# Ctrl-C at the prompt under a terminal with its modes put back at exit.
+source "$XB_TESTLIB/common.sh"
+cd "$XB_TMP" || exit 1
+X=$XAMBER
+
+echo 'exit 7' | timeout 20 "$X" -Y >out 2>&1; st=$?
+[ "$st" = 7 ] || fail "EXIT 7: status $st ($(cat out))"
+timeout 20 "$X" -Y </dev/null >out 2>&1; st=$?
+[ "$st" = 0 ] || fail "end of input: status $st"
+timeout 20 "$X" -Y <&- >out 2>&1; st=$?
+[ "$st" = 0 ] || fail "closed standard input: status $st"
+timeout 20 "$X" -Y --no-such-option </dev/null >out 2>&1; st=$?
+[ "$st" = 1 ] || fail "bad option: status $st"
+
+printf 'exit 3\n' | timeout 20 "$X" -Y -d >out 2>&1; st=$?
+[ "$st" = 3 ] || fail "EXIT 3 with -d: status $st"
+[ -f debug.log ] || fail "-d made no debug.log"
+head -1 debug.log | grep -q '^Debug Log \[Xamber 7.0.197' || fail "debug log header: $(head -1 debug.log)"
+tail -1 debug.log | grep -qx 'Xamber EXIT status=3' || fail "debug log ends with: $(tail -1 debug.log)"
+
+# SIGHUP while the prompt waits for input.
+mkfifo in
+timeout 30 "$X" -Y <in >out 2>&1 &
+pid=$!
+exec 3>in
+sleep 1
+kill -HUP $pid
+wait $pid; st=$?
+exec 3>&-
+[ "$st" = 1 ] || fail "SIGHUP: status $st"
+
+command -v python3 >/dev/null || exit 0
+python3 - "$X" <<'PY' || fail "Ctrl-C at the prompt"
+import os, pty, sys, termios, time, select
+x = sys.argv[1]
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(x, [x, "-Y", "-z"])  # -z: foreground whatever the process groups say
+def readuntil(word, limit=10):
+    buf = b""; end = time.time() + limit
+    while time.time() < end:
+        r, _, _ = select.select([fd], [], [], 0.2)
+        if r:
+            try:
+                d = os.read(fd, 1024)
+            except OSError:
+                break
+            if not d:
+                break
+            buf += d
+            if word in buf:
+                return buf
+    sys.exit("no %r in %r" % (word, buf))
+before = termios.tcgetattr(fd)
+readuntil(b">")
+os.write(fd, b"ech")  # a partial command, then Ctrl-C
+time.sleep(0.5)
+os.write(fd, b"\x03")
+readuntil(b"^C...")
+readuntil(b">")
+os.write(fd, b"exit 5\r")
+_, status = os.waitpid(pid, 0)
+if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 5:
+    sys.exit("exit status %r" % status)
+after = termios.tcgetattr(fd)
+if after[:3] != before[:3] or after[3] != before[3]:
+    sys.exit("modes not put back: %r vs %r" % (before, after))
+PY
+exit 0
