@@ -3,6 +3,9 @@
 source "$XB_TESTLIB/common.sh"
 DRV=${XB_LINE_DRIVER:-$(dirname "$XAMBER")/line_driver}
 [ -x "$DRV" ] || { echo "no line driver at $DRV"; exit 77; }
+if ! command -v socat >/dev/null && [ -f "$XB_TESTLIB/../../../tools/deps.sh" ]; then
+  . "$XB_TESTLIB/../../../tools/deps.sh" && xb_need_pkgs socat >/dev/null 2>&1
+fi
 command -v socat >/dev/null || { echo "socat missing"; exit 77; }
 command -v python3 >/dev/null || { echo "python3 missing"; exit 77; }
 T=$XB_TMP
