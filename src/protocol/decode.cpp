@@ -378,8 +378,31 @@ static int fastdecode(const unsigned char *p, const unsigned char *end, int text
     ffc += n;
     if (crc && n > 0) crc16 = crc3upd(crc16, seg, n);
   };
+  // special[b]: b starts a prefixed form or is a line-end byte; every
+  // other byte is stored as it is (a control character counted as such).
+  unsigned char special[256], isctl[256];
+  for (int b = 0; b < 256; b++) {
+    isctl[b] = (b & 0x7F) < 32 || (b & 0x7F) == 127;
+    special[b] = 0;
+  }
+  if (text) special[13] = special[10] = 1;
+  if (rpt) special[rq] = 1;
+  special[cq] = 1;
+  if (eb >= 0) special[eb] = 1;
+  const int plainmask = mask == 0xFF;
   int status = 0;
   while (p < end) {
+    if (plainmask && !special[*p]) {
+      long room = oend - o, n = end - p;
+      if (n > room - 1) n = room - 1;
+      const unsigned char *q = p, *qend = p + n;
+      while (q < qend && !special[*q]) {
+        ccu += isctl[*q];
+        *o++ = (char)*q++;
+      }
+      p = q;
+      if (p >= end) break;
+    }
     int c = *p++;
     int count = 1;
     if (rpt && c == rq) {

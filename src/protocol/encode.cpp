@@ -511,7 +511,25 @@ static int fastfill(int size, int room, int binpath, int text) {
     ffc += n;
     if (crc && n > 0) crc16 = crc3upd(crc16, (const char *)seg, n);
   };
+  // plain[b]: b goes out as itself (a control character counted as such)
+  // and is no line end.
+  unsigned char plain[256];
+  for (int b = 0; b < 256; b++) plain[b] = et.len[b] == 1 && b != eolc;
   for (;;) {
+    // A stretch of plain characters, none repeated: copied as they are.
+    if (plain[c] && left > 0) {
+      char *stop = end - 1;
+      while (p < stop && left > 0) {
+        int a = *in;
+        if (!plain[c] || (rpt && a == c)) break;
+        cu += et.cu[c];
+        *p++ = (char)c;
+        c = a;
+        in++;
+        left--;
+      }
+      if (p >= end) break;
+    }
     int count = 1, a;
     const int lineend = c == eolc;
     for (;;) {

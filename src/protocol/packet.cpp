@@ -41,9 +41,30 @@ static const unsigned short crcbyte[256] = {B64(0), B64(64), B64(128), B64(192)}
 #undef B16
 #undef B64
 
+// crcslice[k][b]: the register after byte b and k zero bytes, so that
+// eight bytes are folded in with eight independent look-ups.
+static unsigned short crcslice[8][256];
+static const bool crcslice_ready = [] {
+  for (int b = 0; b < 256; b++) crcslice[0][b] = crcbyte[b];
+  for (int k = 1; k < 8; k++)
+    for (int b = 0; b < 256; b++) {
+      unsigned v = crcslice[k - 1][b];
+      crcslice[k][b] = (unsigned short)((v >> 8) ^ crcbyte[v & 0xFF]);
+    }
+  return true;
+}();
+
 unsigned int crc3upd(unsigned int crc, const char *s, long len) {
   const unsigned char *p = (const unsigned char *)s;
   crc &= 0xFFFF;
+  (void)crcslice_ready;
+  while (len >= 8) {
+    crc = crcslice[7][p[0] ^ (crc & 0xFF)] ^ crcslice[6][p[1] ^ (crc >> 8)] ^ crcslice[5][p[2]] ^
+          crcslice[4][p[3]] ^ crcslice[3][p[4]] ^ crcslice[2][p[5]] ^ crcslice[1][p[6]] ^
+          crcslice[0][p[7]];
+    p += 8;
+    len -= 8;
+  }
   for (long i = 0; i < len; i++) crc = (crc >> 8) ^ crcbyte[(crc ^ p[i]) & 0xFF];
   return crc;
 }

@@ -1,5 +1,6 @@
 // Packet framing: block checks, the header check, spack's layout, and the
 // checks of rpack_parse and rpack on good, damaged and hostile packets.
+#include <algorithm>
 #include <random>
 
 #include "packet_fixture.h"
@@ -18,6 +19,25 @@ TEST(PacketCheck, CrcOfDigitsAndItsCharacters) {
   int c = chk3("123456789", 9);
   std::string s = {(char)tochar((c >> 12) & 15), (char)tochar((c >> 6) & 63), (char)tochar(c & 63)};
   EXPECT_EQ(s, "\"&)");
+}
+
+TEST(PacketCheck, CrcMatchesTheNibbleTables) {
+  // The reference: a nibble at a time with the two 16-entry tables.
+  std::mt19937 rng(5);
+  for (int len : {0, 1, 7, 8, 9, 15, 16, 17, 100, 4093}) {
+    std::string s(len, 0);
+    for (auto &c : s) c = (char)rng();
+    unsigned crc = 0;
+    for (unsigned char c : s) {
+      unsigned q = (crc ^ c) & 0xFF;
+      crc = ((crc >> 8) ^ crcta[(q >> 4) & 15] ^ crctb[q & 15]) & 0xFFFF;
+    }
+    EXPECT_EQ((unsigned)chk3(s.data(), len), crc) << len;
+    // Fed in pieces, the running CRC is the same.
+    unsigned run = 0;
+    for (int i = 0; i < len; i += 13) run = crc3upd(run, s.data() + i, std::min(13, len - i));
+    EXPECT_EQ(run, crc) << len;
+  }
 }
 
 TEST(PacketCheck, SumChecks) {
