@@ -4,6 +4,7 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "startup/options.h"
+#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/line.h"
 
@@ -43,8 +44,8 @@ int clsconnx(int ask) {
   haveline = 0;
   network = 0;
   if (mdmtyp < 0) mdmtyp = 0;
-  strcopyn(linename, "/dev/tty", (int)sizeof(linename));
-  local = 0;
+  strcopyn(linename, defttyname, (int)sizeof(linename));
+  local = defttylocal;
   return closed;
 }
 
