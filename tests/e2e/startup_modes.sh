@@ -14,9 +14,12 @@ run() {  # name args...: output and status of the program started as name
 
 # Ordinary names, including prefixes that are too short.
 for name in xamber tel TELNE ixs rlogi my-telnet; do
-  run "$name" -C "echo ordinary-\v(version), exit"
+  run "$name" -C "echo ordinary-\v(version)-\v(herald), exit"
   [ $rc -eq 0 ] || fail "$name: status $rc: $out"
-  case "$out" in *ordinary-*) ;; *) fail "$name: not ordinary: $out" ;; esac
+  case "$out" in
+    *"ordinary-700197-Xamber 7.0.197, 8 Feb 2000"*) ;;
+    *) fail "$name: not ordinary, or not this version: $out" ;;
+  esac
 done
 
 # Telnet client: the first argument is the host; a closed port on the
