@@ -485,6 +485,30 @@ int ttopen(const char *name, int *lcl, int modem, int timo) {
 
 // ---- Closing ----
 
+// Hang-up, restore, close of a local serial line; a step whose output does
+// not drain within 8 seconds is cut off (the output is dropped) and the
+// next one runs. The result of the last step, or -1 after a cut.
+static int ttclosesteps(void) {
+  int x = 0;
+  closestep = 0;
+  for (int step = 1; step <= 3; step++) {
+    closestep = step;
+    if (ttdrainwait(ttyfd, 8000) < 0) {
+      conprintf("ttclos() timeout: %s\n", closesteps[step]);
+      tcflush(ttyfd, TCOFLUSH);
+      x = -1;
+    }
+    int r = 0;
+    switch (step) {
+      case 1: r = tthang(); break;
+      case 2: r = ttres(); break;
+      case 3: r = close(ttyfd); break;
+    }
+    if (step == 3 && r < 0) x = r;
+  }
+  return x;
+}
+
 int ttclos(int) {
   if (ttyfd < 0) return 0;
   if (ttfdflg) return 0;
@@ -526,24 +550,18 @@ int ttclos(int) {
     }
   }
   if (local) {
-    // Hang up, restore, close; a step whose output does not drain within
-    // 8 seconds is cut off (the output is dropped) and the next one runs.
-    int x = 0;
-    closestep = 0;
-    for (int step = 1; step <= 3; step++) {
-      closestep = step;
-      if (ttdrainwait(ttyfd, 8000) < 0) {
-        conprintf("ttclos() timeout: %s\n", closesteps[step]);
+    int x;
+    try {
+      x = ttclosesteps();
+    } catch (...) {
+      // Interrupted: the line is closed all the same, then the jump goes on.
+      if (closestep < 3) {
         tcflush(ttyfd, TCOFLUSH);
-        x = -1;
+        close(ttyfd);
       }
-      int r = 0;
-      switch (step) {
-        case 1: r = tthang(); break;
-        case 2: r = ttres(); break;
-        case 3: r = close(ttyfd); break;
-      }
-      if (step == 3 && r < 0) x = r;
+      ttyfd = -1;
+      wasclosed = 1;
+      throw;
     }
     if (x < 0) {
       conprintf("?WARNING - close failed: %s\n", ttnmsv);
