@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 
@@ -162,6 +164,34 @@ TEST(InterpWords, BracedWords) {
   EXPECT_STREQ(w[3], "d{e f}g");
   EXPECT_STREQ(w[4], "x {y} z");
   EXPECT_EQ(w[5], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterpInit, ServiceConfigurationFileIsTheFirstLevel) {
+  setup();
+  char path[] = "/tmp/xbh7ixsdXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  char *save = svcconffile;
+  svcconffile = path;
+  int lvl = cmdlvl;
+  doixsdinit();
+  EXPECT_EQ(cmdlvl, lvl + 1);
+  EXPECT_EQ(tlevel, 0);
+  EXPECT_EQ(cmdsource(), 1);
+  EXPECT_STREQ(takename[0], path);
+  popclvl();
+  EXPECT_EQ(cmdlvl, lvl);
+  EXPECT_EQ(tlevel, -1);
+  svcconffile = const_cast<char *>("/nonexistent/ixsd.conf");
+  doixsdinit();  // missing: nothing happens, nothing is printed
+  EXPECT_EQ(cmdlvl, lvl);
+  svcconffile = save;
+  unlink(path);
 }
 
 }  // namespace
