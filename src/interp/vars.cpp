@@ -5,6 +5,7 @@
 #include "interp/iutil.h"
 #include "interp/outside.h"
 #include "startup/tables.h"
+#include "protocol/pktlog.h"
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -308,6 +309,21 @@ static const char *value(const char *n) {
       case NET_PTY: return "psuedoterminal";
       default: return "unknown";
     }
+  }
+  if (!strcmp(n, "crc16")) return num((long)crc16);
+  if (!strcmp(n, "tftime")) return num((long)(tsecs + 0.5));
+  if (!strcmp(n, "cps")) return num(tsecs > 0 ? (long)(tfc / tsecs) : 0L);
+  if (!strcmp(n, "filename")) {
+    if (what == W_RECV || what == W_REMOTE) return ofn1;
+    return filnam;
+  }
+  if (!strncmp(n, "m_sig_", 6)) {
+    int bits = ttgmdm();
+    if (bits < 0) return "-1";
+    int bit = !strcmp(n, "m_sig_cts") ? BM_CTS : !strcmp(n, "m_sig_dsr") ? BM_DSR
+            : !strcmp(n, "m_sig_cd") ? BM_DCD : !strcmp(n, "m_sig_ri") ? BM_RNG
+            : !strcmp(n, "m_sig_dtr") ? BM_DTR : BM_RTS;
+    return (bits & bit) ? "1" : "0";
   }
   // The values of the dialer, INPUT and FILE channels come with those
   // commands.
