@@ -53,14 +53,18 @@ case "$out" in *"$herald"*) fail "-l -n went on to the prompt: $out" ;; esac
 term 'sleep 1.5; echo "echo back-at-prompt"; sleep 0.5; echo exit' -l "$XB_TMP/ptyA" -c
 case "$out" in *back-at-prompt*) ;; *) fail "-l -c did not come back to the prompt: $out" ;; esac
 
-# Ctrl-C while the initialisation file runs ends the program with status 1.
-printf 'echo in-init\npause 15\necho after-pause\n' > "$XB_TMP/init.xsc"
+# Ctrl-C while the initialisation file runs ends the program with status 1;
+# so does Ctrl-C in a command file named on the command line.
+printf 'echo in-init\nask \\%%a {Name? }\necho after-ask\n' > "$XB_TMP/init.xsc"
 term 'sleep 3; printf "\003"; sleep 1; echo exit' -y "$XB_TMP/init.xsc"
-case "$out" in *"not available"*) exit 0 ;; esac  # PAUSE is not built yet
 [ "$rc" = 1 ] || fail "interrupted initialisation file: status $rc: $out"
 case "$out" in
-  *"Interrupt during initialization or command-line processing."*"Xamber quitting..."*) ;;
+  *in-init*"Interrupt during initialization or command-line processing."*"Xamber quitting..."*) ;;
   *) fail "interrupted initialisation file: $out" ;;
 esac
-case "$out" in *after-pause*) fail "the file went on after the interrupt: $out" ;; esac
+case "$out" in *after-ask*) fail "the file went on after the interrupt: $out" ;; esac
+term 'sleep 3; printf "\003"; sleep 1; echo exit' "$XB_TMP/init.xsc"
+[ "$rc" = 1 ] || fail "interrupted command file: status $rc: $out"
+case "$out" in *in-init*) ;; *) fail "command file did not run: $out" ;; esac
+case "$out" in *after-ask*) fail "the command file went on after the interrupt: $out" ;; esac
 exit 0
