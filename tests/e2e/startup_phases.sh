@@ -40,6 +40,13 @@ term 'sleep 1; printf "\003"; sleep 0.5; echo "echo after-interrupt"; sleep 0.5;
 [ "$rc" = 0 ] || fail "Ctrl-C at the prompt: status $rc: $out"
 case "$out" in *"^C..."*after-interrupt*) ;; *) fail "Ctrl-C at the prompt: $out" ;; esac
 
+# Ctrl-C during the -C commands comes back to the prompt; they do not run
+# again.
+term 'sleep 3; printf "\003"; sleep 0.5; echo "echo after-C"; sleep 0.5; echo exit' -C 'echo c-ran, ask \%a {Q? }'
+[ "$rc" = 0 ] || fail "Ctrl-C in -C: status $rc: $out"
+case "$out" in *after-C*) ;; *) fail "Ctrl-C in -C did not come back to the prompt: $out" ;; esac
+[ "$(printf '%s\n' "$out" | grep -c c-ran)" = 1 ] || fail "-C commands ran again: $out"
+
 # A command-line line with -n and no action ends at once with status 0,
 # without connecting; with -c it connects and then goes on to the prompt.
 socat pty,link="$XB_TMP/ptyA",raw,echo=0 pty,link="$XB_TMP/ptyB",raw,echo=0 2>/dev/null &
