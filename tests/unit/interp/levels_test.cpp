@@ -195,3 +195,22 @@ TEST(InterpInit, ServiceConfigurationFileIsTheFirstLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InterpGetnct, DirectoryFiles) {
+  setup();
+  FILE *fp = tmpfile();
+  fputs("!entry one -\nnext ;note\n", fp);
+  rewind(fp);
+  int before = dirlineno;
+  ASSERT_EQ(getnct(cmdbuf, CMDBUFL, fp, 1), 0);
+  EXPECT_STREQ(cmdbuf, "!entry one -");  // no token blank, no continuation, no terminator
+  ASSERT_EQ(getnct(cmdbuf, CMDBUFL, fp, 1), 0);
+  EXPECT_STREQ(cmdbuf, "next");
+  EXPECT_EQ(getnct(cmdbuf, CMDBUFL, fp, 1), -1);
+  EXPECT_EQ(dirlineno, before + 2);
+  fclose(fp);
+}
+
+}  // namespace
