@@ -171,6 +171,14 @@ TEST_F(FileChanScratch, ReceivedFileNameIsNeverACommand) {
   EXPECT_EQ(access("|touch ran", F_OK), 0);
 }
 
+TEST_F(FileChanScratch, LogToACommand) {
+  ASSERT_EQ(zopeno(ZTRANSL, "|cat > viacmd.txt", nullptr, nullptr), 1);
+  EXPECT_EQ(fppipe[ZTRANSL], 1);
+  EXPECT_EQ(zsoutl(ZTRANSL, "logged line"), 0);
+  EXPECT_EQ(zclose(ZTRANSL), 1);  // waits for the command
+  EXPECT_EQ(get("viacmd.txt"), "logged line\n");
+}
+
 TEST_F(FileChanScratch, TransferLogLineWhenTheSentFileCloses) {
   put("sent.txt", "abc");
   int fd = open("xfer.log", O_WRONLY | O_CREAT | O_APPEND, 0600);
