@@ -1,6 +1,7 @@
 // Telnet: the option table with its policies, and option negotiation.
 #include "connect/connect.h"
 #include "startup/options.h"
+#include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"
 #include <cstdlib>
@@ -170,7 +171,31 @@ int tn_push(void) {
   return 1;
 }
 
+// IAC SB NAWS width height IAC SE, each a 16-bit value high byte first,
+// a 255 byte doubled; only when the size changed since it was last sent.
 int tn_sendnaws(void) {
+  if (!istelnet()) return 0;
+  tnoptrec &r = tnopttab[tnoptindex(31)];
+  if (!r.me_on) return 0;
+  ttgwsiz();
+  int w = tt_cols > 0 ? tt_cols : 80, h = tt_rows > 0 ? tt_rows : 24;
+  if (w == r.naws_width && h == r.naws_height) return 0;
+  char b[16];
+  int n = 0;
+  b[n++] = (char)IAC;
+  b[n++] = (char)SB;
+  b[n++] = 31;
+  for (int v : {w, h}) {
+    for (int byte : {(v >> 8) & 0xff, v & 0xff}) {
+      b[n++] = (char)byte;
+      if (byte == IAC) b[n++] = (char)IAC;
+    }
+  }
+  b[n++] = (char)IAC;
+  b[n++] = (char)SE;
+  if (ttol(b, n) != n) return -1;
+  r.naws_width = w;
+  r.naws_height = h;
   return 0;
 }
 
