@@ -26,7 +26,7 @@ extern int memstr;             // the string source is active
 extern const char *memptr;     // its read position
 extern int funcstr;            // the function source is active
 extern int (*funcptr)(void);   // it returns a byte or a negative end
-extern int sendarrayn;         // element count of sendarray (engine.h)
+extern int sendarrayn;         // element count of sendarray (engine.h); 0: up to a NULL
 extern int sendarrayi;         // its next element
 extern const unsigned char calibtab[256];  // pseudo-random calibration data
 

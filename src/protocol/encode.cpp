@@ -106,9 +106,20 @@ int memchar(void) {
   return (unsigned char)*memptr++;
 }
 
+// The array source: sendarray holds sendarrayn elements, or, when that
+// count is 0, elements up to a NULL one.
+static const char *garp = nullptr;
+static int gareol = 0;
+
+static void gnarrayreset(void) {
+  garp = nullptr;
+  gareol = 0;
+  sendarrayi = 0;
+}
+
 int gnarray(void) {
-  static const char *p = nullptr;
-  static int eolpend = 0;
+  const char *&p = garp;
+  int &eolpend = gareol;
   for (;;) {
     if (eolpend) {
       int c = eolpend == 2 ? 13 : 10;
@@ -124,7 +135,8 @@ int gnarray(void) {
         return 13;
       }
     }
-    if (!sendarray || sendarrayi >= sendarrayn) {
+    if (!sendarray || (sendarrayn > 0 && sendarrayi >= sendarrayn) ||
+        (sendarrayn <= 0 && !sendarray[sendarrayi])) {
       p = nullptr;
       return -1;
     }
@@ -283,6 +295,7 @@ int xgnbyte(int tfs, int fcs) {
 // ---- Filling the data field ----
 
 void encreset(void) {
+  gnarrayreset();
   pktfirst = 1;
   rt = -1;
   nleft = 0;
@@ -609,6 +622,7 @@ static int encstart(int xlate) {
   nleft = 0;
   lsshifted = 0;
   xgreset();
+  if (!memstr) gnarrayreset();
   setxlatype(tcharset, fcharset);
   xlatenow = xlate && !binary && sxfn && xlatype == XLA_BYTE;
   tfsnow = (tcharset >= 0 && tcharset < MAXTCSETS) ? xfer2file[tcharset] : -1;
@@ -706,6 +720,7 @@ int bgetpkt(int bufmax) {
     uflag = 0;
     nleft = 0;
     xlatenow = 0;
+    gnarrayreset();
     srckind = SRC_OTHER;
     if (!funcstr) ffc = 0;
     pktfirst = 0;

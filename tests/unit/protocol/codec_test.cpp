@@ -303,3 +303,20 @@ TEST_F(CodecTest, UnicodeFileByteOrderMark) {
   ucs2order = svo;
   ucs2bom = svb;
 }
+
+TEST_F(CodecTest, ArraySourceLines) {
+  static char a[] = "ab", b[] = "", c[] = "c";
+  static char *arr[] = {a, b, c, nullptr};
+  char **sv = sendarray;
+  sendarray = arr;
+  sendarrayn = 0;
+  binary = 0;
+  pktfirst = 1;
+  int n = getpkt(0, 0);
+  EXPECT_EQ(std::string(data, n > 0 ? (size_t)n : 0), "ab#M#J#M#Jc#M#J");
+  binary = 1;
+  pktfirst = 1;
+  n = getpkt(0, 0);
+  EXPECT_EQ(std::string(data, n > 0 ? (size_t)n : 0), "abc");
+  sendarray = sv;
+}
