@@ -6,6 +6,7 @@
 #include "sys/line.h"
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 enum { IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 240 };
 
