@@ -8,6 +8,7 @@
 #include "protocol/xfer.h"
 #include "sys/line.h"
 #include <cstddef>
+#include <initializer_list>
 
 // ---- Transfer protocols ----
 // The command templates are filled in at start-up (initproto).
