@@ -71,7 +71,6 @@ __attribute__((weak)) int savmoreprompt = -1;
 __attribute__((weak)) int xmitstop = 0;
 __attribute__((weak)) int freeslot(int) { return 0; }
 __attribute__((weak)) int screen(int, char, long, char *) { return 0; }
-__attribute__((weak)) int tlog(int, char *, char *, long) { return 0; }
 __attribute__((weak)) void userlogout(void) {}
 
 // ---- Needed by the transfer engine (protocol/) ----
@@ -79,7 +78,6 @@ __attribute__((weak)) void userlogout(void) {}
 #include "sys/console.h"
 // The transfer display and the transaction log (their own module comes later).
 __attribute__((weak)) int chkint(void) { return 0; }
-__attribute__((weak)) int doxlog(int, char *, long, int, int, char *) { return 0; }
 // Server commands and replies not built yet.
 __attribute__((weak)) int remset(char *) { return 0; }
 __attribute__((weak)) int cwd(char *) { return 0; }
