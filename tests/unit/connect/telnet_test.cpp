@@ -35,3 +35,42 @@ TEST(ConnectNames, ControlCharacters) {
   EXPECT_STREQ(ctlnames[31], "US");
   EXPECT_EQ(escape, 28);
 }
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <string>
+#include "sys/console.h"
+#include "sys/line.h"
+
+// NAWS goes out once agreed, with 255 doubled, and only when the size
+// changed.
+TEST(TelnetNaws, SendsChangedSize) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  int savfd = ttyfd, savnet = network, savproto = ttnproto;
+  ttyfd = sv[0];
+  network = 1;
+  ttnproto = NP_TELNET;
+  tn_defaults();
+  tnopttab[tnoptindex(31)].me_on = 1;
+  setenv("COLUMNS", "300", 1);
+  setenv("LINES", "255", 1);
+  ASSERT_EQ(tn_sendnaws(), 0);
+  char buf[64];
+  ssize_t n = read(sv[1], buf, sizeof buf);
+  std::string got(buf, n > 0 ? (size_t)n : 0);
+  ASSERT_EQ(tt_cols, 300);
+  ASSERT_EQ(tt_rows, 255);
+  EXPECT_EQ(got, std::string("\xff\xfa\x1f\x01\x2c\x00\xff\xff\xff\xf0", 10));
+  EXPECT_EQ(tn_sendnaws(), 0);  // unchanged: nothing more is sent
+  struct pollfd p = {sv[1], POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0);
+  ttyfd = savfd;
+  network = savnet;
+  ttnproto = savproto;
+  close(sv[0]);
+  close(sv[1]);
+  tn_defaults();
+}
