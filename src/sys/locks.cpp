@@ -151,7 +151,7 @@ int ttlock(const char *device) {
   ssize_t len = readlink(device, target, sizeof target - 1);
   if (len > 0) {
     target[len] = '\0';
-    snprintf(linkdev, sizeof linkdev, "%s", basenameof(target));
+    snprintf(linkdev, sizeof linkdev, "%.255s", basenameof(target));
   }
   if (snprintf(flfnam, sizeof flfnam, "%s/LCK..%s", lockdir, basenameof(device)) >=
       (int)sizeof flfnam) {
