@@ -74,3 +74,54 @@ TEST(TelnetNaws, SendsChangedSize) {
   close(sv[1]);
   tn_defaults();
 }
+
+static std::string feed;
+static size_t feedpos;
+static int readfeed(int) {
+  return feedpos < feed.size() ? (unsigned char)feed[feedpos++] : -1;
+}
+
+// Requests are agreed or refused by the policies in force; the answers go
+// out on the line.
+TEST(TelnetDoop, AnswersByPolicy) {
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  int savfd = ttyfd, savnet = network, savproto = ttnproto, savss = sstelnet;
+  ttyfd = sv[0];
+  network = 1;
+  ttnproto = NP_TELNET;
+  sstelnet = 0;
+  tn_defaults();
+  struct { std::string in; int result; std::string out; } cases[] = {
+    {"\xfb\x01", 0, "\xff\xfd\x01"},      // WILL ECHO: a client accepts
+    {"\xfd\x63", 0, "\xff\xfc\x63"},      // DO 99: unknown, refused
+    {"\xfb\x18", 0, "\xff\xfe\x18"},      // WILL TERMINAL-TYPE from a server: refused
+    {"\xff", 3, ""},                      // IAC IAC: a data byte
+    {"\xfa\x18\x01\xff\xff\xff\xf0", 0, ""},  // a subnegotiation is read whole
+    {"", -2, ""},                         // the reader fails
+  };
+  for (auto &c : cases) {
+    feed = c.in;
+    feedpos = 0;
+    EXPECT_EQ(tn_doop(255, 0, readfeed), c.result);
+    EXPECT_EQ(feedpos, feed.size());
+    std::string got;
+    struct pollfd p = {sv[1], POLLIN, 0};
+    while (poll(&p, 1, 0) > 0) {
+      char b[64];
+      ssize_t n = read(sv[1], b, sizeof b);
+      if (n <= 0) break;
+      got.append(b, (size_t)n);
+    }
+    EXPECT_EQ(got, c.out);
+  }
+  EXPECT_EQ(tnopttab[1].u_on, 1);
+  EXPECT_EQ(tn_doop(0, 0, readfeed), -1);  // not after IAC
+  ttyfd = savfd;
+  network = savnet;
+  ttnproto = savproto;
+  sstelnet = savss;
+  close(sv[0]);
+  close(sv[1]);
+  tn_defaults();
+}
