@@ -92,4 +92,48 @@ src=$?
 pair_down
 [ $prc = 0 ] || { cat "$XB_TMP/peer2.out" "$XB_TMP/x.out" >&2; fail "server peer script failed"; }
 [ $src = 0 ] || fail "server exit status $src after FINISH"
+
+# BYE: refused by a server that runs the connection itself; served by one
+# on its own terminal line, which then ends without signalling a parent
+# that is not the line's session leader.
+pair_up
+(cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PB" -x </dev/null >"$XB_TMP/x.out" 2>&1) &
+sp=$!
+sleep 1
+PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer3.out" 2>&1 <<'PY'
+import sys
+from xbpeer import Peer
+p = Peer(sys.argv[1])
+p.exchange("I", p.sinit())
+p.seq = 0
+t, s, d = p.exchange("G", "L")
+assert t == "E" and d == "BYE disabled", (t, d)
+p.seq = 0
+t, s, d = p.exchange("G", "F")
+assert t == "Y", (t, d)
+PY
+prc=$?
+wait $sp
+pair_down
+[ $prc = 0 ] || { cat "$XB_TMP/peer3.out" >&2; fail "BYE to a local server"; }
+
+rm -f "$PA" "$XB_TMP/survived"
+(cd "$S" && exec socat pty,rawer,link="$PA" SYSTEM:"timeout --foreground 40 $XAMBER -Y -x; echo yes >$XB_TMP/survived",pty,setsid,ctty,rawer 2>/dev/null) &
+XB_SOCAT_PID=$!
+for _ in $(seq 1 100); do [ -e "$PA" ] && break; sleep 0.05; done
+sleep 0.5
+PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer4.out" 2>&1 <<'PY'
+import sys
+from xbpeer import Peer
+p = Peer(sys.argv[1])
+p.exchange("I", p.sinit())
+p.seq = 0
+t, s, d = p.exchange("G", "L")
+assert t == "Y", (t, d)
+PY
+prc=$?
+wait $XB_SOCAT_PID
+XB_SOCAT_PID=
+[ $prc = 0 ] || { cat "$XB_TMP/peer4.out" >&2; fail "BYE to a remote server"; }
+[ -f "$XB_TMP/survived" ] || fail "BYE signalled a parent that is not the line's session leader"
 exit 0

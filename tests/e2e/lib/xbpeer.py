@@ -85,9 +85,9 @@ class Peer:
         pkt = "\x01" + body + chk1(body) + "\r"
         os.write(self.fd, pkt.encode("latin-1"))
 
-    def recv(self):
+    def recv(self, timeout=None):
         """The next good packet: (type, seq, data)."""
-        end = time.time() + self.timeout
+        end = time.time() + (timeout if timeout is not None else self.timeout)
         while True:
             i = self.buf.find(b"\x01")
             if i >= 0:
@@ -119,11 +119,17 @@ class Peer:
     def exchange(self, typ, data=""):
         """Sends a packet with the next sequence number, returns the reply;
         a NAK makes it send the packet again, as a real peer would."""
-        for _ in range(5):
+        reply = None
+        for attempt in range(5):
             self.send(typ, data)
-            reply = self.recv()
+            try:
+                reply = self.recv(None if attempt == 4 else 3)
+            except TimeoutError:
+                continue
             if reply[0] != "N":
                 break
+        if reply is None:
+            raise TimeoutError("no reply to " + typ)
         self.seq = (self.seq + 1) % 64
         return reply
 
