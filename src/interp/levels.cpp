@@ -479,7 +479,7 @@ int popall(void) {
   }
   while (cmpop() >= 0) {
   }
-  cmini(dpx);
+  cmini(conecho);
   return 0;
 }
 

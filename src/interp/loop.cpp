@@ -108,7 +108,7 @@ static void percommand(void) {
 static int retrycmd(void) {
   char *copy = ip_strdup(cmdbuf);
   if (!copy) {
-    cmini(dpx);
+    cmini(conecho);
     return 0;
   }
   int n = (int)strlen(copy);
@@ -117,7 +117,7 @@ static int retrycmd(void) {
     n--;
   while (n > 0 && copy[n - 1] != ' ') n--;
   copy[n] = '\0';
-  cmini(dpx);
+  cmini(conecho);
   ip_strncpy(cmdbuf, copy, CMDBUFL);
   free(copy);
   prompt(xbzzeval);
@@ -173,7 +173,7 @@ int parser(int m) {
     while (cmdlvl > 0 && cmdstk[cmdlvl].src == CMD_TF && tlevel >= 0 &&
            takefp[cmdstk[cmdlvl].lvl] && feof(takefp[cmdstk[cmdlvl].lvl])) {
       popclvl();
-      cmini(dpx);
+      cmini(conecho);
       if (cmdlvl == 0) return 0;
     }
     if (m && cmdlvl < entrylvl) return sstate;
@@ -207,7 +207,7 @@ int parser(int m) {
       }
     } else {
       if (pflag) prompt(xbzzeval);
-      cmini(dpx);
+      cmini(conecho);
     }
     if (popped) {
       if (m && cmdlvl < entrylvl) return sstate;
@@ -285,7 +285,7 @@ int parser(int m) {
               conprintf("Command stack:\n");
               showstack();
             }
-            cmini(dpx);
+            cmini(conecho);
             repeat = 0;
           }
           break;

@@ -225,7 +225,7 @@ int doask(int cx) {
   int result = 0;
   int saverecall = recallon;
   for (;;) {
-    cmini(cx == 54 ? 0 : dpx);
+    cmini(cx == 54 ? 0 : conecho);
     askflag = 1;
     if (pflag) prompt(xbzzeval);
     asktimedout = 0;

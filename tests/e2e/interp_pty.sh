@@ -44,8 +44,9 @@ PROMPT = rb"Xamber>"
 t = Term([os.environ["RUN"], "-Y"])
 t.expect(PROMPT)
 
-# The prompt names the current directory.
+# The prompt names the current directory, and what is typed is echoed.
 t.type("echo here\r")
+t.expect(rb"Xamber>echo here\r?\n")
 t.expect(rb"here\r?\n")
 t.expect(PROMPT)
 

@@ -30,6 +30,9 @@ TEST(InterpCmdtab, Abbreviations) {
       {"ex", 11},   {"exit", 11}, {"get", 13},   {"getc", 103},  {"getok", 86}, {"bug", 81},
       {"browse", 145}, {"z", 78}, {"^", 149},    {"redo", 149},  {"minput", 100}, {"mget", 146},
       {"function", 143}, {"xyzzy", -1}, {"_assign", 88}, {"ECHO", 10}, {"take", 36},
+      // "co" and "fo" stand after "connect" and "fopen": typed alone they
+      // are ambiguous, their abbreviation entries never take effect.
+      {"co", -2},   {"fo", -2},
   };
   for (auto &c : cases) EXPECT_EQ(look(c.word), c.code) << c.word;
 }
