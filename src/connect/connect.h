@@ -71,8 +71,14 @@ char *xbgetpeer(void);
 int getlocalipaddr(void);
 
 // ---- Network directory ----
-extern int nhcount;  // matches of the last lookup
-extern int nnetdir;  // network-directory files
+enum { MAXNETDIR = 32, MAXNETMATCH = 4096 };
+extern char *netdir[MAXNETDIR];  // the directory files
+extern int nnetdir;              // how many
+extern int nhcount;              // matches of the last lookup (at most 4095)
+extern char *nh_p[MAXNETMATCH];      // address of each match
+extern char *nh_p2[MAXNETMATCH];     // its network-type word
+extern char *nh_px[4][MAXNETMATCH];  // its arguments 1 to 4, NULL when absent
+extern char *nh_name;                // the entry name that matched
 // Looks name up in the network directories; the match count, -1 failure.
 int lunet(const char *name);
 void lunetinit(void);
