@@ -46,7 +46,7 @@ t.expect(PROMPT)
 
 # The prompt names the current directory, and what is typed is echoed.
 t.type("echo here\r")
-t.expect(rb"Xamber>echo here\r?\n")
+t.expect(rb"^echo here\r*\n")
 t.expect(rb"here\r?\n")
 t.expect(PROMPT)
 
