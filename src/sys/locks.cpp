@@ -4,7 +4,8 @@
 // the holder's process id as "%10d\n" (11 bytes, mode 0444); locks of two
 // and four bytes (a binary short or int) are read too. The lock is made by
 // writing a temporary file and linking it to the lock name, which fails
-// when the name exists; a device reached through a symbolic link gets a
+// when the name exists (on a file system without links the lock is created
+// exclusively instead); a device reached through a symbolic link gets a
 // second lock under its target's name. Files are created with O_EXCL and
 // O_NOFOLLOW, and a stale lock's holder is checked once more just before
 // the lock is removed.
@@ -110,33 +111,43 @@ int ttchkpid(const char *name) {
   return 0;
 }
 
-// Creates the temporary file with our pid; its descriptor's work is done
-// when this returns 0.
-static int ttmktemp(const char *tmpnam) {
-  for (int round = 0; round < 2; round++) {
-    int fd = open(tmpnam, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0444);
-    if (fd < 0) {
-      // A temporary file left by an earlier process with our pid.
-      if (errno == EEXIST && round == 0 && unlink(tmpnam) == 0) continue;
-      return -1;
-    }
-    char pidbuf[16];
-    snprintf(pidbuf, sizeof pidbuf, "%10d\n", (int)getpid());
-    int n = (int)write(fd, pidbuf, 11);
-    int err = errno;
-    fchmod(fd, 0444);
-    if (close(fd) < 0 && n == 11) {
-      err = errno;
-      n = -1;
-    }
-    if (n != 11) {
-      unlink(tmpnam);
-      errno = n < 0 ? err : ENOSPC;
-      return -1;
-    }
-    return 0;
+// Creates name exclusively (never through a symbolic link) holding our pid
+// as "%10d\n", mode 0444; 0, or -1 with errno (EEXIST when it exists).
+static int ttmkpidfile(const char *name) {
+  int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0444);
+  if (fd < 0) return -1;
+  char pidbuf[16];
+  snprintf(pidbuf, sizeof pidbuf, "%10d\n", (int)getpid());
+  int n = (int)write(fd, pidbuf, 11);
+  int err = errno;
+  fchmod(fd, 0444);
+  if (close(fd) < 0 && n == 11) {
+    err = errno;
+    n = -1;
   }
-  return -1;
+  if (n != 11) {
+    unlink(name);
+    errno = n < 0 ? err : ENOSPC;
+    return -1;
+  }
+  return 0;
+}
+
+// The temporary file; one left by an earlier process with our pid is
+// replaced.
+static int ttmktemp(const char *tmpnam) {
+  if (ttmkpidfile(tmpnam) == 0) return 0;
+  if (errno != EEXIST || unlink(tmpnam) < 0) return -1;
+  return ttmkpidfile(tmpnam);
+}
+
+// Makes lock name from the temporary file: a hard link, or where the
+// directory takes no links, an exclusive file of its own. 0, or -1 with
+// errno (EEXIST when the name is taken).
+static int ttmklock(const char *tmpnam, const char *name) {
+  if (link(tmpnam, name) == 0) return 0;
+  if (errno == EEXIST) return -1;
+  return ttmkpidfile(name);
 }
 
 int ttlock(const char *device) {
@@ -181,21 +192,21 @@ int ttlock(const char *device) {
   }
   int result = -1;
   for (int round = 0; round < 2; round++) {
-    if (link(tmpnam, flfnam) == 0) {
+    if (ttmklock(tmpnam, flfnam) == 0) {
       haslock = 1;
       lockpid = (int)getpid();
-      if (lock2[0] && link(tmpnam, lock2) < 0) {
+      if (lock2[0] && ttmklock(tmpnam, lock2) < 0) {
         // A stale second lock is cleared once; a live one is left alone
         // and never removed by us.
         priv_off();
         int gone = (errno == EEXIST && ttchkpid(lock2) == 0);
         priv_on();
-        if (!gone || link(tmpnam, lock2) < 0) lock2[0] = '\0';
+        if (!gone || ttmklock(tmpnam, lock2) < 0) lock2[0] = '\0';
       }
       result = 0;
       break;
     }
-    if (errno != EEXIST) {  // the directory does not take links
+    if (errno != EEXIST) {  // the lock cannot be made at all
       if (!quiet) perrmsg(flfnam);
       break;
     }
