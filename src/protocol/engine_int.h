@@ -51,6 +51,8 @@ extern int senddelay;
 extern int srvidle, srvtimeout;
 extern int fwarn;
 extern int tcp_incoming, tcpsrfd, ixdbopen, isguest;
+extern int xbxlogging, xbxsyslog;
+void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
 extern int sndprint, sndmail;
 extern char *dispopts;
 extern char *send_moveto, *sndrenameto, *sndfilter, *rcvfilter;

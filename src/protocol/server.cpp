@@ -74,13 +74,14 @@ int srv_timeout(void) {
     conprintf("\r\nSERVER IDLE TIMEOUT: %d sec\r\n", srvidle);
     orit = 1;
   } else if (fatalio) {
-    srvsyslog("Connection lost");
+    srvsyslog("Connection lost", 1);
+    if (ixdbopen) slotstate(what, "SERVER DISCONNECT", srvcmd, "");
     orit = 1;
   } else if (interrupted) {
     if (!allowed(en_fin)) return quog_fail("QUIT disabled");
     if (what == W_SEND || what == W_RECV || what == W_REMOTE) {
       success = 0;
-      srvsyslog("Interrupted");
+      srvsyslog("Interrupted", 1);
     } else if (what == W_NOTHING && filcnt == 0) {
       success = 1;
     }

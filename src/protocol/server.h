@@ -11,7 +11,7 @@ int quog_end(void);               // END
 int quog_fail(const char *text);  // FAIL: error packet, then END
 int quog_serve(void);             // SERVE: back to waiting for a command
 int quog_loginserve(void);        // "Login required", then SERVE
-void srvsyslog(const char *what);
+void srvsyslog(const char *what, int noarg);
 extern int quog_lastinput;        // the input the current action got
 
 // Decodes the current packet's data field into srvcmd, NUL-terminated and
@@ -38,4 +38,6 @@ int sendhelp(int x);
 int sendtype(char *file);
 int sendstr(char *s);
 int rcv_shortreply(void);
+// The session database (Internet service).
+int slotstate(int state, const char *s1, const char *s2, const char *s3);
 extern char *spacecmd, *spacecmdarg, *whocmd;

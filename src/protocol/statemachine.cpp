@@ -74,8 +74,18 @@ int allowed(int sw) {
   return (sw & 2) != 0;
 }
 
-void srvsyslog(const char *what_) {
+// The server's syslog line: the command's name and, unless noarg, its text.
+void srvsyslog(const char *what_, int noarg) {
   debug(F110, "server", what_, 0);
+  if (xbxlogging && xbxsyslog > 3)
+    xbsyslog(4, 1, const_cast<char *>("server"), const_cast<char *>(what_),
+             noarg || !srvcmd ? const_cast<char *>("") : srvcmd);
+}
+
+// The session database's record of what the server is doing.
+static void slot(int w, const char *s1, const char *s2, const char *s3) {
+  if (ixdbopen)
+    slotstate(w, s1, s2 ? s2 : "", s3 ? s3 : "");
 }
 
 // ---- start letters -----------------------------------------------------------
@@ -148,6 +158,7 @@ static int act10(void) {  // 'x' server
   int keep = justone;
   int r = quog_serve();
   justone = keep;
+  slot(0, "SERVER", "", "");
   return r;
 }
 
@@ -264,7 +275,7 @@ static int act17(void) {  // I in serve or get
 
 static int getreq(int reget, const char *logtext) {
   if (sgetinit(reget, 0) < 0) return quog_end();
-  srvsyslog(logtext);
+  srvsyslog(logtext, 0);
   pstate = ST_SSINIT;
   return GO_ON;
 }
@@ -279,7 +290,7 @@ static int act19(void) {  // H: GET /DELETE
   if (!allowed(en_delete)) return quog_fail("Deleting files is disabled");
   if (sgetinit(0, 0) < 0) return quog_end();
   moving = 1;
-  srvsyslog("GET /DELETE");
+  srvsyslog("GET /DELETE", 0);
   pstate = ST_SSINIT;
   return GO_ON;
 }
@@ -314,7 +325,7 @@ static int opkt(int stayin) {
     pstate = stayin;
     return GO_ON;
   }
-  srvsyslog("EXTENDED GET");
+  srvsyslog("EXTENDED GET", 0);
   pstate = ST_SSINIT;
   return GO_ON;
 }
@@ -358,7 +369,7 @@ static int act26(void) {  // C: host command
   if (syscmd(srvcmd, const_cast<char *>(""))) {
     what = W_REMOTE;
     srvtimint();
-    srvsyslog("REMOTE HOST");
+    srvsyslog("REMOTE HOST", 0);
     pstate = ST_SSINIT;
     return GO_ON;
   }
@@ -394,9 +405,10 @@ static int act30(void) {  // I: REMOTE LOGIN and LOGOUT
 }
 
 static int act31(void) {  // C: REMOTE CD
-  srvsyslog("REMOTE CD");
+  srvsyslog("REMOTE CD", 0);
   if (!allowed(en_cd)) return quog_fail("REMOTE CD disabled");
   int r = cwd(srvcmd + 1);
+  slot(what, "REMOTE CD", srvcmd + 2, "");
   if (r == 0) return quog_fail("Can't change directory");
   if (r == 1) {
     success = 1;
@@ -421,7 +433,7 @@ static int act31(void) {  // C: REMOTE CD
 }
 
 static int act32(void) {  // A: REMOTE PWD
-  srvsyslog("REMOTE PWD");
+  srvsyslog("REMOTE PWD", 1);
   if (!allowed(en_cd)) return quog_fail("REMOTE CD disabled");
   if (encstr(zgtdir()) < 0) {
     ack();
@@ -434,8 +446,9 @@ static int act32(void) {  // A: REMOTE PWD
 }
 
 static int act33(void) {  // D: REMOTE DIRECTORY
-  srvsyslog("REMOTE DIRECTORY");
+  srvsyslog("REMOTE DIRECTORY", 0);
   if (!allowed(en_dir)) return quog_fail("REMOTE DIRECTORY disabled");
+  slot(what, "REMOTE DIR", srvcmd + 2, "");
   if (confined(srvcmd + 2)) return quog_fail("Access denied");
   int r = snddir(srvcmd + 2);
   if (r < 0) return quog_fail("No files match");
@@ -445,8 +458,9 @@ static int act33(void) {  // D: REMOTE DIRECTORY
 }
 
 static int act34(void) {  // E: REMOTE DELETE
-  srvsyslog("REMOTE DELETE");
+  srvsyslog("REMOTE DELETE", 0);
   if (!allowed(en_delete)) return quog_fail("REMOTE DELETE disabled");
+  slot(what, "REMOTE DELETE", srvcmd + 2, "");
   if (allowed(en_cd)) {
     if (isdir(srvcmd + 2)) return quog_fail("It's a directory");
   } else if (confined(srvcmd + 2)) {
@@ -460,7 +474,8 @@ static int act34(void) {  // E: REMOTE DELETE
 }
 
 static int act35(void) {  // F: FINISH
-  srvsyslog("FINISH");
+  srvsyslog("FINISH", 1);
+  slot(what, "SERVER FINISH", "", "");
   if (!allowed(en_fin)) return quog_fail("FINISH disabled");
   ack();
   if (displayon()) scr(8, 0, 0, "");
@@ -469,7 +484,8 @@ static int act35(void) {  // F: FINISH
 }
 
 static int act36(void) {  // X: REMOTE EXIT
-  srvsyslog("REMOTE EXIT");
+  srvsyslog("REMOTE EXIT", 1);
+  slot(what, "REMOTE EXIT", "", "");
   if (!allowed(en_exit)) return quog_fail("EXIT disabled");
   ack();
   if (displayon()) scr(8, 0, 0, "");
@@ -477,7 +493,8 @@ static int act36(void) {  // X: REMOTE EXIT
 }
 
 static int act37(void) {  // L: BYE
-  srvsyslog("BYE");
+  srvsyslog("BYE", 1);
+  slot(what, "SERVER BYE", "", "");
   if (!allowed(en_bye)) return quog_fail("BYE disabled");
   ack();
   success = 1;
@@ -494,7 +511,8 @@ static int act37(void) {  // L: BYE
 }
 
 static int act38(void) {  // H: REMOTE HELP
-  srvsyslog("REMOTE HELP");
+  srvsyslog("REMOTE HELP", 1);
+  slot(what, "REMOTE HELP", "", "");
   if (sendhelp(0)) {
     pstate = ST_SSINIT;
     return GO_ON;
@@ -513,7 +531,8 @@ static int act40(void) {  // K: REMOTE COPY
 }
 
 static int act41(void) {  // S: REMOTE SET
-  srvsyslog("REMOTE SET");
+  srvsyslog("REMOTE SET", 0);
+  slot(what, "REMOTE SET", srvcmd + 1, "");
   if (!allowed(en_set)) return quog_fail("REMOTE SET disabled");
   if (remset(srvcmd + 1)) {
     success = 1;
@@ -525,8 +544,9 @@ static int act41(void) {  // S: REMOTE SET
 }
 
 static int act42(void) {  // T: REMOTE TYPE
-  srvsyslog("REMOTE TYPE");
+  srvsyslog("REMOTE TYPE", 0);
   if (!allowed(en_type)) return quog_fail("REMOTE TYPE disabled");
+  slot(what, "REMOTE TYPE", srvcmd + 2, "");
   if (confined(srvcmd + 2)) return quog_fail("Access denied");
   binary = 0;
   if (sendtype(srvcmd + 2)) {
@@ -537,7 +557,8 @@ static int act42(void) {  // T: REMOTE TYPE
 }
 
 static int mkrmdir(int remove) {
-  srvsyslog(remove ? "REMOTE RMDIR" : "REMOTE MKDIR");
+  srvsyslog(remove ? "REMOTE RMDIR" : "REMOTE MKDIR", 0);
+  slot(what, remove ? "REMOTE RMDIR" : "REMOTE MKDIR", srvcmd + 2, "");
   if (!allowed(remove ? en_rmdir : en_mkdir))
     return quog_fail(remove ? "REMOTE RMDIR disabled" : "REMOTE MKDIR disabled");
   if (!allowed(en_cd)) return quog_fail("Directory access restricted");
@@ -557,9 +578,10 @@ static int act43(void) { return mkrmdir(0); }  // m: REMOTE MKDIR
 static int act44(void) { return mkrmdir(1); }  // d: REMOTE RMDIR
 
 static int act45(void) {  // U: REMOTE SPACE
-  srvsyslog("REMOTE SPACE");
+  srvsyslog("REMOTE SPACE", 0);
   if (!allowed(en_space)) return quog_fail("REMOTE SPACE disabled");
   int hasarg = srvcmd[1] != '\0' && srvcmd[1] != ' ';
+  slot(what, "REMOTE SPACE", hasarg ? srvcmd + 2 : "", "");
   if (hasarg && !allowed(en_cd)) return quog_fail("Access denied");
   int r = 0;
   if (!nopush)
@@ -572,7 +594,8 @@ static int act45(void) {  // U: REMOTE SPACE
 }
 
 static int act46(void) {  // W: REMOTE WHO
-  srvsyslog("REMOTE WHO");
+  srvsyslog("REMOTE WHO", 0);
+  slot(what, "REMOTE WHO", srvcmd + 2, "");
   if (!allowed(en_who)) return quog_fail("REMOTE WHO disabled");
   if (syscmd(whocmd, srvcmd + 2)) {
     pstate = ST_SSINIT;
@@ -598,7 +621,7 @@ static void closingsteps(void) {
 
 static int act48(void) {  // q in generic
   if (fatalio || (interrupted && allowed(en_fin))) {
-    srvsyslog("Interrupted");
+    srvsyslog("Interrupted", 1);
     success = 0;
     xitsta |= what;
     closingsteps();
@@ -650,6 +673,7 @@ static int act52(void) {  // F in rfile or rgen
   initattr(&iattr);
   streamon();
   if (window(wslotn) < 0) return quog_fail("Can't open window");
+  slot(what, server ? "SERVER" : "", "RECEIVE", fspec);
   pstate = ST_RATTR;
   return GO_ON;
 }
@@ -667,6 +691,7 @@ static int act53(void) {  // X in rfile or rgen: text for the screen
     querybuf[0] = '\0';
   }
   what = W_REMOTE;
+  slot(what, server ? "SERVER" : "", "RECEIVE", fspec);
   pstate = ST_RATTR;
   return GO_ON;
 }
@@ -791,6 +816,7 @@ static int act61(void) {  // Y in ssinit
   timerreset();
   ftimerreset();
   streamon();
+  slot(what, server ? "SERVER" : "", "SEND", filnam);
   pstate = ST_SSFILE;
   return GO_ON;
 }
@@ -951,6 +977,7 @@ static int act71(void) {  // the peer's error packet
     zchdir(savedcwd);
     tmpdirset = 0;
   }
+  slot(what, "ERROR", epktmsg, "");
   return quog_end();
 }
 
