@@ -55,12 +55,21 @@ def readuntil(word, limit=10):
                 return buf
     sys.exit("no %r in %r" % (word, buf))
 before = termios.tcgetattr(fd)
-readuntil(b">")
+# The prompt; an empty line brings it again should the first one not show.
+for _ in range(5):
+    try:
+        readuntil(b">", 3)
+        break
+    except SystemExit:
+        os.write(fd, b"\r")
+else:
+    sys.exit("no prompt")
 os.write(fd, b"ech")  # a partial command, then Ctrl-C
 time.sleep(0.5)
 os.write(fd, b"\x03")
-readuntil(b"^C...")
-readuntil(b">")
+out = readuntil(b"^C...")
+if b">" not in out.split(b"^C...", 1)[1]:
+    readuntil(b">")
 os.write(fd, b"exit 5\r")
 _, status = os.waitpid(pid, 0)
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 5:
