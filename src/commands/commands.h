@@ -99,6 +99,19 @@ int dorename(void);
 int dopurge(void);
 int dochk(void);
 int dodircmd(int cx);
+// ENABLE and DISABLE: the server functions (enatab values), the scopes.
+enum { EN_ALL = 0, EN_CWD = 1, EN_DIR = 2, EN_FIN = 3, EN_GET = 4, EN_HOS = 5,
+       EN_SEN = 8, EN_SET = 9, EN_SPA = 10, EN_TYP = 11, EN_WHO = 12, EN_DEL = 13,
+       EN_BYE = 14, EN_QUE = 15, EN_ASG = 16, EN_CPY = 17, EN_REN = 18, EN_RET = 19,
+       EN_MAI = 20, EN_PRI = 21, EN_MKD = 22, EN_RMD = 23, EN_XIT = 24, EN_ENA = 25,
+       NENATAB = 27 };
+extern const kwentry enatab[NENATAB];
+extern const int nenatab;
+extern const kwentry scopetab[3];
+extern const int nscopetab;
+extern int en_enable;      // the switch of ENABLE itself, 3
+// Stores mode (0 none, 1 local, 2 remote, 3 both) in the switch of fn;
+// 1, -9 after a message, -2 for an unknown fn.
 int doenable(int mode, int fn);
 // Connection log: end the record; start one for a serial line or a network
 // connection; elapsed seconds of the current or last connection.

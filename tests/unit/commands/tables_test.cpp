@@ -88,3 +88,57 @@ TEST(Closelog, Designators) {
   EXPECT_EQ(closelog(6), 1);
   EXPECT_EQ(closelog(99), 0);  // unknown designator
 }
+
+#include "protocol/engine.h"
+#include "startup/options.h"
+#include "sys/files.h"
+
+TEST(Doenable, Switches) {
+  int savins = inserver, savguest = isguest, savpush = nopush;
+  inserver = isguest = nopush = 0;
+  EXPECT_EQ(nenatab, 27);
+  // The new value replaces the old one.
+  en_delete = 3;
+  EXPECT_EQ(doenable(3 - 1, EN_DEL), 1);  // DISABLE DELETE LOCAL
+  EXPECT_EQ(en_delete, 2);
+  EXPECT_EQ(doenable(1, EN_DEL), 1);      // ENABLE DELETE LOCAL
+  EXPECT_EQ(en_delete, 1);
+  EXPECT_EQ(doenable(0, EN_RET), 1);      // RETRIEVE is DELETE's switch
+  EXPECT_EQ(en_delete, 0);
+  // DISABLE ENABLE cannot be undone.
+  en_enable = 3;
+  EXPECT_EQ(doenable(3 - 2, EN_ENA), 1);  // DISABLE ENABLE REMOTE
+  EXPECT_EQ(doenable(3, EN_ENA), -9);
+  EXPECT_EQ(doenable(1, EN_ENA), 1);
+  // ALL as the Internet service leaves mail, print, who and host alone.
+  inserver = 1;
+  en_mail = en_print = en_who = en_host = 2;
+  EXPECT_EQ(doenable(3, EN_ALL), 1);
+  EXPECT_EQ(en_mail, 2);
+  EXPECT_EQ(en_print, 2);
+  EXPECT_EQ(en_who, 2);
+  EXPECT_EQ(en_host, 2);
+  EXPECT_EQ(en_get, 3);
+  EXPECT_EQ(en_enable, 1);  // ALL never touches ENABLE's own switch
+  // DISABLE CD as the Internet service also turns off path names.
+  fnspath = 1;
+  fnrpath = 4;
+  EXPECT_EQ(doenable(0, EN_CWD), 1);
+  EXPECT_EQ(fnspath, 0);
+  EXPECT_EQ(fnrpath, 0);
+  // Guests may disable mail but not enable it.
+  isguest = 1;
+  EXPECT_EQ(doenable(3, EN_MAI), -9);
+  EXPECT_EQ(doenable(0, EN_MAI), 1);
+  EXPECT_EQ(en_mail, 0);
+  // HOST under NOPUSH succeeds and changes nothing.
+  nopush = 1;
+  EXPECT_EQ(doenable(3, EN_HOS), 1);
+  EXPECT_EQ(en_host, 2);
+  EXPECT_EQ(doenable(3, 99), -2);
+  inserver = savins;
+  isguest = savguest;
+  nopush = savpush;
+  fnrpath = 4;
+  en_enable = 3;
+}
