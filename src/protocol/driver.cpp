@@ -24,6 +24,7 @@ int sv_binary = -1, sv_fncnv = -1, sv_bctr = -1, sv_slowstart = -1,
 char *cmarg = const_cast<char *>("");
 char *cmarg2 = const_cast<char *>("");
 
+extern char *filefile;
 static xfersave peerlowered;  // negotiable settings kept over one transfer
 static int quogran;           // the operation got as far as the state machine
 
@@ -552,6 +553,10 @@ void ftreset(void) {
     fnrpath = 4;
     fnrpathsw = 0;
   }
+  if (filefile) {
+    zclose(ZMISCF);
+    dupstr(&filefile, nullptr);
+  }
   RESTORE(bctr, sv_bctr);
   RESTORE(slowstart, sv_slowstart);
   RESTORE(tcharset, sv_tcharset);
@@ -579,9 +584,11 @@ void ftreset(void) {
   moving = 0;
   sndprint = sndmail = 0;
   if (dispopts) dispopts[0] = '\0';
+  dupstr(&sendafter, nullptr);
+  dupstr(&sendbefore, nullptr);
   for (int i = 0; i < 8; i++) {
-    free(rcvexcept[i]);
-    rcvexcept[i] = nullptr;
+    dupstr(&sndexcept[i], nullptr);
+    dupstr(&rcvexcept[i], nullptr);
   }
   sndsmaller = sndlarger = -1;
 }

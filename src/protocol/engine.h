@@ -139,7 +139,7 @@ int srv_firstdata(void);
 int xbsafename(const char *name);
 
 // ---- server ---------------------------------------------------------------
-extern int srvidle, srvidleto, srvtimeout;
+extern int srvidle, srvtimeout;
 extern int justone, srvexit;
 int rcv_s_pkt(void);
 int srv_timeout(void);

@@ -67,6 +67,7 @@ void streamon(void) {
     streaming = 1;
     timint = 0;
   }
+  debug(F101, "streamon streaming", "", streaming);
 }
 
 int allowed(int sw) {

@@ -61,4 +61,11 @@ n=$(timeout 10 "$XAMBER" -Y --help </dev/null 2>&1 | grep -c '^--')
 timeout 10 "$XAMBER" -Y -q = -W -Q </dev/null >/dev/null 2>&1 <<<"exit" || true
 out=$(printf 'exit\n' | timeout 10 "$XAMBER" -Y -H -- -W 2>&1)
 case "$out" in *"invalid command-line option"*) fail "-- did not end the options" ;; esac
+# A command file as the first argument runs before the options act.
+printf 'echo FROM-CMDFILE\nexit 5\n' >c.xsc
+out=$(timeout 10 "$XAMBER" c.xsc -Y </dev/null 2>&1)
+rc=$?
+case "$out" in *FROM-CMDFILE*) ;; *) fail "command file did not run: $out" ;; esac
+[ $rc = 5 ] || fail "command file exit status $rc"
+check "" nosuchcmdfile.xsc
 exit 0

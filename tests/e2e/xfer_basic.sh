@@ -33,8 +33,8 @@ transfer "$R" "$S" "-i -r" "-i -s $(cd "$S" && echo *)"
 [ "$RRC" = 0 ] || { cat "$XB_TMP/r.out"; fail "receiver exit $RRC"; }
 check_all "default"
 
-# Windows of 1 and 30 slots, long packets.
-for opts in "-v 1 -e 94" "-v 30 -e 4000" "-v 30 -e 9024"; do
+# Windows of 1 and 30 slots, long packets, streaming (-I, reliable line).
+for opts in "-v 1 -e 94" "-v 30 -e 4000" "-v 30 -e 9024" "-I -e 9024"; do
   rm -f "$R"/*
   transfer "$R" "$S" "-i $opts -r" "-i $opts -s all256.bin ffcr.bin random.bin empty.dat"
   [ "$SRC" = 0 ] && [ "$RRC" = 0 ] || { cat "$XB_TMP/s.out" "$XB_TMP/r.out"; fail "$opts: exit $SRC/$RRC"; }
