@@ -15,6 +15,14 @@ timeout 20 "$X" -Y <&- >out 2>&1; st=$?
 timeout 20 "$X" -Y --no-such-option </dev/null >out 2>&1; st=$?
 [ "$st" = 1 ] || fail "bad option: status $st"
 
+# on_exit runs once, even when it calls EXIT itself.
+printf 'define on_exit echo bye\nexit 2\n' | timeout 20 "$X" -Y >out 2>&1; st=$?
+[ "$st" = 2 ] || fail "EXIT 2 with on_exit: status $st"
+[ "$(grep -c bye out)" = 1 ] || fail "on_exit output: $(cat out)"
+printf 'define on_exit { echo bye, exit 4 }\nexit 2\n' | timeout 20 "$X" -Y >out 2>&1; st=$?
+[ "$st" = 4 ] || fail "EXIT inside on_exit: status $st"
+[ "$(grep -c bye out)" = 1 ] || fail "on_exit ran more than once: $(cat out)"
+
 printf 'exit 3\n' | timeout 20 "$X" -Y -d >out 2>&1; st=$?
 [ "$st" = 3 ] || fail "EXIT 3 with -d: status $st"
 [ -f debug.log ] || fail "-d made no debug.log"

@@ -174,3 +174,29 @@ TEST(FrameConsole, PagingOffGoesOn) {
   EXPECT_EQ(askmore(), 1);
   moreprompt = sv;
 }
+
+// In service mode the plain writers send their bytes to the line unchanged;
+// conputline adds CR LF.
+TEST(FrameConsole, PlainWritersGoToTheLineInServiceMode) {
+  extern int ttyfd;
+  extern int local;
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  int svfd = ttyfd, svlocal = local;
+  ttyfd = p[1];
+  local = 0;
+  inserver = 1;
+  conputs("a\nb\r");
+  conputline("x");
+  conputc(255);
+  conwrite(2, "\r\n");
+  inserver = 0;
+  ttyfd = svfd;
+  local = svlocal;
+  close(p[1]);
+  char buf[64];
+  ssize_t n = read(p[0], buf, sizeof buf);
+  close(p[0]);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(buf, (size_t)n), "a\nb\rx\r\n\xff\r\n");
+}
