@@ -116,6 +116,15 @@ int window(int n) {
 
 int getsbuf(int n) {
   if (n < 0 || n > 63) return -4;
+  if (sbufnum <= 0 && streaming) {
+    // Nothing is sent again while streaming: the oldest packet's slot
+    // (or the one that held this sequence number before) is reused.
+    if (sseqtbl[n] >= 0) freesbuf(n);
+    for (int back = 1; sbufnum <= 0 && back < 64; back++) {
+      int m = (n - back + 64) & 63;
+      if (sseqtbl[m] >= 0) freesbuf(m);
+    }
+  }
   if (sbufnum == 0) return -1;
   if (sbufnum < 0) return -2;
   for (int i = 0; i < wslots && i < MAXWS; i++) {
@@ -441,11 +450,12 @@ static int input_send(void) {
       return x;
     }
     if (streaming && sndtyp == 'D') {
+      // Nothing waits for acknowledgements: the event is a Y for winlo
+      // unless something worth a packet has arrived.
       if (chkint() < 0) return readfail('z', 0);
       if (pkt_chkfn() <= bctl + 4) {
-        int old = winlo;
-        fastack();
-        rsn = old;
+        freesbuf(winlo);
+        rsn = winlo;
         rcvdatalen = 0;
         rdatap = (char *)"";
         return 'Y';
@@ -594,6 +604,9 @@ static int input_recv(void) {
       return type;
     }
     if (rseqtbl[rsn] < 0) return failerr("Sliding windows protocol error.");
+    // While streaming nothing is ever sent twice: a packet out of sequence,
+    // even one that looks like a repeat of an earlier one, means a gap.
+    if (streaming) return failerr("Sequence error on reliable link.");
     int x = chkwin(rsn, winlo, wslots);
     if (x == 1) {
       if (!streaming) resend(rsn);
@@ -604,7 +617,6 @@ static int input_recv(void) {
       freerpkt(rsn);
       continue;
     }
-    if (streaming) return failerr("Sequence error on reliable link.");
     if (rbufnum <= 0) {
       if (nack(winlo) < 0) return failerr("Too many retries.");
       continue;

@@ -136,15 +136,41 @@ TEST_F(WindowTest, StreamingSenderDoesNotWaitForAcks) {
   sendd(0, 1);
   waiting = 0;
   EXPECT_EQ(input(), 'Y');
-  EXPECT_EQ(winlo, 1);
+  EXPECT_EQ(rsn, 0);
+  EXPECT_TRUE(outq.size() == 1u && inq.empty());  // nothing read, nothing written
   EXPECT_EQ(sbufnum, 4);
+  // Packets sent back to back without an event in between never run out
+  // of slots: nothing is sent twice while streaming.
+  pktnum = 0;
+  for (int i = 1; i <= 70; i++) {
+    pktnum = (pktnum + 1) & 63;
+    winlo = pktnum;
+    ASSERT_GE(getsbuf(pktnum), 0) << i;
+    ASSERT_GT(spack('D', pktnum, 3, (char *)"abc"), 0);
+  }
+  winlo = 1;
   // Something worth a packet is waiting: it is read, and a NAK ends the
   // transfer on a reliable link.
+  pktnum = 0;
   sendd(1, 1);
   waiting = 100;
   inq.push_back(mkpkt('N', 1, ""));
   EXPECT_EQ(input(), 'E');
   EXPECT_STREQ(epktmsg, "NAK received on reliable link.");
+  streaming = 0;
+}
+
+TEST_F(WindowTest, StreamingReceiverRefusesAnyGap) {
+  window(4);
+  nakstate = 1;
+  what = W_RECV;
+  streaming = 1;
+  winlo = 20;
+  // A packet that looks like a repeat of an earlier one: while streaming
+  // nothing is sent twice, so it means packets were lost.
+  inq.push_back(mkpkt('D', 18, "old"));
+  EXPECT_EQ(input(), 'E');
+  EXPECT_STREQ(epktmsg, "Sequence error on reliable link.");
   streaming = 0;
 }
 
