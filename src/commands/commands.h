@@ -38,7 +38,13 @@ extern int dialog;         // the connection log is open
 extern int pktlog;         // the packet log is open
 extern int tralog;         // the transaction log is open
 extern int tlogfmt;        // transaction-log format: 0 brief, 1 verbose, 2 FTP
-extern char pktlogname[1024], tralogname[1024], dialogname[1024];
+extern char pktlogname[1024], tralogname[1024], dialogname[1024], seslogname[1024];
+// The LOG and CLOSE keyword tables.
+enum { LOGD = 0, LOGP = 1, LOGS = 2, LOGT = 3, LOGX = 8, NLOGTAB = 6, NCLOSETAB = 26 };
+extern const kwentry logtab[NLOGTAB];
+extern const int nlogtab;
+extern const kwentry closetab[NCLOSETAB];
+extern const int nclosetab;
 extern int autoflow;       // flow control follows the connection type
 extern int cmask;          // terminal byte mask, 0xff or 0x7f
 extern int exitondisc;     // SET EXIT ON-DISCONNECT
@@ -132,7 +138,13 @@ int httpcmd(int method, const char *local, const char *remote, const char *agent
 // May the connection be left? 1 yes, 0 no (asks when it must).
 int hupok(int closing);
 void inpflush(void);
+// LOG: parses the rest and opens the log; the opener's result.
 int logcmd(int which);
+// Openers of the packet, session and transaction logs (debopn is the debug
+// log's): the new open flag, 0 for an empty name.
+int pktopn(const char *name, int append);
+int sesopn(const char *name, int append);
+int traopn(const char *name, int append);
 int notermtype(void);
 int setalarm(long t);
 // SET with a settab value; remote 1 for REMOTE SET.

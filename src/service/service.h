@@ -3,6 +3,8 @@
 
 extern int xbxsyslog;    // syslog level, 0 none
 extern int xbxlogging;   // syslog is open
+extern int xferlog;      // the transfer log (FTP format) is on
+extern char *xferfile;   // its file
 
 // Greeting and login loop as Internet service or Telnet server; returns
 // at once otherwise. Ends the program when no user is logged in.

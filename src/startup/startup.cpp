@@ -57,6 +57,7 @@ const char *const xbtestnum = "";
 const char *const xbsuffix = "";
 const char *const xbdatetext = "8 Feb 2000";
 const long xbnumversion = 700197;
+const char *platname = " Linux";
 
 int modefromname(const char *name) {
   if (strncmpc(name, "telnet", 6, 0) == 0) return I_AM_TELNET;

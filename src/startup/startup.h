@@ -33,6 +33,7 @@ extern const char *const xbtestnum;    // test-release number, ""
 extern const char *const xbsuffix;     // suffix, ""
 extern const char *const xbdatetext;   // "8 Feb 2000"
 extern const long xbnumversion;        // 700197
+extern const char *platname;           // the platform, " Linux"
 
 // The mode for an executable base name (case-insensitive prefixes
 // "telnet", "rlogin", "ixsd").

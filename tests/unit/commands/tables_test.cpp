@@ -142,3 +142,52 @@ TEST(Doenable, Switches) {
   fnrpath = 4;
   en_enable = 3;
 }
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include "protocol/tlog.h"
+#include "sys/debuglog.h"
+
+static std::string slurp(const std::string &path) {
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+TEST(LogOpeners, OpenWriteClose) {
+  char tmpl[] = "/tmp/xblogs.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  // Packet log: opened, named, closed once.
+  std::string pl = dir + "/packet.log";
+  EXPECT_EQ(pktopn(pl.c_str(), 0), 1);
+  EXPECT_EQ(pktlog, 1);
+  EXPECT_EQ(std::string(pktlogname), pl);
+  EXPECT_EQ(closelog(1), 1);
+  EXPECT_EQ(pktlog, 0);
+  EXPECT_STREQ(pktlogname, "");
+  EXPECT_EQ(closelog(1), 0);
+  EXPECT_EQ(pktopn("", 0), 0);
+  // A file that cannot be created leaves the log off with no name.
+  EXPECT_EQ(pktopn((dir + "/no/such/dir/x.log").c_str(), 0), 0);
+  EXPECT_STREQ(pktlogname, "");
+  // Verbose transaction log: header on open, a closing line on close;
+  // append keeps what was there.
+  std::string tl = dir + "/transact.log";
+  tlogfmt = 1;
+  ASSERT_EQ(traopn(tl.c_str(), 0), 1);
+  EXPECT_EQ(closelog(3), 1);
+  std::string first = slurp(tl);
+  EXPECT_NE(first.find("Transaction Log:"), std::string::npos) << first;
+  EXPECT_NE(first.find("Transaction Log Closed"), std::string::npos) << first;
+  ASSERT_EQ(traopn(tl.c_str(), 1), 1);
+  EXPECT_EQ(closelog(3), 1);
+  EXPECT_GT(slurp(tl).size(), first.size());
+  ASSERT_EQ(traopn(tl.c_str(), 0), 1);  // new: emptied first
+  EXPECT_EQ(closelog(3), 1);
+  EXPECT_EQ(slurp(tl).size(), first.size());
+  std::string cmd = "rm -rf " + dir;
+  if (system(cmd.c_str())) {}
+}
