@@ -183,7 +183,17 @@ void xbsafepoint(void) {
     if (!sigseen[sig]) continue;
     sigseen[sig] = 0;
     try {
-      dispatch(sig);
+      try {
+        dispatch(sig);
+      } catch (XbJump &j) {
+        // A jump to a buffer nobody runs on would end the program: the
+        // signal has been handled, and the wait goes on.
+        if (!isactive(j.target)) {
+          debug(F101, "xbsafepoint jump without a target, signal", "", j.sig);
+          continue;
+        }
+        throw;
+      }
     } catch (...) {
       // Whatever is still recorded waits for the next safe point.
       for (int s : sigorder)

@@ -281,3 +281,12 @@ TEST_F(FrameSignals, ForegroundFlags) {
   backgrd = svb;
   setpflags();
 }
+
+// A handler that jumps to a buffer nobody runs on does not end the program.
+TEST_F(FrameSignals, JumpToInactiveBufferIsDropped) {
+  xbsignal(SIGUSR1, jumpjb1);
+  raise(SIGUSR1);
+  EXPECT_NO_THROW(xbsafepoint());
+  EXPECT_EQ(xbpoll(-1, 0, 10), 0);
+  xbsignal(SIGUSR1, SIG_DFL);
+}
