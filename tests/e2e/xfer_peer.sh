@@ -31,6 +31,8 @@ p.sendfile("!touch PWNED", "bang\n")
 # saturates instead of wrapping.
 r = p.sendfile("perm.bin", "abc", item(".", "U1") + item(",", "4777") + item("1", "9" * 40) + "@ ")
 assert r == "", r
+# An empty name arrives as NONAME.
+p.sendfile("", "noname\n")
 # A type the receiver does not know is refused: the reply names the letter.
 p.exchange("F", "typ.bin")
 t, s, d = p.exchange("A", item('"', "X") + "@ ")
@@ -53,6 +55,7 @@ pair_down
 [ "$(cat "$R/perm.bin")" = abc ] || fail "perm.bin contents"
 [ "$(stat -c %a "$R/perm.bin")" = 755 ] || fail "perm.bin mode $(stat -c %a "$R/perm.bin")"
 [ -e "$R/typ.bin" ] && fail "a refused file was stored"
+[ "$(cat "$R/NONAME" "$R/noname" 2>/dev/null)" = noname ] || fail "an empty name did not arrive as NONAME: $(ls "$R")"
 
 # ---- The peer as a client of "xamber -x" ----
 S=$XB_TMP/srv
@@ -61,9 +64,10 @@ pair_up
 (cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PB" -x </dev/null >"$XB_TMP/x.out" 2>&1) &
 sp=$!
 sleep 1
+printf 'served\n' >"$S/served.txt"
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer2.out" 2>&1 <<'PY'
 import sys
-from xbpeer import Peer
+from xbpeer import Peer, item, decode
 p = Peer(sys.argv[1])
 t, s, d = p.exchange("I", p.sinit())
 assert t == "Y", (t, d)
@@ -80,6 +84,30 @@ assert t == "E" and d == "Badly formed server command", (t, d)
 p.seq = 0
 t, s, d = p.exchange("P", "")
 assert t == "E" and d == "Unimplemented server function", (t, d)
+# A GET of a '!' name does not run a command on this server.
+p.seq = 0
+t, s, d = p.exchange("R", "!touch PWNED")
+assert t == "E", (t, d)
+# An extended GET: the items may come in several O packets, each
+# acknowledged, until '@' ends them; then the file comes.
+p.seq = 0
+t, s, d = p.exchange("O", item("F", "served.txt"))
+assert t == "Y", (t, d)
+p.send("O", "@ ")
+got = ""
+while True:
+    t, s, d = p.recv()
+    if t == "S":
+        p.send("Y", p.sinit(), s)
+    elif t == "D":
+        got += decode(d)
+        p.send("Y", "", s)
+    elif t == "B":
+        p.send("Y", "", s)
+        break
+    else:
+        p.send("Y", "", s)
+assert got.replace("\r\n", "\n") == "served\n", repr(got)
 # FINISH ends it.
 p.seq = 0
 t, s, d = p.exchange("G", "F")
@@ -92,6 +120,7 @@ src=$?
 pair_down
 [ $prc = 0 ] || { cat "$XB_TMP/peer2.out" "$XB_TMP/x.out" >&2; fail "server peer script failed"; }
 [ $src = 0 ] || fail "server exit status $src after FINISH"
+[ -e "$S/PWNED" ] && fail "a GET of a '!' name ran a command"
 
 # BYE: refused by a server that runs the connection itself; served by one
 # on its own terminal line, which then ends without signalling a parent
