@@ -57,3 +57,41 @@ TEST(EngineGenreq, SafeNames) {
 }
 
 }  // namespace
+
+extern int local;
+extern int tcp_incoming;
+
+namespace {
+
+TEST(EngineAllowed, SwitchBitsByWhoRunsTheConnection) {
+  struct {
+    int local, incoming, sw, expect;
+  } cases[] = {
+      {1, 0, 1, 1}, {1, 0, 2, 0}, {1, 0, 3, 1}, {1, 0, 0, 0},
+      {0, 0, 1, 0}, {0, 0, 2, 1}, {0, 0, 3, 1},
+      {1, 1, 1, 0}, {1, 1, 2, 1},  // an incoming TCP connection counts as remote
+  };
+  int ol = local, oi = tcp_incoming;
+  for (auto &c : cases) {
+    local = c.local;
+    tcp_incoming = c.incoming;
+    EXPECT_EQ(allowed(c.sw) != 0, c.expect != 0) << c.local << c.incoming << c.sw;
+  }
+  local = ol;
+  tcp_incoming = oi;
+}
+
+TEST(EngineSwitches, InitialValues) {
+  EXPECT_EQ(en_get, 3);
+  EXPECT_EQ(en_delete, 2);
+  EXPECT_EQ(en_rmdir, 2);
+  EXPECT_EQ(en_host, 2);
+  EXPECT_EQ(en_exit, 2);
+  EXPECT_EQ(en_bye, 2);
+  EXPECT_EQ(en_fin, 3);
+  EXPECT_EQ(what, W_INIT);
+  EXPECT_EQ(W_CONNECT, 16);
+  EXPECT_EQ(W_COMMAND, 32);
+}
+
+}  // namespace
