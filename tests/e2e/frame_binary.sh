@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's ways out: EXIT's number, end of input, closed standard
 # input, a bad option, the debug log's exit line, SIGHUP at the prompt, and
-# Ctrl-C at the prompt under a terminal with its modes put back at exit.
+# Ctrl-C at the prompt under a terminal, Ctrl-Z (modes put back while
+# stopped, character mode again after) and the modes put back at exit.
 source "$XB_TESTLIB/common.sh"
 cd "$XB_TMP" || exit 1
 X=$XAMBER
@@ -42,7 +43,7 @@ exec 3>&-
 
 command -v python3 >/dev/null || exit 0
 python3 - "$X" <<'PY' || fail "Ctrl-C at the prompt"
-import os, pty, sys, termios, time, select
+import os, pty, signal, sys, termios, time, select
 x = sys.argv[1]
 pid, fd = pty.fork()
 if pid == 0:
@@ -78,6 +79,17 @@ os.write(fd, b"\x03")
 out = readuntil(b"^C...")
 if b">" not in out.split(b"^C...", 1)[1]:
     readuntil(b">")
+# Ctrl-Z: the console is put back while stopped, character mode again after.
+os.write(fd, b"\x1a")
+_, status = os.waitpid(pid, os.WUNTRACED)
+if not os.WIFSTOPPED(status):
+    sys.exit("Ctrl-Z did not stop the program: %r" % status)
+if termios.tcgetattr(fd)[3] != before[3]:
+    sys.exit("modes not put back while suspended")
+os.kill(pid, signal.SIGCONT)
+readuntil(b">")
+if termios.tcgetattr(fd)[3] & termios.ICANON:
+    sys.exit("not in character mode after continuing")
 os.write(fd, b"exit 5\r")
 _, status = os.waitpid(pid, 0)
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 5:
