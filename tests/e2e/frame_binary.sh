@@ -30,6 +30,24 @@ printf 'exit 3\n' | timeout 20 "$X" -Y -d >out 2>&1; st=$?
 head -1 debug.log | grep -q '^Debug Log \[Xamber 7.0.197' || fail "debug log header: $(head -1 debug.log)"
 tail -1 debug.log | grep -qx 'Xamber EXIT status=3' || fail "debug log ends with: $(tail -1 debug.log)"
 
+# Set-id installs (only when the test runs as root and can make them): set-
+# user-id root started by another user stops at once; set-group-id runs
+# with the group dropped.
+# A sanitizer build cannot run set-id (its leak checker needs ptrace).
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && ! grep -qa __asan_init "$X"; then
+  chmod 755 "$XB_TMP"
+  cp "$X" xsuid && chmod 4755 xsuid
+  cp "$X" xsgid && chgrp 1 xsgid && chmod 2755 xsgid
+  asnobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+  asnobody ./xsuid -Y </dev/null >out 2>&1; st=$?
+  if ! findmnt -no OPTIONS -T . 2>/dev/null | grep -q nosuid; then
+    [ "$st" = 1 ] && grep -q "^Fatal: Xamber setuid to root!" out ||
+      fail "set-user-id root: status $st ($(cat out))"
+  fi
+  echo 'exit 7' | asnobody ./xsgid -Y >out 2>&1; st=$?
+  [ "$st" = 7 ] || fail "set-group-id: status $st ($(cat out))"
+fi
+
 # SIGHUP while the prompt waits for input.
 mkfifo in
 timeout 30 "$X" -Y <in >out 2>&1 &
