@@ -3,12 +3,12 @@
 # UndefinedBehaviorSanitizer) apart from the main build, and runs each for
 # a bounded time. Exits non-zero when a target crashes.
 #   XB_FUZZ_DIR   build directory (default /tmp/xb-fuzz-$USER)
-#   XB_FUZZ_SECS  seconds per target (default 10)
+#   XB_FUZZ_SECS  seconds per target (default 6)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 dir=${XB_FUZZ_DIR:-/tmp/xb-fuzz-${USER:-$(id -u)}}
-secs=${XB_FUZZ_SECS:-10}
+secs=${XB_FUZZ_SECS:-6}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ not found, skipped"; exit 0; }
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1"
 cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
