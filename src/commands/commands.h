@@ -13,6 +13,8 @@
 //   misc.cpp      settings of this module and the small commands
 #pragma once
 #include "cmdparse/cmdparse.h"
+#include <string>
+#include <vector>
 
 // ---- Tables ----
 enum { NSETTAB = 116, NREMTAB = 27 };
@@ -90,9 +92,14 @@ struct sendlistent {
 };
 extern sendlistent *sendlist, *sendlisttail;
 extern int nsendlist;
+extern int patterns;       // SET FILE PATTERNS: 0 off, 1 on, 2 automatic
 
 // ---- Commands and operations ----
+// ADD (124) or REMOVE (151) of file-name patterns: list 1 binary, 2 text.
 int addpattern(int cx, int list);
+// The list change itself: 1 after ADD, -9 when the list would overflow;
+// after REMOVE 1 when something was removed, else 0.
+int patchange(int cx, char **list, std::vector<std::string> &pats);
 int addsendlist(int cx);
 // Closes a log: 0 debug, 1 packet, 2 session, 3 transaction, 5 READ,
 // 6 WRITE, 8 connection log. 1 closed, 0 was not open.

@@ -1,13 +1,166 @@
 // The transfer front ends: SEND, GET and RECEIVE, CONNECT, the send list
 // and the file-name pattern lists.
 #include "commands/commands.h"
+#include "cmdparse/cmdparse.h"
 #include "interp/interp.h"
+#include "lib/genreq.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
+#include "startup/tables.h"
+#include "sys/console.h"
+#include "sys/filenames.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
 int nsendlist = 0;
+int patterns = 1;
+
+enum { CX_ADD = 124, CX_REMOVE = 151 };
+
+static const kwentry modetab[3] = {
+  {"ascii", 0, KW_INVISIBLE},
+  {"binary", 1, 0},
+  {"text", 0, 0},
+};
+
+// The first pattern of list that matches name, or NULL.
+static const char *patmatch(char **list, const char *name) {
+  for (int i = 0; i < FTPSIZ && list[i]; i++)
+    if (xbmatch(list[i], name, filecase, XBM_DOT)) return list[i];
+  return nullptr;
+}
+
+// ADD SEND-LIST filespec [mode [as-name]]: appends one node to the send
+// list.
+int addsendlist(int cx) {
+  if (cx == CX_REMOVE) {
+    conprintf("?Sorry, REMOVE SEND-LIST not implemented yet.\n");
+    return -9;
+  }
+  if (protocol != PROTO_XAMBER) {
+    conprintf("?Sorry, ADD SEND-LIST does not work with external protocols\n");
+    return -9;
+  }
+  char *s = nullptr;
+  int wild = 0;
+  int x = cmifi2("File specification to add", "", &s, &wild, 0, nullptr, xbzzeval, 0);
+  if (x < 0 && x != -3) return x;
+  if (x == -3 || !s || !*s) {
+    conprintf("?A file specification is required\n");
+    return -9;
+  }
+  static char full[32774];
+  zfnqfpres *fq = zfnqfp(s, (int)sizeof(full), full);
+  std::string name = (fq && fq->fpath && *fq->fpath) ? fq->fpath : s;
+  if (nsendlist == 0) fspec[0] = '\0';
+  size_t have = strlen(fspec);
+  if ((int)(have + name.size() + 1) < fspeclen) {
+    memcpy(fspec + have, name.c_str(), name.size());
+    fspec[have + name.size()] = ' ';
+    fspec[have + name.size() + 1] = '\0';
+  } else {
+    conprintf("WARNING - \\v(filespec) buffer overflow\n");
+  }
+  int mode = binary;
+  if (patterns) {
+    if (mode == 1 && patmatch(textpat, name.c_str())) mode = 0;
+    if (binary != 1 && patmatch(binpat, name.c_str())) mode = 1;
+  }
+  x = cmkey(modetab, 3, "type of file transfer", mode ? "binary" : "text", xbzzeval);
+  if (x < 0) return x;
+  mode = x;
+  char *as = nullptr;
+  x = cmfld(wild ? "\nAs-name template containing replacement variables such as \\v(filename)"
+                 : "Name to send it with",
+            "", &as, nullptr);
+  if (x < 0 && x != -3) return x;
+  std::string asname = (x == -3 || !as) ? "" : as;
+  if (wild && !asname.empty()) {
+    std::vector<char> buf(asname.size() * 4 + 1024);
+    char *p = buf.data();
+    int room = (int)buf.size() - 1;
+    if (zzstring(asname.c_str(), &p, &room) < 0 || asname == buf.data()) {
+      conprintf("?As-name for file group must contain variables such as \\v(filename)\n");
+      return -9;
+    }
+  }
+  if ((x = cmcfm()) < 0) return x;
+  sendlistent *node = (sendlistent *)calloc(1, sizeof(sendlistent));
+  if (!node) {
+    conprintf("Sorry, can't allocate file list node");
+    return -9;
+  }
+  makestr(&node->name, name.c_str());
+  if (!node->name) {
+    free(node);
+    conprintf("Sorry, can't allocate space for name");
+    return -9;
+  }
+  if (!asname.empty()) {
+    makestr(&node->asname, asname.c_str());
+    if (!node->asname) {
+      free(node->name);
+      free(node);
+      conprintf("Sorry, can't allocate space for as-name");
+      return -9;
+    }
+  }
+  node->mode = mode;
+  if (sendlisttail) sendlisttail->next = node;
+  else sendlist = node;
+  sendlisttail = node;
+  nsendlist++;
+  success = 1;
+  return 1;
+}
+
+// Adds patterns to, or removes them from, one of the pattern lists.
+int patchange(int cx, char **list, std::vector<std::string> &pats) {
+  int have = 0;
+  while (have < FTPSIZ && list[have]) have++;
+  if (cx == CX_ADD) {
+    if (have + (int)pats.size() > FTPSIZ) {
+      conprintf("?Too many patterns - %d is the maximum\n", FTPSIZ);
+      return -9;
+    }
+    for (auto &p : pats) makestr(&list[have++], p.c_str());
+    if (have < FTPSIZ) makestr(&list[have], nullptr);
+    return 1;
+  }
+  int result = 0;
+  for (auto &p : pats) {
+    for (int i = 0; i < have; i++) {
+      if (strcmp(list[i], p.c_str()) != 0) continue;
+      free(list[i]);
+      memmove(&list[i], &list[i + 1], (size_t)(have - i - 1) * sizeof(char *));
+      list[--have] = nullptr;
+      result = 1;
+      break;
+    }
+  }
+  return result;
+}
+
+// ADD or REMOVE TEXT-PATTERNS (list 2) or BINARY-PATTERNS (list 1).
+int addpattern(int cx, int which) {
+  std::vector<std::string> pats;
+  while ((int)pats.size() < FTPSIZ) {
+    char *s = nullptr;
+    int x = cmfld("Pattern", "", &s, xbzzeval);
+    if (x == -3) break;
+    if (x < 0) return x;
+    if (!s || !*s) break;
+    std::string w = s;
+    pats.push_back(unbrace(w.data()));
+  }
+  int x = cmcfm();
+  if (x < 0) return x;
+  return patchange(cx, which == 1 ? binpat : textpat, pats);
+}
 
 int xsend(int) { return xbnotyet("SEND"); }
 int doxget(int) { return xbnotyet("GET"); }
 int doxconn(int) { return xbnotyet("CONNECT"); }
-int addsendlist(int) { return xbnotyet("ADD SEND-LIST"); }
-int addpattern(int, int) { return xbnotyet("ADD"); }

@@ -117,7 +117,6 @@ __attribute__((weak)) char *dispopts = nullptr;
 __attribute__((weak)) int epktsent = 0;
 __attribute__((weak)) int fblksize = 0;
 __attribute__((weak)) int recursive = 0;
-__attribute__((weak)) int patterns = 1;
 __attribute__((weak)) int xfermode = 0;
 __attribute__((weak)) int xferintr = 1;
 __attribute__((weak)) int nopush = 0;

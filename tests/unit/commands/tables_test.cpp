@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include "commands/commands.h"
+#include "lib/xbstring.h"
 #include "connect/connect.h"
 #include "startup/tables.h"
 #include "sys/line.h"
@@ -190,4 +191,30 @@ TEST(LogOpeners, OpenWriteClose) {
   EXPECT_EQ(slurp(tl).size(), first.size());
   std::string cmd = "rm -rf " + dir;
   if (system(cmd.c_str())) {}
+}
+
+TEST(Patterns, AddAndRemove) {
+  char *list[FTPSIZ] = {};
+  std::vector<std::string> two = {"*.zip", "*.gz"}, gz = {"*.gz"}, none = {"*.none"};
+  EXPECT_EQ(patchange(124, list, two), 1);
+  EXPECT_STREQ(list[0], "*.zip");
+  EXPECT_STREQ(list[1], "*.gz");
+  EXPECT_EQ(list[2], nullptr);
+  makestr(&list[2], "*.tar");
+  EXPECT_EQ(patchange(151, list, gz), 1);  // removed, the gap closes
+  EXPECT_STREQ(list[1], "*.tar");
+  EXPECT_EQ(list[2], nullptr);
+  EXPECT_EQ(patchange(151, list, none), 0);
+  EXPECT_STREQ(list[1], "*.tar");
+  // 250 present: six more fit, seven are refused whole.
+  for (int i = 0; i < FTPSIZ; i++) makestr(&list[i], nullptr);
+  std::vector<std::string> many;
+  for (int i = 0; i < 250; i++) many.push_back("p" + std::to_string(i));
+  EXPECT_EQ(patchange(124, list, many), 1);
+  std::vector<std::string> seven(7, "x"), six(6, "y");
+  EXPECT_EQ(patchange(124, list, seven), -9);
+  EXPECT_EQ(list[250], nullptr);
+  EXPECT_EQ(patchange(124, list, six), 1);
+  EXPECT_STREQ(list[255], "y");
+  for (auto *p : list) free(p);
 }
