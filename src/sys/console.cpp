@@ -25,6 +25,13 @@ enum { NVTBUFL = 1024 };
 
 // ---- Modes -------------------------------------------------------------------
 
+// The console is put back however the program ends, also by an exit() that
+// does not pass through doexit; a child process leaves it alone.
+static pid_t conpid = 0;
+static void conatexit(void) {
+  if (getpid() == conpid) conres();
+}
+
 int congm(void) {
   if (backgrd || !isatty(0)) {
     cgmf = -1;
@@ -38,7 +45,15 @@ int congm(void) {
       tcgetattr(use, &ccraw) < 0)
     r = -1;
   if (fd >= 0) close(fd);
-  if (r > 0) cgmf = 1;
+  if (r > 0) {
+    cgmf = 1;
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      conpid = getpid();
+      atexit(conatexit);
+    }
+  }
   debug(F101, "congm", "", r);
   return r;
 }

@@ -6,6 +6,7 @@
 //   frame_driver hup [LOG]                   waits under cc_execute for SIGHUP
 //   frame_driver intr                        character mode, waits for Ctrl-C
 //   frame_driver alarm SECS                  a time limit on a wait
+//   frame_driver plainexit                   character mode, then exit(4)
 #include "startup/exit.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
@@ -78,6 +79,12 @@ int main(int argc, char **argv) {
     conprintf("RESULT %d\n", r);
     doexit(0, 0);
   }
-  fprintf(stderr, "usage: frame_driver exit|fatal|hup|intr|alarm ...\n");
+  if (!strcmp(mode, "plainexit")) {
+    concb((char)28);
+    conprintf("READY\r\n");
+    coninc(0);
+    exit(4);  // not through doexit: the console must still be put back
+  }
+  fprintf(stderr, "usage: frame_driver exit|fatal|hup|intr|alarm|plainexit ...\n");
   return 2;
 }

@@ -3,7 +3,7 @@
 # SIGHUP ends the program through doexit with status 1 (debug log closed
 # with the status), a time limit expires on time, Ctrl-C typed at a
 # terminal comes back to the failure routine and the terminal's modes are
-# put back.
+# put back, also by an exit() that does not pass through doexit.
 source "$XB_TESTLIB/common.sh"
 D=${XB_FRAME_DRIVER:-$(dirname "$XAMBER")/frame_driver}
 [ -x "$D" ] || { echo "no frame driver"; exit 77; }
@@ -80,5 +80,20 @@ if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
     sys.exit("exit status %r" % status)
 if after[:3] != before[:3] or (after[3] & ~termios.PENDIN) != (before[3] & ~termios.PENDIN):
     sys.exit("modes not put back: %r vs %r" % (before, after))
+
+# An exit() that does not pass through doexit puts the console back too.
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(drv, [drv, "plainexit"])
+before = termios.tcgetattr(fd)
+readuntil(b"READY")
+if termios.tcgetattr(fd)[3] & termios.ICANON:
+    sys.exit("plainexit: not in character mode")
+os.write(fd, b"q")
+_, status = os.waitpid(pid, 0)
+if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 4:
+    sys.exit("plainexit status %r" % status)
+if termios.tcgetattr(fd)[3] != before[3]:
+    sys.exit("plainexit: modes not put back")
 PY
 exit 0
