@@ -49,6 +49,7 @@ extern const kwentry closetab[NCLOSETAB];
 extern const int nclosetab;
 extern int autoflow;       // flow control follows the connection type
 extern int cmask;          // terminal byte mask, 0xff or 0x7f
+extern int xitwarn;        // SET EXIT WARNING: 0 off, 1 on, 2 always
 extern int exitondisc;     // SET EXIT ON-DISCONNECT
 extern int cmdlexit;       // exit when the command-line connection ends
 extern int reliablerestore;  // reliable to put back after a transfer, -1 none
