@@ -83,6 +83,13 @@ void doclean(int full) {
 }
 
 void doexit(int status, int code) {
+  // An EXIT inside on_exit enters here again, and that is fine; a clean-up
+  // that keeps failing back into doexit must still end.
+  static int depth = 0;
+  if (++depth > 4) {
+    fflush(stdout);
+    _exit(code == -1 ? status : (status | code));
+  }
   debug(F101, "doexit status", "", status);
   debug(F101, "doexit code", "", code);
   debug(F101, "doexit xitsta", "", xitsta);
