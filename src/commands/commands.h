@@ -129,10 +129,20 @@ extern int en_enable;      // the switch of ENABLE itself, 3
 int doenable(int mode, int fn);
 // Connection log: end the record; start one for a serial line or a network
 // connection; elapsed seconds of the current or last connection.
+enum { CXLOGBUFL = 1024 };
+extern char cxlogbuf[CXLOGBUFL];  // the current or last connection record
+extern int cx_active;      // a record is open
+extern long cx_prev;       // elapsed seconds of the last ended record
 void dologend(void);
 void dologline(void);
 void dolognet(void);
 long dologshow(int show);
+// Opens the connection log on channel 12 (keepopen 0 closes it again at
+// once); the new value of dialog.
+int diaopn(const char *name, int append, int keepopen);
+// Seconds from one "yyyymmdd hh:mm:ss" stamp to another (LONG_MIN when
+// either is not a stamp).
+long stampdiff(const char *from, const char *to);
 int doremotecmd(int code);
 int dosavekeymap(int what);
 int dostat(int brief);

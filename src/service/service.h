@@ -6,6 +6,10 @@ extern int xbxlogging;   // syslog is open
 extern int xferlog;      // the transfer log (FTP format) is on
 extern char *xferfile;   // its file
 
+// One syslog line "s1: s2 s3" (what 9 debug, else informational when ok,
+// else an error) when the system log is open.
+void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
+
 // Greeting and login loop as Internet service or Telnet server; returns
 // at once otherwise. Ends the program when no user is logged in.
 void ixslogin(void);
