@@ -200,3 +200,30 @@ TEST(FrameConsole, PlainWritersGoToTheLineInServiceMode) {
   ASSERT_GT(n, 0);
   EXPECT_EQ(std::string(buf, (size_t)n), "a\nb\rx\r\n\xff\r\n");
 }
+
+TEST(FrameConsole, PagingQuestion) {
+  extern int backgrd;
+  int svmore = moreprompt, svbg = backgrd;
+  moreprompt = 1;
+  backgrd = 0;
+  struct { const char *keys; int result; const char *shown; } cases[] = {
+      {" ", 1, "more? \r      \r"},
+      {"Y", 1, "more? \r      \r"},
+      {"q", 0, "more? \r\n"},
+      {"xn", 0, "more? Y or space-bar for yes, N for no\nmore? \r\n"},
+      {"", 0, "more? \r\n"},  // end of input stops the listing
+  };
+  for (auto &c : cases) {
+    withpipestdin([&](int w) {
+      ASSERT_EQ(write(w, c.keys, strlen(c.keys)), (ssize_t)strlen(c.keys));
+      close(w);
+      testing::internal::CaptureStdout();
+      int r = askmore();
+      std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(r, c.result) << c.keys;
+      EXPECT_EQ(out, c.shown) << c.keys;
+    });
+  }
+  moreprompt = svmore;
+  backgrd = svbg;
+}
