@@ -403,6 +403,7 @@ int rpack(void) {
       parauto = 1;
     }
     if (n < 0) {
+      int begun = buf[0] != 0;
       freerbuf(k);
       if (n == -2) {
         interrupted = 1;
@@ -413,6 +414,13 @@ int rpack(void) {
         return -3;
       }
       if (n < -3) return n;
+      if (begun) {
+        // A packet had begun: too long for the slot, a bad sequence number
+        // or cut off. That is a damaged packet, not a timeout.
+        logpkt('r', -1, "<crunched:len>", 0);
+        if (havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)"Bad packet length");
+        return 'Q';
+      }
       if (nakstate && havedisplay()) screen(XSCR_PT, 'T', winlo, (char *)"");
       logpkt('r', -1, "<timeout>", 0);
       if (flow == FLO_XONX) ttoc(17);

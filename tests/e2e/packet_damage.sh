@@ -23,6 +23,20 @@ def nak_for(seq):
     t, s, d = p.recv()
     assert (t, s) == ("N", seq), ("expected NAK", seq, t, s, d)
 
+def xch(typ, data=""):
+    # Sends with the next sequence number until its own acknowledgement
+    # comes; replies left over from the damaged packets are skipped.
+    for _ in range(6):
+        p.send(typ, data)
+        while True:
+            t, s, d = p.recv()
+            if s == p.seq:
+                break
+        if t != "N":
+            p.seq = (p.seq + 1) % 64
+            return t, s, d
+    raise AssertionError("no acknowledgement for " + typ)
+
 t, s, d = p.exchange("S", p.sinit())
 assert t == "Y", (t, d)
 p.exchange("F", "dmg.bin")
@@ -40,18 +54,20 @@ raw("\x01" + hdr + tochar(1) + "abcdefgh" + "x" + "\r")
 nak_for(p.seq)
 # A sequence number past 63, then control noise without a start.
 raw("\x01" + tochar(4) + tochar(70) + "Dz" + "!" + "\r" + "\x02\x03\x7f garbage\r")
-t, s, d = p.exchange("D", encode("hello"))
+t, s, d = xch("D", encode("hello"))
 assert t == "Y", (t, s, d)
 # The same packet again (our acknowledgement was "lost"): acknowledged
 # again and not written twice.
 p.send("D", encode("hello"), seq=(p.seq - 1) % 64)
-t, s, d = p.recv()
-assert (t, s) == ("Y", (p.seq - 1) % 64), (t, s, d)
-t, s, d = p.exchange("D", encode(" world\n"))
+while True:
+    t, s, d = p.recv()
+    if s == (p.seq - 1) % 64 and t == "Y":
+        break
+t, s, d = xch("D", encode(" world\n"))
 assert t == "Y", (t, d)
-t, s, d = p.exchange("Z")
+t, s, d = xch("Z")
 assert t == "Y", (t, d)
-t, s, d = p.exchange("B")
+t, s, d = xch("B")
 assert t == "Y", (t, d)
 print("peer done")
 PY

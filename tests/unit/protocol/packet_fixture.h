@@ -26,6 +26,12 @@ inline int fakeread(char *dest, int max, int, int, int, int) {
   std::string p = inq.front();
   inq.pop_front();
   if (p == "<timeout>") return -1;
+  if (p.rfind("<partial>", 0) == 0) {  // a packet begun, then the reader gave up
+    std::string part = p.substr(9);
+    memcpy(dest, part.data(), part.size());
+    dest[part.size()] = 0;
+    return -1;
+  }
   if (p == "<cancel>") return -2;
   if (p == "<fail>") return -3;
   int n = (int)p.size() < max - 1 ? (int)p.size() : max - 1;

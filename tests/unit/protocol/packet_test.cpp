@@ -239,6 +239,9 @@ TEST_F(PacketEnv, PacketReadResults) {
   freerpkt(0);
   // Timeout, cancel, line failure.
   EXPECT_EQ(rpack(), 'T');
+  // A packet the reader could not complete (too long, cut off) is damaged.
+  inq.push_back("<partial>\x01 !D");
+  EXPECT_EQ(rpack(), 'Q');
   inq.push_back("<cancel>");
   EXPECT_EQ(rpack(), -2);
   inq.push_back("<fail>");
