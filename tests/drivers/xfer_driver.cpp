@@ -3,9 +3,10 @@
 // XBD_FNCACT (collision action), XBD_KEEPINC (incomplete files),
 // XBD_DNLOADDIR (download directory), XBD_XFERPIPES, XBD_RCVFILTER,
 // XBD_EN_SEND (server may receive files), XBD_MOVING (SEND /DELETE),
-// XBD_SRVIDLE (server idle limit in seconds). With XBD_PROTOCOL set the command-line
-// action runs once with the ZMODEM templates, after the least start-up it
-// needs.
+// XBD_SRVIDLE (server idle limit in seconds). With XBD_PROTOCOL (1 XMODEM ... 5
+// ZMODEM) the command-line action runs once with that protocol's
+// templates, after the least start-up it needs; XBD_FLOW then sets the
+// flow control (0 none: XMODEM and YMODEM do not escape Xon/Xoff).
 #include <cstdlib>
 #include "protocol/engine.h"
 #include "startup/startup.h"
@@ -13,6 +14,7 @@
 #include "startup/options.h"
 #include "startup/exit.h"
 #include "sys/sysinit.h"
+#include "sys/line.h"
 
 extern int xferpipes;
 extern char *rcvfilter;
@@ -32,8 +34,18 @@ int main(int argc, char **argv) {
     xargv = argv;
     sysinit();
     getiobs();
-    (void)v;
-    initproto(PROTO_ZMODEM, "rz", "rz", nullptr, "sz %s", "sz -a %s", "rz", "rz");
+    // The external protocols' templates as the start-up installs them.
+    static const struct { int p; const char *t[7]; } rows[] = {
+        {PROTO_XMODEM, {"rx %s", "rx %s", nullptr, "sx %s", "sx -a %s", "rx %s", "rx %s"}},
+        {PROTO_XMODEMCRC, {"rc %s", "rc %s", nullptr, "sx %s", "sx -a %s", "rc %s", "rc %s"}},
+        {PROTO_YMODEM, {"rb", "rb", nullptr, "sb %s", "sb -a %s", "rb", "rb"}},
+        {PROTO_YMODEMG, {"rb", "rb", nullptr, "sb %s", "sb -a %s", "rb", "rb"}},
+        {PROTO_ZMODEM, {"rz", "rz", nullptr, "sz %s", "sz -a %s", "rz", "rz"}},
+    };
+    int want = atoi(v);
+    if (const char *f = getenv("XBD_FLOW")) flow = atoi(f);
+    for (auto &r : rows)
+      if (r.p == want) initproto(r.p, r.t[0], r.t[1], r.t[2], r.t[3], r.t[4], r.t[5], r.t[6]);
     prescan(0);
     what = W_NOTHING;
     sstate = (char)cmdlin();

@@ -37,4 +37,5 @@ sleep 0.3
 wait $rp
 pair_down
 same "$S/z.bin" "$R/z.bin"
+
 exit 0
