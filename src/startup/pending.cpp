@@ -27,10 +27,6 @@ __attribute__((weak)) int sstelnet = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
 __attribute__((weak)) int isvarref(const char *) { return 0; }
-__attribute__((weak)) int xb_cls(void) {
-  fputs("\33[;H\33[2J", stdout);
-  return 0;
-}
 // "?" keyword listing: one name a line, visible entries only (the
 // columned, paged lister comes with the help layer).
 __attribute__((weak)) void cmkwlist(const kwentry *tab, int n, const char *prefix, const char *pre,
@@ -62,21 +58,16 @@ __attribute__((weak)) int byeclose = 0;
 __attribute__((weak)) int cmdquote = 1;
 __attribute__((weak)) int conintflg = 0;
 __attribute__((weak)) int instatus = 0;
-__attribute__((weak)) int fxd_active = 0;
-__attribute__((weak)) int fxdstyle = 0;
 __attribute__((weak)) int ixdbopen = 0;
 __attribute__((weak)) int myslot = -1;
 __attribute__((weak)) int savmoreprompt = -1;
 __attribute__((weak)) int xmitstop = 0;
 __attribute__((weak)) int freeslot(int) { return 0; }
-__attribute__((weak)) int screen(int, char, long, char *) { return 0; }
 __attribute__((weak)) void userlogout(void) {}
 
 // ---- Needed by the transfer engine (protocol/) ----
 #include "protocol/server.h"
 #include "sys/console.h"
-// The transfer display and the transaction log (their own module comes later).
-__attribute__((weak)) int chkint(void) { return 0; }
 // Server commands and replies not built yet.
 __attribute__((weak)) int remset(char *) { return 0; }
 __attribute__((weak)) int cwd(char *) { return 0; }
@@ -118,7 +109,6 @@ __attribute__((weak)) int epktsent = 0;
 __attribute__((weak)) int fblksize = 0;
 __attribute__((weak)) int recursive = 0;
 __attribute__((weak)) int xfermode = 0;
-__attribute__((weak)) int xferintr = 1;
 __attribute__((weak)) int nopush = 0;
 __attribute__((weak)) int isguest = 0;
 __attribute__((weak)) char *getpath[8];

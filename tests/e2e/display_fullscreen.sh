@@ -1,0 +1,125 @@
+# The transfer display on a real terminal (tmux): the fullscreen form with
+# TERM=xterm and TERM=vt100 over a slowed line, its labels and the final
+# SUCCESS line, a usable pane afterwards; an unknown terminal type falls
+# back to the crt style, where the status-report key A prints the report
+# and the transfer still completes; X cancels the file.
+source "$XB_TESTLIB/common.sh"
+command -v tmux >/dev/null || exit 77
+command -v socat >/dev/null || exit 77
+[ -x "$XB_LINESIM" ] || exit 77
+
+S=$XB_TMP/s; R=$XB_TMP/r
+mkdir -p "$S" "$R"
+head -c 30000 /dev/urandom > "$S/file.bin"
+TM="tmux -L xbdisp$$ -f /dev/null"
+LSPID=
+NLINE=0
+stopline() {  # the simulator runs in a process group of its own
+  [ -n "$LSPID" ] && kill -- -"$LSPID" 2>/dev/null
+  LSPID=
+}
+cleanup() {
+  $TM kill-server 2>/dev/null
+  stopline
+  rm -rf "$XB_TMP"
+}
+trap cleanup EXIT
+
+# slowline RATE: a line of RATE bit/s between the ptys $A and $B.
+slowline() {
+  NLINE=$((NLINE + 1))
+  A=$XB_TMP/A$NLINE B=$XB_TMP/B$NLINE
+  setsid "$XB_LINESIM" -r "$1" -T 55 "socat STDIO PTY,rawer,link=$A" \
+    "socat STDIO PTY,rawer,link=$B" 2>/dev/null &
+  LSPID=$!
+  for _ in $(seq 1 100); do
+    [ -e "$A" ] && [ -e "$B" ] && return 0
+    sleep 0.05
+  done
+  fail "slow line did not come up"
+}
+receiver() {
+  rm -f "$R"/*
+  (cd "$R" && exec timeout 50 "$XAMBER" -Y -l "$B" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
+  RPID=$!
+  sleep 0.3
+}
+# sender TERM: the sender in a fresh 80x24 pane, then a shell.
+sender() {
+  $TM kill-server 2>/dev/null
+  TM="tmux -L xbdisp$$-$NLINE -f /dev/null"
+  $TM new-session -d -x 80 -y 24 \
+    "cd '$S'; TERM=$1 timeout --foreground 50 '$XAMBER' -Y -l '$A' -i -s file.bin; echo RC=\$?; exec sh"
+}
+screen_() { $TM capture-pane -p; }
+waitfor() {  # waitfor TEXT SECONDS
+  for _ in $(seq 1 $(($2 * 10))); do
+    screen_ | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  screen_ >&2
+  fail "screen never showed: $1"
+}
+finish() {
+  wait "$RPID" || fail "receiver failed: $(cat "$XB_TMP/r.out")"
+  stopline
+}
+
+for term in xterm vt100; do
+  slowline 57600
+  receiver
+  sender $term
+  waitfor "Percent Done:" 10
+  s=$(screen_)
+  for label in "Current Directory:" "Communication Device:" "SENDING: file.bin" \
+      "File Type: binary" "File Size: 30000" "Estimated Time Left:" \
+      "Transfer Rate, CPS:" "Window Slots:" "Packet Type:" "Packet Count:" \
+      "Packet Length:" "Error Count:" "Last Error:" "Last Message:" \
+      "X to cancel file, Z to cancel group"; do
+    grep -q -- "$label" <<<"$s" || { echo "$s" >&2; fail "$term: no label $label"; }
+  done
+  waitfor "RC=" 40
+  s=$(screen_)
+  grep -q "SUCCESS.  Files: 1, Bytes: 30000, [0-9]* CPS" <<<"$s" || { echo "$s" >&2; fail "$term: no SUCCESS line"; }
+  grep -q "Elapsed Time: [0-9][0-9]:[0-9][0-9]:[0-9][0-9]" <<<"$s" || fail "$term: no elapsed time"
+  grep -q "RC=0" <<<"$s" || fail "$term: sender failed"
+  finish
+  cmp -s "$S/file.bin" "$R/file.bin" || fail "$term: file differs"
+  # The pane is a plain terminal again: a command typed now runs and shows.
+  $TM send-keys "echo us\$((40+2))able" Enter
+  waitfor "us42able" 5
+done
+
+# Unknown terminal type: a warning, then the crt style; A prints the status
+# report while the file goes on.
+slowline 38400
+receiver
+sender nosuchterm
+waitfor 'Warning: terminal type unknown: "nosuchterm"' 10
+waitfor "Bytes  Done" 10
+$TM send-keys a
+waitfor "Status report:" 10
+s=$(screen_)
+for l in " file type: binary" " file number: 1" " size: 30000" " characters so far:" \
+    " percent done:" " block check:" " window slots:"; do
+  grep -q -- "$l" <<<"$s" || { echo "$s" >&2; fail "status report lacks $l"; }
+done
+waitfor "RC=" 50
+screen_ | grep -q "\[OK\]" || { screen_ >&2; fail "crt: no [OK]"; }
+screen_ | grep -q "RC=0" || fail "crt: sender failed after the report"
+finish
+cmp -s "$S/file.bin" "$R/file.bin" || fail "crt: file differs after the report"
+
+# X cancels the file: the crt line says so.
+slowline 38400
+receiver
+sender nosuchterm
+waitfor "Bytes  Done" 10
+$TM send-keys x
+waitfor "Canceling file" 10
+waitfor "RC=" 30
+screen_ | grep -q "\[interrupted\]" || { screen_ >&2; fail "crt: cancel not shown"; }
+wait "$RPID"
+stopline
+[ -e "$R/file.bin" ] && cmp -s "$S/file.bin" "$R/file.bin" && fail "cancelled file arrived whole"
+exit 0
