@@ -7,6 +7,8 @@
 //   frame_driver intr                        character mode, waits for Ctrl-C
 //   frame_driver alarm SECS                  a time limit on a wait
 //   frame_driver plainexit                   character mode, then exit(4)
+//   frame_driver nosusp                      Ctrl-Z with suspending turned off
+#include "cmdparse/cmdparse.h"
 #include "startup/exit.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
@@ -79,12 +81,28 @@ int main(int argc, char **argv) {
     conprintf("RESULT %d\n", r);
     doexit(0, 0);
   }
+  if (!strcmp(mode, "nosusp")) {
+    // At the prompt with a partial command typed: the message, then the
+    // prompt and the partial command again.
+    what = 32;
+    setint();
+    suspend = 0;
+    cmallocbufs();
+    cmsetprompt("Drv> ");
+    snprintf(cmdbuf, 16, "ech");
+    cmflgs = 0;
+    concb((char)28);
+    conprintf("READY\r\n");
+    int r = cc_execute(&cmjbuf, readkeys, intrfail);
+    conprintf("BACK %d\n", r);
+    doexit(0, 0);
+  }
   if (!strcmp(mode, "plainexit")) {
     concb((char)28);
     conprintf("READY\r\n");
     coninc(0);
     exit(4);  // not through doexit: the console must still be put back
   }
-  fprintf(stderr, "usage: frame_driver exit|fatal|hup|intr|alarm|plainexit ...\n");
+  fprintf(stderr, "usage: frame_driver exit|fatal|hup|intr|alarm|plainexit|nosusp ...\n");
   return 2;
 }

@@ -3,7 +3,8 @@
 # SIGHUP ends the program through doexit with status 1 (debug log closed
 # with the status), a time limit expires on time, Ctrl-C typed at a
 # terminal comes back to the failure routine and the terminal's modes are
-# put back, also by an exit() that does not pass through doexit.
+# put back, also by an exit() that does not pass through doexit; Ctrl-Z
+# with suspending off only says so.
 source "$XB_TESTLIB/common.sh"
 D=${XB_FRAME_DRIVER:-$(dirname "$XAMBER")/frame_driver}
 [ -x "$D" ] || { echo "no frame driver"; exit 77; }
@@ -80,6 +81,24 @@ if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
     sys.exit("exit status %r" % status)
 if after[:3] != before[:3] or (after[3] & ~termios.PENDIN) != (before[3] & ~termios.PENDIN):
     sys.exit("modes not put back: %r vs %r" % (before, after))
+
+# Ctrl-Z with suspending turned off: a message, the prompt and the partial
+# command again, and the program goes on.
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(drv, [drv, "nosusp"])
+readuntil(b"READY")
+os.write(fd, b"\x1a")
+out = readuntil(b"Drv> ech")
+if b"suspend disabled" not in out:
+    sys.exit("nosusp: no message in %r" % out)
+if os.waitpid(pid, os.WNOHANG | os.WUNTRACED) != (0, 0):
+    sys.exit("nosusp: the program stopped")
+os.write(fd, b"y")
+readuntil(b"KEY 121")
+os.write(fd, b"\x03")
+readuntil(b"BACK -1")
+os.waitpid(pid, 0)
 
 # An exit() that does not pass through doexit puts the console back too.
 pid, fd = pty.fork()
