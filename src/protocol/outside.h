@@ -39,5 +39,10 @@ extern int xfermode;       // 0 automatic, 1 manual
 extern int patterns;       // file-name patterns, 2 automatic
 extern int filemask;       // 0xFF or 0x7F
 
+// The packet the autodownload detector collected (at most 94 characters
+// after the start character, NUL-terminated), read by rpack instead of the
+// line; empty when none.
+extern char ksbuf[96];
+
 // Our side's Telnet BINARY option is on.
 inline int tn_mebinary(void) { return tnopttab[tnoptindex(0)].me_on; }

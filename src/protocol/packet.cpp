@@ -10,9 +10,6 @@
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 
-// The packet the autodownload detector collected, read instead of the line.
-extern char ksbuf[96];
-
 // ---- Block checks ----
 
 // The CRC register after shifting v through eight reflected steps of the
