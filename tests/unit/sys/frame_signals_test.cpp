@@ -290,3 +290,28 @@ TEST_F(FrameSignals, JumpToInactiveBufferIsDropped) {
   EXPECT_EQ(xbpoll(-1, 0, 10), 0);
   xbsignal(SIGUSR1, SIG_DFL);
 }
+
+// In the background without job control the handlers are not installed.
+TEST_F(FrameSignals, BackgroundWithoutJobControlIgnoresInterrupts) {
+  int svjcs = jcshell;
+  jcshell = 0;  // SIGTSTP was ignored at start: no job control
+  int svin = dup(0);
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  dup2(p[0], 0);  // not a terminal: background
+  setint();
+  EXPECT_EQ(backgrd, 1);
+  EXPECT_EQ(jc, 0);
+  EXPECT_TRUE(ignored(SIGINT));
+  EXPECT_TRUE(ignored(SIGQUIT));
+  EXPECT_TRUE(ignored(SIGTSTP));
+  EXPECT_EQ(intignored, 1);
+  dup2(svin, 0);
+  close(svin);
+  close(p[0]);
+  close(p[1]);
+  jcshell = svjcs;
+  xbsignal(SIGINT, SIG_DFL);
+  xbsignal(SIGTERM, SIG_DFL);
+  xbsignal(SIGTSTP, SIG_DFL);
+}
