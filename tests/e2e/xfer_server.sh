@@ -45,4 +45,15 @@ xb "$CL" -l "$PA" -f >"$XB_TMP/f.out" 2>&1 || fail "FINISH failed"
 wait $SP
 [ $? = 0 ] || { cat "$XB_TMP/srv.out"; fail "server exit status"; }
 grep -q "Entering server mode" "$XB_TMP/srv.out" || fail "no server message"
+pair_down
+
+# -O serves one command and ends by itself.
+rm -f "$CL/two.txt"
+pair_up
+xb "$SV" -l "$PB" -O >/dev/null 2>&1 &
+SP=$!
+sleep 0.3
+xb "$CL" -l "$PA" -i -g two.txt >/dev/null 2>&1 || fail "GET from a one-command server"
+wait $SP || fail "one-command server exit status"
+same "$SV/two.txt" "$CL/two.txt"
 exit 0
