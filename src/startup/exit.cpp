@@ -21,9 +21,7 @@ int DeleteStartupFile = 0;
 // often the clean-up is entered. An interrupt ends the macro, not the exit.
 static void runexitmacro(const char *name, const char *arg) {
   if (!macrolist || macrocount <= 0) return;
-  char nm[32];
-  snprintf(nm, sizeof nm, "%s", name);
-  int i = mlook(macrolist, nm, macrocount);
+  int i = mexact(macrolist, name, macrocount);
   if (i < 0 || !macrolist[i].name) return;
   macrolist[i].name[0] = '\0';
   char a[32];
