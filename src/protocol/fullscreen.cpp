@@ -52,10 +52,12 @@ void fxdinit(int style) {
     fxdstyle = XYFD_N;
     return;
   }
+  if (style != XYFD_C && style != 9999) return;
   int r = xb_termset();
-  if (r <= 0) {
+  if (r <= 0 && style == XYFD_C) {
+    // Without its terminal's description the form cannot be drawn.
     conprintf("Warning: terminal type unknown: \"%s\"\n", xb_termname());
-    if (style == XYFD_C) fxdstyle = XYFD_R;
+    fxdstyle = XYFD_R;
   }
 }
 
