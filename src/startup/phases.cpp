@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
+#include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "startup/exit.h"
 #include "startup/options.h"
@@ -84,7 +85,8 @@ void cmdloop(void *) {
   }
 }
 
+// The -C commands are not run again after an interrupt.
 void intrcmdloop(void *) {
   cmdfin();
-  clcmds = nullptr;
+  makestr(&clcmds, nullptr);
 }
