@@ -9,6 +9,9 @@
 // and runs its failure routine. Every blocking wait goes through xbpoll();
 // a loop that runs long without waiting calls xbsafepoint() once per round;
 // a system call that fails with EINTR calls xbsafepoint() before retrying.
+// Timed waits pass their limit to xbpoll(); SIGALRM jumps only to the
+// alrm_execute() that set the alarm. A jump to a buffer nobody runs on is
+// dropped at the safe point. Install dispositions only through xbsignal().
 #pragma once
 #include <csetjmp>
 #include <csignal>
