@@ -115,3 +115,32 @@ TEST(AttrReason, Texts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arbitrary bytes from the line never make gattr read or write out of bounds
+// (run under the sanitizers), and the reply always fits its field.
+TEST(AttrFuzz, RandomPacketsAreHandled) {
+  unsigned seed = 12345;
+  auto rnd = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int n = 0; n < 3000; n++) {
+    std::string s;
+    int len = (int)(rnd() % 300);
+    for (int i = 0; i < len; i++) {
+      int c = (int)(rnd() % 256);
+      s += (char)(c ? c : 1);
+    }
+    fileattr a;
+    discard = 0;
+    fncact = 1;
+    initattr(&a);
+    gattr(s.data(), &a);
+    ASSERT_NE(a.reply.val, nullptr);
+    ASSERT_LT(strlen(a.reply.val), 24u);
+  }
+}
+
+}  // namespace
