@@ -155,6 +155,7 @@ const char *mdmtypname(void);
 
 // ---- TRANSMIT, TRANSLATE, SCRIPT, PING, FTP ----
 extern int xmitprompt;     // SET TRANSMIT PROMPT, 0 none
+extern int xmitstop;       // TRANSMIT or TRANSLATE was interrupted (xmitintr)
 // 1 success, 0 failure, -2 a command source under NOPUSH.
 int xmit(const char *name, int prompt, int xlate, int binary);
 // TRANSLATE a file between file character sets; 1 success.

@@ -5,6 +5,7 @@
 #include "sys/console.h"
 
 int xmitprompt = 10;
+int xmitstop = 0;
 
 // None of these commands is built yet; each says so and fails.
 int xmit(const char *, int, int, int) {

@@ -61,7 +61,6 @@ __attribute__((weak)) int instatus = 0;
 __attribute__((weak)) int ixdbopen = 0;
 __attribute__((weak)) int myslot = -1;
 __attribute__((weak)) int savmoreprompt = -1;
-__attribute__((weak)) int xmitstop = 0;
 __attribute__((weak)) int freeslot(int) { return 0; }
 __attribute__((weak)) void userlogout(void) {}
 
