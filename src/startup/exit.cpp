@@ -91,7 +91,12 @@ void doexit(int status, int code) {
   debug(F101, "doexit status", "", status);
   debug(F101, "doexit code", "", code);
   debug(F101, "doexit xitsta", "", xitsta);
-  doclean(1);
+  try {
+    doclean(1);  // an interrupt during the clean-up does not stop the exit
+  } catch (XbJump &) {
+    debug(F100, "doexit clean-up interrupted", "", 0);
+    conres();
+  }
   if (code != -1) status |= code;
   if (inserver && x_logged) userlogout();
   if (ixdbopen) freeslot(myslot);
