@@ -181,6 +181,7 @@ void doxlog(int what, char *name, long size, int type, int failed, char *msg) {
   char date[16] = "";
   const char *d = ndate();
   if (d) snprintf(date, sizeof date, "%s", d);
+  if (!failed) filestats();  // the file's time and rate, as it ends
   const char *t = hhmmssnow();
   static char rec[4 * 1024 + 3 * 300 + 256];
   xlogrecord(rec, (int)sizeof rec, date, t && *t ? t : "00:00:00", what, name, size, type,

@@ -2,7 +2,7 @@
 # TERM=xterm and TERM=vt100 over a slowed line, its labels and the final
 # SUCCESS line, a usable pane afterwards; an unknown terminal type falls
 # back to the crt style, where the status-report key A prints the report
-# and the transfer still completes; X cancels the file.
+# and the transfer still completes. (X during a transfer: display_tlog.sh.)
 source "$XB_TESTLIB/common.sh"
 command -v tmux >/dev/null || exit 77
 command -v socat >/dev/null || exit 77
@@ -110,16 +110,4 @@ screen_ | grep -q "RC=0" || fail "crt: sender failed after the report"
 finish
 cmp -s "$S/file.bin" "$R/file.bin" || fail "crt: file differs after the report"
 
-# X cancels the file: the crt line says so.
-slowline 38400
-receiver
-sender nosuchterm
-waitfor "Bytes  Done" 10
-$TM send-keys x
-waitfor "Canceling file" 10
-waitfor "RC=" 30
-screen_ | grep -q "\[interrupted\]" || { screen_ >&2; fail "crt: cancel not shown"; }
-wait "$RPID"
-stopline
-[ -e "$R/file.bin" ] && cmp -s "$S/file.bin" "$R/file.bin" && fail "cancelled file arrived whole"
 exit 0
