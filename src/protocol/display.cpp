@@ -539,6 +539,6 @@ int chkint(void) {
       if (fxdstyle == XYFD_C) screen(SCR_PT, '\014', 0, const_cast<char *>(""));
       return 0;
   }
-  intmsg(1);
+  if (!fxd_active) intmsg(1);  // the form shows the keys itself
   return 0;
 }

@@ -313,4 +313,20 @@ TEST_F(DisplayKeys, HelpAndStatusReport) {
   EXPECT_EQ(cxseen, 0);
 }
 
+// Without the terminal's own strings SCREEN uses the ANSI sequences.
+TEST_F(DisplayStyle, ScreenCommandAnsiFallback) {
+  const char *t = getenv("TERM");
+  std::string old = t ? t : "";
+  setenv("TERM", "xb-no-such-terminal", 1);
+  int known = xb_termset();
+  if (t) setenv("TERM", old.c_str(), 1);
+  else unsetenv("TERM");
+  if (known > 0) GTEST_SKIP() << "terminal already looked up";
+  xb_cls();
+  xb_cleol();
+  xb_curpos(3, 15);
+  xb_curpos(0, -2);
+  EXPECT_EQ(out(), "\33[;H\33[2J\33[K\033[3;15H\033[1;1H");
+}
+
 }  // namespace

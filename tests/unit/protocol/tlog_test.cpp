@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -139,7 +140,6 @@ TEST(TlogRecord, Fields) {
 
 TEST_F(TlogLog, BriefRecordWritten) {
   tlogfmt = 0;
-  fsecs = 2.0;
   doxlog(4, const_cast<char *>("in.dat"), 400, 1, 0, const_cast<char *>(""));
   doxlog(2, const_cast<char *>("gone,1"), 7, 0, 1, const_cast<char *>("Skipped"));
   std::string t = text();
@@ -148,7 +148,9 @@ TEST_F(TlogLog, BriefRecordWritten) {
   std::string a = t.substr(0, nl), b = t.substr(nl + 1);
   ASSERT_GE(a.size(), 18u);
   for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 15, 16}) EXPECT_TRUE(isdigit(a[i])) << a;
-  EXPECT_EQ(a.substr(18), "RECV,in.dat,400,binary,OK,\"2.000sec 200cps\"");
+  // The file's time is taken as the record is written.
+  EXPECT_TRUE(std::regex_match(a.substr(18), std::regex(R"(RECV,in\.dat,400,binary,OK,"[0-9]+\.[0-9]{3}sec [0-9]+cps")")))
+      << a;
   EXPECT_EQ(b.substr(18), "SEND,\"gone,1\",7,text,FAILED,\"Skipped\"\n");
 }
 
