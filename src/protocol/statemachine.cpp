@@ -862,9 +862,14 @@ static int act65(void) {  // Y in ssfile
     makestr(&lastsentas, srvcmd);
   }
   if (atcapu) {
-    if (sattr(xflg | stdinf, 1) < 0) return quog_fail("Can't send attributes");
-    pstate = ST_SSATTR;
-    return GO_ON;
+    int r = sattr(xflg | stdinf, 1);
+    if (r < 0) return quog_fail("Can't send attributes");
+    // No attribute went out (every item switched off): nothing will be
+    // acknowledged, so the data follow at once.
+    if (r > 0) {
+      pstate = ST_SSATTR;
+      return GO_ON;
+    }
   }
   if (window(wslotn) < 0) return quog_fail("Can't open window");
   return afterdata(sdata());
