@@ -300,7 +300,13 @@ void screenc(int f, char c, long n, char *s) {
     return;
   }
   if (!fxd_active) {
-    if (f == SCR_DONE && !fxdscreen) return;
+    if (f == SCR_DONE) return;
+    if (f == SCR_ERR || f == SCR_WARN) {
+      // Not worth a form of its own (and nothing may come to end it).
+      char v[600];
+      conprintf(f == SCR_ERR ? "\n?%s\n" : "\n%s\n", xbvisible(s, v, sizeof v));
+      return;
+    }
     if (!startform()) {
       screen(f, c, n, s);  // the crt style from now on
       return;
