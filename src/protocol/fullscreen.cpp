@@ -417,6 +417,7 @@ void screenc(int f, char c, long n, char *s) {
       int alt = ca && ca != (char *)-1 && *ca;
       endform();
       if (alt) conprintf("%s\n       Elapsed Time: %s\n", b0, t);
+      else conputs("\r\n");  // the cursor leaves the form's last line
       return;
     }
     case SCR_ERR: setlast(lasterr, s, 19); force = 1; break;
