@@ -2,8 +2,11 @@
 // and reports wall time, the CPU time of each side, the bytes each side read
 // and wrote, and both exit statuses.
 //
-//   pair [-k socketpair|pipe|pty] [-T seconds] [-o report] 'command A' 'command B'
+//   pair [-k socketpair|pipe|pty] [-D seconds] [-T seconds] [-o report] 'command A' 'command B'
 //
+// -D starts command B first and command A that many seconds later (a
+// receiver gets ready before its sender begins); the wall time counts from
+// the start of A.
 // Each command gets its end as standard input and output (and as descriptor
 // 3 when the end is one descriptor). The report is one line of key=value
 // fields on standard error, or in the file given with -o. The exit status is
@@ -17,21 +20,22 @@
 #include <unistd.h>
 
 static void usage(void) {
-  fprintf(stderr, "usage: pair [-k socketpair|pipe|pty] [-T seconds] [-o report] 'command A' 'command B'\n");
+  fprintf(stderr, "usage: pair [-k socketpair|pipe|pty] [-D seconds] [-T seconds] [-o report] 'command A' 'command B'\n");
   exit(2);
 }
 
 int main(int argc, char **argv) {
   int kind = CH_SOCKET;
-  double limit = 0;
+  double limit = 0, head = 0;
   const char *report = nullptr;
   int opt;
-  while ((opt = getopt(argc, argv, "+k:T:o:")) != -1) {
+  while ((opt = getopt(argc, argv, "+k:D:T:o:")) != -1) {
     switch (opt) {
     case 'k':
       kind = chan_kind(optarg);
       if (kind < 0) usage();
       break;
+    case 'D': head = atof(optarg); break;
     case 'T': limit = atof(optarg); break;
     case 'o': report = optarg; break;
     default: usage();
@@ -42,9 +46,10 @@ int main(int argc, char **argv) {
 
   ChanEnd a, b;
   if (chan_make(kind, a, b) < 0) { perror("pair: channel"); return 2; }
+  pid_t pb = chan_spawn(argv[optind + 1], b);
+  if (head > 0) usleep((useconds_t)(head * 1e6));
   double t0 = now_seconds();
   pid_t pa = chan_spawn(argv[optind], a);
-  pid_t pb = chan_spawn(argv[optind + 1], b);
   // A pty drops what its other side has not read yet when one side closes,
   // so for a pty this process keeps both ends open until the end that is
   // still in use has read everything, and only then lets it see the hang-up.
@@ -83,9 +88,9 @@ int main(int argc, char **argv) {
   if (!out) { perror(report); out = stderr; }
   fprintf(out,
           "kind=%s wall=%.3f a_status=%d b_status=%d a_user=%.3f a_sys=%.3f b_user=%.3f b_sys=%.3f "
-          "a_rchar=%lld a_wchar=%lld b_rchar=%lld b_wchar=%lld timed_out=%d\n",
+          "a_rchar=%lld a_wchar=%lld b_rchar=%lld b_wchar=%lld a_end=%.3f b_end=%.3f timed_out=%d\n",
           chan_name(kind), wall, ra.status, rb.status, ra.user, ra.sys, rb.user, rb.sys, ra.rchar,
-          ra.wchar, rb.rchar, rb.wchar, killed ? 1 : 0);
+          ra.wchar, rb.rchar, rb.wchar, ta - t0, tb > t0 ? tb - t0 : 0.0, killed ? 1 : 0);
   if (out != stderr) fclose(out);
   return (ra.status == 0 && rb.status == 0) ? 0 : 1;
 }
