@@ -977,7 +977,10 @@ static int act71(void) {  // the peer's error packet
   ermsg(epktmsg);
   tstats();
   quiet = q;
-  if (cmdsource() == 0 && backgrd && !server) fatal("Protocol error");
+  // A background transfer from the keyboard level cannot go on after the
+  // peer's error; a failed remote command is only a failed command (its
+  // exit-status bit is 8, not the fatal bit).
+  if (cmdsource() == 0 && backgrd && !server && what != W_REMOTE) fatal("Protocol error");
   xitsta |= what;
   if (tmpdirset) {
     zchdir(savedcwd);
