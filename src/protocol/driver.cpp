@@ -34,7 +34,7 @@ static int quogran;           // the operation got as far as the state machine
 // input and output. The template is split into words at blanks; a word "%s"
 // becomes one argument per file name (a "%s" inside a word takes the first
 // name), so that no shell ever sees a name.
-int xbrunproto(const char *tmpl, const std::vector<std::string> &names) {
+static int xbrunproto(const char *tmpl, const std::vector<std::string> &names) {
   std::vector<std::string> words;
   std::string w;
   for (const char *p = tmpl;; p++) {

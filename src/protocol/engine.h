@@ -124,7 +124,9 @@ extern int fncact_saved;  // collision action kept for one file, -1 none
 int rcvfil(char *name);
 int reof(char *name, fileattr *a);
 void rcvend(void);
+struct filecb;
 int opena(char *name, fileattr *a);
+int openo(char *name, fileattr *a, filecb *fcb);
 int openc(int n, char *cmd);
 int opent(fileattr *a);
 int xbopenx(fileattr *a);
