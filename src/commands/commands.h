@@ -144,7 +144,10 @@ int diaopn(const char *name, int append, int keepopen);
 // either is not a stamp).
 long stampdiff(const char *from, const char *to);
 int doremotecmd(int code);
+// SAVE KEYMAP (what 0): parses the rest and writes the file.
 int dosavekeymap(int what);
+// Writes the key map and key macros as commands; 1 written, 0 not opened.
+int savkeymap(const char *name, int append);
 int dostat(int brief);
 int dotype(const char *file, int paging, int lines_already, int count,
            const char *match, int width, const char *prefix);
@@ -175,6 +178,9 @@ int showcmd(int kw);
 const char *syserrtext(void);
 // Local date and time "yyyymmdd hh:mm:ss" (static).
 char *xbdate(void);
+// The date and time in the 24-character form of asctime, without its line
+// end (static).
+char *xbnowtext(void);
 int xsend(int cx);
 
 // A command whose handler is not built yet: says so, success 0, -9.

@@ -120,11 +120,9 @@ int traopn(const char *name, int append) {
   }
   tralog = logopen(ZTRANSL, name, append, tralogname, (int)sizeof(tralogname));
   if (tralog && tlogfmt == 1) {
-    char *now = nullptr;
-    ztime(&now);
     tlog(F110, const_cast<char *>("Transaction Log:"), version, 0);
     tlog(F100, const_cast<char *>(platname ? platname : ""), const_cast<char *>(""), 0);
-    tlog(F100, now ? now : const_cast<char *>(""), const_cast<char *>(""), 0);
+    tlog(F100, xbnowtext(), const_cast<char *>(""), 0);
   }
   return tralog;
 }

@@ -7,6 +7,7 @@
 #include "sys/console.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cstring>
 #include <ctime>
 
@@ -68,6 +69,16 @@ char *xbdate(void) {
   struct tm *tm = localtime(&t);
   if (!tm || !strftime(buf, sizeof buf, "%Y%m%d %H:%M:%S", tm))
     strcopyn(buf, "<BAD_MONTH>", (int)sizeof(buf));
+  return buf;
+}
+
+char *xbnowtext(void) {
+  static char buf[32];
+  char *now = nullptr;
+  ztime(&now);
+  strcopyn(buf, now ? now : "", (int)sizeof(buf));
+  size_t n = strlen(buf);
+  while (n && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) buf[--n] = '\0';
   return buf;
 }
 

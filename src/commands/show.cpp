@@ -7,8 +7,15 @@
 #include "protocol/request.h"
 #include "protocol/xfer.h"
 #include "startup/tables.h"
+#include "cmdparse/cmdparse.h"
+#include "startup/startup.h"
 #include "sys/console.h"
+#include "sys/filechan.h"
+#include "sys/filenames.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
+#include <cstring>
+#include <string>
 
 int showcmd(int) { return xbnotyet("SHOW"); }
 int shoarray(void) { return xbnotyet("SHOW ARRAY"); }
@@ -101,10 +108,70 @@ int httpcmd(int, const char *, const char *, const char *, const char *, const c
             const char *, const char *, const char *) {
   return xbnotyet("HTTP");
 }
+// The key map and key macros as a command file that TAKE restores.
+int savkeymap(const char *name, int append) {
+  zclose(ZMISCF);
+  filecb fcb = {};
+  fcb.dsp = XYFZ_A;
+  if (zopeno(ZMISCF, name, nullptr, append ? &fcb : nullptr) < 1) {
+    success = 0;
+    return 0;
+  }
+  zputs(ZMISCF, "; Xamber SAVE KEYMAP file: ");
+  zsoutl(ZMISCF, xbnowtext());
+  zsoutl(ZMISCF, "; Clear previous keyboard mappings ");
+  zsoutl(ZMISCF, "set key clear");
+  zsoutl(ZMISCF, "");
+  for (int k = 0; k < 256; k++) {
+    char buf[64];
+    if (macrotab && macrotab[k]) {
+      std::string line = "set key \\" + std::to_string(k) + " ";
+      for (const unsigned char *p = (const unsigned char *)macrotab[k]; *p; p++) {
+        int c = *p;
+        if (c <= 32 || c >= 127 || strchr("#',-./;?\\{}", c)) {
+          snprintf(buf, sizeof buf, "\\{%d}", c);
+          line += buf;
+        } else {
+          line += (char)c;
+        }
+      }
+      zsoutl(ZMISCF, line.c_str());
+    } else if (keymap && keymap[k] != k) {
+      snprintf(buf, sizeof buf, "set key \\%d \\{%d}", k, keymap[k]);
+      zsoutl(ZMISCF, buf);
+    }
+  }
+  zsoutl(ZMISCF, "");
+  zsoutl(ZMISCF, "; End");
+  zclose(ZMISCF);
+  success = 1;
+  return 1;
+}
+
+static const kwentry keydisptab[2] = {
+  {"append", 1, 0},
+  {"new", 0, 0},
+};
+
+// SAVE KEYMAP (what 0): the file name, the disposition, confirmation.
 int dosavekeymap(int what) {
   if (what != 0) {
     conprintf("Not implemented - %s\n", "");
     return 0;
   }
-  return xbnotyet("SAVE KEYMAP");
+  char *s = nullptr;
+  int x = cmofi("Name of Xamber command file", "keymap.xsc", &s, xbzzeval);
+  if (x < 0) return x;
+  if (isdir(s)) {
+    conprintf("?Sorry, %s is a directory name\n", s);
+    return -9;
+  }
+  static char name[1024], full[1024];
+  zfnqfpres *fq = zfnqfp(s, (int)sizeof(full), full);
+  strcopyn(name, (fq && fq->fpath && *fq->fpath) ? fq->fpath : s, (int)sizeof(name));
+  x = cmkey(keydisptab, 2, "Disposition", "new", xbzzeval);
+  if (x < 0) return x;
+  int append = x;
+  if ((x = cmcfm()) < 0) return x;
+  return savkeymap(name, append);
 }
