@@ -90,6 +90,20 @@ for term in xterm vt100; do
   waitfor "us42able" 5
 done
 
+# -q: no display at all, and the file still goes.
+slowline 115200
+receiver
+$TM kill-server 2>/dev/null
+TM="tmux -L xbdisp$$-q -f /dev/null"
+$TM new-session -d -x 80 -y 24 \
+  "cd '$S'; TERM=xterm timeout --foreground 50 '$XAMBER' -Y -q -l '$A' -i -s file.bin; echo RC=\$?; exec sh"
+waitfor "RC=" 30
+s=$(screen_)
+grep -q "RC=0" <<<"$s" || fail "-q: sender failed"
+grep -q -e "Percent Done" -e "SUCCESS" -e "Bytes  Done" <<<"$s" && { echo "$s" >&2; fail "-q showed a display"; }
+finish
+cmp -s "$S/file.bin" "$R/file.bin" || fail "-q: file differs"
+
 # Unknown terminal type: a warning, then the crt style; A prints the status
 # report while the file goes on.
 slowline 38400
