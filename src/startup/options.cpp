@@ -689,8 +689,10 @@ int cmdlin(void) {
   xac = xargc;
   xav = xargv;
   if (xac > 0 && xav[0]) progname = xav[0];
-  void (*oldint)(int) = nullptr;
-  if (what != W_COMMAND) oldint = signal(SIGINT, intrexit);
+  // An interrupt while the options are read at start-up ends the program;
+  // the handler runs at the next safe point, like every other one.
+  xbsigfn oldint = nullptr;
+  if (what != W_COMMAND) oldint = xbsignal(SIGINT, intrexit);
   xi = 1;
   if (howcalled == I_AM_TELNET) {
     if (xac < 2) return 0;
@@ -770,7 +772,7 @@ int cmdlin(void) {
     }
   }
   if (quiet) localxfer = 0;
-  if (oldint) signal(SIGINT, oldint);
+  if (what != W_COMMAND) xbsignal(SIGINT, oldint);
   return action;
 }
 
