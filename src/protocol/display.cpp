@@ -43,12 +43,30 @@ static int bgchecked = -1;     // second of the last background check
 
 // ---- Helpers ----
 
+// Length of the well-formed UTF-8 sequence at p (2 to 4), 0 if none. The
+// encoded C1 controls (U+0080 to U+009F) do not count: terminals act on them.
+static int utf8len(const unsigned char *p) {
+  int n = p[0] >= 0xF0 && p[0] <= 0xF4 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC2 ? 2 : 0;
+  if (p[0] >= 0xF5) n = 0;
+  for (int i = 1; i < n; i++)
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  if (n == 2 && p[0] == 0xC2 && p[1] < 0xA0) return 0;
+  if (n == 3 && ((p[0] == 0xE0 && p[1] < 0xA0) || (p[0] == 0xED && p[1] >= 0xA0))) return 0;
+  if (n == 4 && ((p[0] == 0xF0 && p[1] < 0x90) || (p[0] == 0xF4 && p[1] >= 0x90))) return 0;
+  return n;
+}
+
 char *xbvisible(const char *s, char *buf, size_t size) {
   if (!size) return buf;
   size_t o = 0;
   for (; s && *s && o + 3 < size; s++) {
     unsigned char c = (unsigned char)*s;
-    if (c < 32 || c == 127) {
+    int u = c >= 0xC2 ? utf8len((const unsigned char *)s) : 0;
+    if (u) {
+      if (o + (size_t)u + 1 >= size) break;
+      for (int i = 0; i < u; i++) buf[o++] = s[i];
+      s += u - 1;
+    } else if (c < 32 || c == 127) {
       buf[o++] = '^';
       buf[o++] = (char)(c == 127 ? '?' : c + 64);
     } else if (c >= 128 && c < 160) {

@@ -216,6 +216,14 @@ TEST_F(DisplayStyle, PeerTextShownVisible) {
   fxdstyle = XYFD_B;
   scr(SCR_FILE, 0, 0, "x\x1b]0;owned\x07");
   EXPECT_EQ(out(), " SEND x^[]0;owned^G");
+  // UTF-8 names stay as they are, but not an encoded C1 control (CSI) or
+  // a stray continuation byte; Latin-1 letters pass.
+  char buf[64];
+  EXPECT_STREQ(xbvisible("\xc3\xa9t\xc4\x81 \xe2\x82\xac \xf0\x9f\x98\x80", buf, sizeof buf),
+               "\xc3\xa9t\xc4\x81 \xe2\x82\xac \xf0\x9f\x98\x80");
+  EXPECT_STREQ(xbvisible("a\xc2\x9b" "2Jb\x81\xe9", buf, sizeof buf), "a\xc2~[2Jb~A\xe9");
+  EXPECT_STREQ(xbvisible("\xe2\x82", buf, sizeof buf), "\xe2~B");
+  EXPECT_STREQ(xbvisible("abcdef", buf, 4), "a");  // bounded
 }
 
 TEST_F(DisplayStyle, OffExceptErrors) {
