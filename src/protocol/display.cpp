@@ -425,7 +425,7 @@ static void briefshow(int f, char c, long n, char *s) {
 // the console's character mode and the handlers again (checked at most once
 // a second).
 static void fgcheck(void) {
-  if (!backgrd) return;
+  if (!backgrd || bgmode >= 0) return;  // -B, -z and SET BACKGROUND decide for good
   int now = gtimer();
   if (now == bgchecked) return;
   bgchecked = now;
