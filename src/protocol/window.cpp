@@ -546,6 +546,12 @@ static int input_send(void) {
   }
 }
 
+// Type of the packet stored for sequence n.
+static int lasttype(int n) {
+  int k = (n >= 0 && n < 64) ? rseqtbl[n] : -1;
+  return k >= 0 ? r_pkt[k].pk_typ : 0;
+}
+
 static int input_recv(void) {
   for (;;) {
     if (pkt_chkfn() < 0) {
@@ -604,9 +610,11 @@ static int input_recv(void) {
       return type;
     }
     if (rseqtbl[rsn] < 0) return failerr("Sliding windows protocol error.");
-    // While streaming nothing is ever sent twice: a packet out of sequence,
-    // even one that looks like a repeat of an earlier one, means a gap.
-    if (streaming) return failerr("Sequence error on reliable link.");
+    // While streaming no data packet is ever sent twice: one out of
+    // sequence, even one that looks like a repeat of an earlier one, means
+    // a gap. (A send-init sent again before streaming began is only a
+    // repeat, and is dropped below.)
+    if (streaming && lasttype(rsn) == 'D') return failerr("Sequence error on reliable link.");
     int x = chkwin(rsn, winlo, wslots);
     if (x == 1) {
       if (!streaming) resend(rsn);
@@ -617,6 +625,7 @@ static int input_recv(void) {
       freerpkt(rsn);
       continue;
     }
+    if (streaming) return failerr("Sequence error on reliable link.");
     if (rbufnum <= 0) {
       if (nack(winlo) < 0) return failerr("Too many retries.");
       continue;

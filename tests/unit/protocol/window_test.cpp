@@ -168,7 +168,15 @@ TEST_F(WindowTest, StreamingReceiverRefusesAnyGap) {
   winlo = 20;
   // A packet that looks like a repeat of an earlier one: while streaming
   // nothing is sent twice, so it means packets were lost.
+  // A send-init sent again before streaming began is only a repeat.
+  inq.push_back(mkpkt('S', 19, "~* @-#Y3~"));
   inq.push_back(mkpkt('D', 18, "old"));
+  EXPECT_EQ(input(), 'E');
+  EXPECT_STREQ(epktmsg, "Sequence error on reliable link.");
+  // A packet ahead of the one expected (the error packet ended streaming).
+  epktmsg[0] = 0;
+  streaming = 1;
+  inq.push_back(mkpkt('D', 21, "ahead"));
   EXPECT_EQ(input(), 'E');
   EXPECT_STREQ(epktmsg, "Sequence error on reliable link.");
   streaming = 0;
