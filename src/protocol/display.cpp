@@ -35,6 +35,7 @@ static char fsname[NAMEL + 1], asname1[NAMEL + 1], asname2[NAMEL + 1];
 static int nasnames = 0;       // as-names given for this file
 static long fsizeshown = -1;   // size given by SCR_SIZE, -1 unknown
 static int hpending = 0;       // the crt/serial header is still to be printed
+static int dwait = 0;          // the first D came before the size: waited once
 static int column = 0;         // output column, for wrapping
 static long dotbytes = 0;      // bytes shown by the serial dots
 static long peakcps = 0;       // the transaction's best rate
@@ -253,6 +254,7 @@ static void newfile(void) {
   nasnames = 0;
   fsizeshown = -1;
   dotbytes = 0;
+  dwait = 0;
 }
 
 static void texts(int f, long n, const char *s) {
@@ -313,6 +315,12 @@ static void lineshow(int f, char c, long n, char *s) {
     case SCR_PT:
       if (c == 'Y') return;
       if (c == 'D') {
+        // A receiver sees the first data packet before it opens the file
+        // and learns its size: the header waits for one packet.
+        if (hpending && fsizeshown < 0 && !dwait) {
+          dwait = 1;
+          return;
+        }
         progress(0);
         return;
       }

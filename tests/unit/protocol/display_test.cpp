@@ -169,8 +169,10 @@ TEST_F(DisplayStyle, CrtUnknownSizeAndOtherStatuses) {
   what = W_RECV;
   binary = 0;
   scr(SCR_FILE, 0, 0, "t.txt");
+  scr(SCR_PT, 'D', 1, "");  // before the file is open: no header yet
+  EXPECT_EQ(out(), "");
   ffc = 3000;
-  scr(SCR_PT, 'D', 1, "");
+  scr(SCR_PT, 'D', 2, "");
   std::string s = out();
   EXPECT_NE(s.find("Size: unknown, Type: text, "), std::string::npos) << s;
   EXPECT_NE(s.find("\r     3000      "), std::string::npos) << s;
@@ -186,6 +188,7 @@ TEST_F(DisplayStyle, CrtUnknownSizeAndOtherStatuses) {
   }
   // A refused file first shows its pending header.
   scr(SCR_FILE, 0, 0, "r.bin");
+  scr(SCR_SIZE, 0, 7, "");
   scr(SCR_ST, ST_REFU, 0, "date");
   s = out();
   EXPECT_NE(s.find("Receiving: r.bin\n"), std::string::npos) << s;
