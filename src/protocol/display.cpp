@@ -36,6 +36,7 @@ static int nasnames = 0;       // as-names given for this file
 static long fsizeshown = -1;   // size given by SCR_SIZE, -1 unknown
 static int hpending = 0;       // the crt/serial header is still to be printed
 static int dwait = 0;          // the first D came before the size: waited once
+static int msgline = 0;        // a message follows the crt progress line
 static int column = 0;         // output column, for wrapping
 static long dotbytes = 0;      // bytes shown by the serial dots
 static long peakcps = 0;       // the transaction's best rate
@@ -193,6 +194,10 @@ static void progress(int atend) {
   int sending = what == W_SEND;
   if (spackets + rpackets > (sending ? wslots + 4 : 10) && cps > peakcps) peakcps = cps;
   if (fxdstyle == XYFD_R) {
+    if (msgline) {  // the line's CR would write over the message
+      out("\n");
+      msgline = 0;
+    }
     long pktlen = sending ? spktl : rcvpktlen;
     if (fsizeshown >= 0) {
       long pct = fsizeshown < 100 ? 0 : bytes / (fsizeshown / 100);
@@ -239,11 +244,13 @@ static void status_line(int c, const char *vs) {
     case ST_MSG:
       out("Message: ");
       out(vs);
+      msgline = 1;
       break;
     default: out("*** screen() called with bad status ***"); return;
   }
   if (c != ST_MSG) {
     out("\n");
+    msgline = 0;
     hpending = 0;
     dotbytes = 0;
   }
