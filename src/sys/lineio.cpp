@@ -182,6 +182,10 @@ int ttinl(char *dest, int max, int timo, int, int start, int turn) {
   int lenhigh = 0;
   start &= 0xff;
   turn &= 0x7f;
+  // Bytes inside a packet of known length need no look of their own when
+  // nothing is unescaped, ignored or masked on the way in.
+  const int fastcopy = !telnet && !ignoreflag && ttpmsk == 0xff;
+  const int cancelchk = !local && cancelon;
 
   while (i < max - 1) {
     int c = ttgetc();
@@ -238,6 +242,20 @@ int ttinl(char *dest, int max, int timo, int, int start, int turn) {
     if (pktlen >= 0 && pktlen + 2 > max - 1) return -1;  // cannot fit
     if (pktlen >= 0 && i > pktlen + 1) {
       if (!turn || (dest[i - 1] & 0x7f) == turn) break;
+    } else if (pktlen >= 0 && i >= 3 && fastcopy && my_count > 0) {
+      // The rest of the packet, up to its last byte (which the loop takes
+      // to end it), straight from the input buffer.
+      long k = pktlen + 1 - i;
+      if (k > my_count) k = my_count;
+      if (k > max - 2 - i) k = max - 2 - i;
+      const unsigned char *src = lineinbuf + my_pos + 1;
+      if (k > 0 && !(cancelchk && memchr(src, cancelchar, (size_t)k))) {
+        memcpy(dest + i, src, (size_t)k);
+        my_pos += (int)k;
+        my_count -= (int)k;
+        i += (int)k;
+        if (cancelchk) ccn = 0;
+      }
     }
   }
   if (i >= max - 1 && !(pktlen >= 0 && i > pktlen + 1)) return -1;  // full
