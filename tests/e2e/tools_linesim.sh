@@ -14,6 +14,12 @@ for kind in socketpair pipe pty; do
   cmp -s src dst || fail "linesim $kind changed the data: $(cat rep)"
   grep -q "ab_in=300000 ab_out=300000" rep || fail "linesim counts: $(cat rep)"
 done
+# A receiver started first (-D): the data still pass whole, and the report
+# says when each side ended.
+rm -f dst
+"$XB_PAIR" -k pty -D 0.3 -T 20 -o rep "cat src" "head -c 300000 > dst" 2>/dev/null
+cmp -s src dst || fail "pair -D changed the data: $(cat rep)"
+grep -q "a_end=[0-9.]* b_end=[0-9.]*" rep || fail "pair report without end times: $(cat rep)"
 # Duplicates only: the output is the input plus exactly the counted bytes.
 "$XB_LINESIM" -u 1000 -s 7 -T 20 -o rep "cat src" "cat > dst" 2>/dev/null
 dups=$(sed 's/.*duplicated=\([0-9]*\).*/\1/' rep)
