@@ -7,6 +7,7 @@
 #include "interp/icmds.h"
 #include "interp/iutil.h"
 #include "interp/outside.h"
+#include "protocol/display.h"
 #include <cstring>
 
 int cxcmd = 0;
@@ -275,6 +276,15 @@ int docmd(int cx) {
     case 138:
     case 142:
     case 146: return doxget(cx);
+
+    // The screen.
+    case 203: return doscreen();
+    case 66: {
+      int x = cmcfm();
+      if (x < 0) return x;
+      success = xb_cls() == 0;
+      return success;
+    }
 
     case 224: {  // TAPI
       char *s;
