@@ -28,7 +28,7 @@ trap cleanup EXIT
 # slowline RATE: a line of RATE bit/s between the ptys $A and $B.
 slowline() {
   NLINE=$((NLINE + 1))
-  A=$XB_TMP/A$NLINE B=$XB_TMP/B$NLINE
+  A=$XB_TMP/fsA$$-$NLINE B=$XB_TMP/fsB$$-$NLINE  # lock names are the base names: keep them unique
   setsid "$XB_LINESIM" -r "$1" -T 55 "socat STDIO PTY,rawer,link=$A" \
     "socat STDIO PTY,rawer,link=$B" 2>/dev/null &
   LSPID=$!

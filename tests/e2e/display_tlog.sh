@@ -64,7 +64,7 @@ hasre "$XB_TMP/rb.log" "^$D8,RECV,\"we,ird \"\"n\"\"\.txt\",1,binary,OK,"
 command -v tmux >/dev/null || exit 0
 [ -x "$XB_LINESIM" ] || exit 0
 rm -f "$R"/*
-A=$XB_TMP/sa B=$XB_TMP/sb
+A=$XB_TMP/tlA$$ B=$XB_TMP/tlB$$  # lock names are the base names: keep them unique
 setsid "$XB_LINESIM" -r 38400 -T 40 "socat STDIO PTY,rawer,link=$A" "socat STDIO PTY,rawer,link=$B" 2>/dev/null &
 LSPID=$!
 TM="tmux -L xbtlog$$ -f /dev/null"

@@ -57,15 +57,15 @@ case "$out" in *after-700197*) ;; *) fail "Ctrl-C in -C did not come back to the
 
 # A command-line line with -n and no action ends at once with status 0,
 # without connecting; with -c it connects and then goes on to the prompt.
-socat pty,link="$XB_TMP/ptyA",raw,echo=0 pty,link="$XB_TMP/ptyB",raw,echo=0 2>/dev/null &
+socat pty,link="$XB_TMP/ptyA$$",raw,echo=0 pty,link="$XB_TMP/ptyB$$",raw,echo=0 2>/dev/null &
 spid=$!
 trap 'kill $spid 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-for i in $(seq 50); do [ -e "$XB_TMP/ptyA" ] && break; sleep 0.1; done
-[ -e "$XB_TMP/ptyA" ] || exit 77
-term 'sleep 2' -l "$XB_TMP/ptyA" -n
+for i in $(seq 50); do [ -e "$XB_TMP/ptyA$$" ] && break; sleep 0.1; done
+[ -e "$XB_TMP/ptyA$$" ] || exit 77
+term 'sleep 2' -l "$XB_TMP/ptyA$$" -n
 [ "$rc" = 0 ] || fail "-l -n: status $rc: $out"
 case "$out" in *"$herald"*) fail "-l -n went on to the prompt: $out" ;; esac
-term 'waitfor "Xamber>"; echo "echo back-\\v(version)"; sleep 0.5; echo exit' -l "$XB_TMP/ptyA" -c
+term 'waitfor "Xamber>"; echo "echo back-\\v(version)"; sleep 0.5; echo exit' -l "$XB_TMP/ptyA$$" -c
 case "$out" in *back-700197*) ;; *) fail "-l -c did not come back to the prompt: $out" ;; esac
 
 # Ctrl-C while the initialisation file runs ends the program with status 1;

@@ -2,12 +2,12 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) apart from the main build, and runs each for
 # a bounded time. Exits non-zero when a target crashes.
-#   XB_FUZZ_DIR   build directory (default /tmp/xb-fuzz-$USER)
+#   XB_FUZZ_DIR   build directory (default build-fuzz in the checkout)
 #   XB_FUZZ_SECS  seconds per target (default 6)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-dir=${XB_FUZZ_DIR:-/tmp/xb-fuzz-${USER:-$(id -u)}}
+dir=${XB_FUZZ_DIR:-$root/build-fuzz}
 secs=${XB_FUZZ_SECS:-6}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ not found, skipped"; exit 0; }
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1"
