@@ -31,6 +31,9 @@ const char *cmdname(int cx) {
 // A command whose handler is not part of the program yet: one message,
 // the rest of the command is skipped, and the command fails.
 static int notyet(int cx) {
+  char *s;
+  int x = cmtxt("", "", &s, nullptr);
+  if (x < 0) return x;
   conprintf("?Sorry, the %s command is not available yet\n", cmdname(cx));
   success = 0;
   return 0;

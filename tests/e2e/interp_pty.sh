@@ -150,6 +150,14 @@ if b"not available" not in seen and b"?" not in seen.split(b"\n", 1)[-1]:
     t.expect(rb"\?Timed out", 8)
     t.expect(PROMPT)
 
+# A command that fails at once still takes the rest of what was typed:
+# nothing of it runs as a command of its own.
+t.type("msleep 100\r")
+t.type("echo next\r")
+seen = t.expect(rb"\nnext\r?\n")
+assert b"macro name: \"100\"" not in seen, "rest of a failed command ran: %r" % seen
+t.expect(PROMPT)
+
 t.type("exit 5\r")
 _, st = os.waitpid(t.pid, 0)
 code = os.waitstatus_to_exitcode(st)
