@@ -216,7 +216,7 @@ int chkfloat(const char *s, int partial) {
   if (*q && !partial) return 0;
   double v = 0.0;
   if (!num.empty() && num != ".") v = std::strtod(num.c_str(), NULL);
-  floatval = neg ? -v : v;
+  floatval = (neg && v != 0.0) ? -v : v;  // a lone "-" is 0, not -0
   return 1;
 }
 

@@ -1,4 +1,5 @@
 // The wildcard matcher, the decimal-number test and the string sort.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,6 +135,9 @@ TEST(MatchChkfloat, Table) {
     }
   }
   EXPECT_EQ(chkfloat(nullptr, 1), 0);
+  // A sign without digits is zero, and prints as "0", not "-0".
+  ASSERT_EQ(chkfloat("-", 0), 1);
+  EXPECT_FALSE(std::signbit(floatval));
 }
 
 std::vector<std::string> sorted(std::vector<std::string> in, int keycol, int reverse, int how,
