@@ -395,7 +395,10 @@ int rpack(void) {
   } else {
     if (timint == 0 || streaming) rcvtimo = 0;
     n = pkt_readfn(buf, size - 1, rcvtimo, eolch, (unsigned char)pktstart[1], hshake ? hshakech : 0);
-    if (parity && parity != 's' && lineparity && parity != lineparity) {
+    // The line reader tells what parity the peer's packet came with; a 7-bit
+    // line is then driven with that parity from here on, also when none was
+    // set (that is what sensing is for).
+    if (parity != 's' && lineparity && parity != lineparity) {
       parity = lineparity;
       parauto = 1;
     }

@@ -230,6 +230,31 @@ TEST(PacketParity, SenseFromFirstBytes) {
   EXPECT_EQ(parchk(plain.data(), 1, 4), -1);
 }
 
+// A packet that the line reader found carrying even parity makes this side
+// use even parity from then on, whether or not a parity was set.
+static int evenread(char *dest, int max, int t, int e, int st, int h) {
+  lineparity = 'e';
+  return pkttest::fakeread(dest, max, t, e, st, h);
+}
+
+TEST_F(PacketEnv, SensedParityIsAdopted) {
+  int svlp = lineparity;
+  for (int start : {0, (int)'o'}) {
+    parity = 0;
+    inq.push_back(mkpkt('D', 0, "hello"));  // as the line reader hands it over
+    parity = start;
+    parauto = 0;
+    pkt_readfn = evenread;
+    EXPECT_EQ(rpack(), 'D');
+    EXPECT_EQ(parity, 'e') << start;
+    EXPECT_EQ(parauto, 1) << start;
+    freerpkt(0);
+  }
+  lineparity = svlp;
+  parity = 0;
+  parauto = 0;
+}
+
 TEST_F(PacketEnv, PacketReadResults) {
   inq.push_back(mkpkt('D', 0, "hello"));
   EXPECT_EQ(rpack(), 'D');
