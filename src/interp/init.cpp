@@ -4,6 +4,7 @@
 #include "interp/icmds.h"
 #include "interp/iutil.h"
 #include "interp/outside.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -88,7 +89,11 @@ void doinit(void) {
   }
   FILE *fp = fopen(line, "r");
   if (!fp) {
-    if (rcflag) conprintf("?%s - %s\n", line, syserrtext());
+    if (rcflag) {
+      // The system's own reason, when the error text gives none.
+      const char *why = syserrtext();
+      conprintf("?%s - %s\n", line, (why && *why) ? why : strerror(errno));
+    }
     inidir[0] = '\0';
     return;
   }

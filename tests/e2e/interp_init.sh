@@ -28,7 +28,7 @@ inidir=[etc/]" ] || fail "-y: $got"
 
 got=$(run -y nosuch.rc show.xb)
 case "$got" in
-  "?nosuch.rc - "*"
+  "?nosuch.rc - No such file or directory
 inidir=[]") ;;
   *) fail "missing -y file: $got" ;;
 esac
