@@ -80,7 +80,7 @@ pid_t chan_spawn(const std::string &cmd, const ChanEnd &e) {
   if (e.rfd == e.wfd) dup2(r, 3);
   for (int fd = 4; fd < 1024; fd++) close(fd);
   if (e.rfd != e.wfd) close(3);
-  std::string line = simple_command(cmd) ? "exec " + cmd : cmd;
+  std::string line = simple_command(cmd) && cmd.compare(0, 5, "exec ") != 0 ? "exec " + cmd : cmd;
   execl("/bin/sh", "sh", "-c", line.c_str(), (char *)nullptr);
   _exit(127);
 }
