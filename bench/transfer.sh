@@ -15,7 +15,10 @@
 #       run long (default 4 MiB)
 #   -o  also write the table to this file
 #
-# Columns: MB/s = file bytes / wall seconds (10^6 bytes); x cat and x lrzsz
+# Columns: MB/s = file bytes / wall seconds (10^6 bytes); done MB/s = file
+# bytes / seconds until the receiver had closed the file (its status-change
+# time), which leaves out what an end does after the file (remote mode's
+# half-second pause, the program's exit); x cat and x lrzsz
 # = that rate over the rate of cat / lrzsz for the same data on the same
 # channel in this run; CPU A and CPU B = user + system seconds of the
 # sending and the receiving side; wire/B = bytes on the wire in both
@@ -93,8 +96,16 @@ run_case() {
   : >"$W/best"
   for _ in $(seq 1 "$reps"); do
     rm -f "$W/rcv"/*
+    local t0 rf
+    rf=$W/rcv/$(basename "$file")
+    t0=$(date +%s.%N)
     "$PAIR" -k "$kind" -D 0.3 -T 300 -o "$W/rep" "$a" "$b" 2>/dev/null
-    if ! cmp -s "$file" "$W/rcv/$(basename "$file")"; then
+    if [ -f "$rf" ]; then
+      local d
+      d=$(awk -v c="$(stat -c %.9Z "$rf")" -v t="$t0" 'BEGIN{printf "%.3f", c - t - 0.3}')
+      sed -i "s/\$/ done=$d/" "$W/rep"
+    fi
+    if ! cmp -s "$file" "$rf"; then
       echo "  ($1 on $kind: file not delivered intact: $(cat "$W/rep"))" >&2
       continue
     fi
@@ -126,7 +137,7 @@ declare -A rate
 add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
   local ch=$1 data=$2 name=$3 size=$4
   if [ ! -s "$W/best" ]; then
-    rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "$name" "$((size / 1048576))" "failed" "" "" "" "" "")")
+    rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "$name" "$((size / 1048576))" "failed" "" "" "" "" "" "")")
     return
   fi
   local r
@@ -136,13 +147,15 @@ add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
   local xc xl
   xc=$(awk -v r="$r" -v c="$c" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
   xl=$(awk -v r="$r" -v c="$l" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
+  local dr
+  dr=$(awk -v s="$size" -v d="$(field done "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
   local cpua cpub wire
   cpua=$(awk -v u="$(field a_user "$W/best")" -v s="$(field a_sys "$W/best")" 'BEGIN{printf "%.2f", u + s}')
   cpub=$(awk -v u="$(field b_user "$W/best")" -v s="$(field b_sys "$W/best")" 'BEGIN{printf "%.2f", u + s}')
   wire=$(awk -v a="$(field a_wchar "$W/best")" -v b="$(field b_wchar "$W/best")" -v s="$size" \
     'BEGIN{printf "%.3f", (a + b - s) / s}')
-  rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %6s | %7s | %6s | %6s | %6s |' \
-    "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$xc" "$xl" "$cpua" "$cpub" "$wire")")
+  rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |' \
+    "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$dr" "$xc" "$xl" "$cpua" "$cpub" "$wire")")
 }
 
 for ch in pty socketpair; do
@@ -165,7 +178,7 @@ for ch in pty socketpair; do
       xb_cmds "$ch" "$sf" "$base $opts"
       run_case "xamber $settings" "$ch" "$sf" "$A" "$B"
       if grep -q "not available" "$W/a.log" "$W/b.log" 2>/dev/null; then
-        rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "")")
+        rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "" "")")
       else
         add_row "$ch" "$data" "xamber $settings, no streaming" "$ssize"
       fi
@@ -183,6 +196,7 @@ done
 # at most 30 x 4000 bytes can be on their way per round trip of 0.2 s.
 dsize=$((8 * 1048576))
 head -c $dsize "$W/random" >"$W/delayed"
+dsize=$(stat -c %s "$W/delayed")
 echo "== linesim, 100 ms each way" >&2
 rm -f "$W/rcv"/*
 "$LINESIM" -k pty -d 100 -T 280 -o "$W/drep" \
@@ -198,8 +212,8 @@ dline=$(awk -v s="$dsize" -v w="$dwall" -v ab="$(field ab_out "$W/drep")" 'BEGIN
 {
   echo "Transfer benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg), best of $reps"
   echo
-  printf '| %-10s | %-6s | %-34s | %5s | %8s | %6s | %7s | %6s | %6s | %6s |\n' channel data case MiB "MB/s" "x cat" "x lrzsz" "CPU A" "CPU B" "wire/B"
-  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- -------- --------- -------- -------- --------
+  printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |\n' channel data case MiB "MB/s" "done MB/s" "x cat" "x lrzsz" "CPU A" "CPU B" "wire/B"
+  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- -------- --------- -------- -------- --------
   printf '%s\n' "${rows[@]}"
   echo
   echo "| line | window x length | file kB/s | wire kB/s | window x length / round trip, kB/s | wire / limit |"
