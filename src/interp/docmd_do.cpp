@@ -19,9 +19,18 @@ int dodo(int index, char *args, int flags) {
     conprintf("?TAKE files and DO commands nested too deeply\n");
     return 0;
   }
+  // The level reads its own copy of the text, so that a macro redefined
+  // or undefined while it runs (by itself or by a file it takes) goes on
+  // with the text it started with.
+  char *text = ip_strdup(macrolist[index].def ? macrolist[index].def : "");
+  if (!text) {
+    conprintf("?Memory allocation failure\n");
+    return 0;
+  }
   maclvl++;
-  macptr[maclvl] = macrolist[index].def;
-  macdef[maclvl] = macrolist[index].def;
+  free(macdef[maclvl]);
+  macdef[maclvl] = text;
+  macptr[maclvl] = text;
   ip_makestr(&macargtext[maclvl], args);
   cmdlvl++;
   ifcmd[cmdlvl] = 0;

@@ -438,6 +438,8 @@ int popclvl(void) {
       if (L >= 0) {
         static char empty[] = "";
         macptr[L] = empty;
+        free(macdef[L]);
+        macdef[L] = nullptr;
         if (cmdbuf) cmdbuf[0] = '\0';
         if (L > 0 && L + 1 <= MACLEVEL && mrval[L + 1]) {
           const char *nm = macargs[L - 1][0];

@@ -119,6 +119,32 @@ EOF
 sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/args.out"
 run_script args 0
 
+# --- a macro redefined or undefined while it runs goes on with its own text
+cat > "$XB_TMP/redef.xb" <<'EOF'
+define sm { echo one, define sm echo changed, echo two, undefine sm, echo three }
+sm
+sm
+define viafile { echo v1, take redef2.xb, echo v2 }
+viafile
+viafile
+exit 0
+EOF
+printf 'define viafile echo replaced by the file\n' > "$XB_TMP/redef2.xb"
+cat > "$XB_TMP/redef.out" <<'EOF'
+one
+two
+three
+?Not a command or macro name: "sm"
+Command stack:
+  1. File  : XBTMP/redef.xb (line 3)
+  0. Prompt: (top level)
+v1
+v2
+replaced by the file
+EOF
+sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/redef.out"
+run_script redef 0
+
 # --- SET TAKE ERROR ends the file at the first failure; the caller goes on
 cat > "$XB_TMP/takerr.xb" <<'EOF'
 take inner.xb
