@@ -6,6 +6,7 @@
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "sys/console.h"
+#include "sys/files.h"
 #include "sys/line.h"
 
 char linename[LINNAMLEN] = "/dev/tty";
@@ -50,8 +51,14 @@ int clsconnx(int ask) {
 }
 
 // Opening connections from SET LINE, SET HOST and the connection commands
-// is not built yet: the command is refused.
+// is not built yet: the command is refused. A connection to a command
+// (PIPE, PTY) is refused under NOPUSH in any case.
 int setlin(int code, int, int) {
+  if (nopush && (netkind == NET_CMD || netkind == NET_PTY)) {
+    conprintf("?Sorry, access to external commands is disabled\n");
+    success = 0;
+    return 0;
+  }
   conprintf("?Sorry, SET %s is not available yet\n", code == 44 ? "HOST" : "LINE");
   success = 0;
   return -9;

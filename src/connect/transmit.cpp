@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "interp/interp.h"
 #include "sys/console.h"
+#include "sys/files.h"
 
 int xmitprompt = 10;
 int xmitstop = 0;
@@ -24,13 +25,24 @@ int script_run(const char *) {
   return 0;
 }
 
+// Both run external programs, so NOPUSH refuses them first.
 int runping(void) {
+  if (nopush) {
+    conprintf("?Sorry, PING command disabled\n");
+    success = 0;
+    return 0;
+  }
   conprintf("?Sorry, PING is not available yet\n");
   success = 0;
   return -9;
 }
 
 int runftp(void) {
+  if (nopush) {
+    conprintf("?Sorry, FTP command disabled\n");
+    success = 0;
+    return 0;
+  }
   conprintf("?Sorry, FTP is not available yet\n");
   success = 0;
   return -9;

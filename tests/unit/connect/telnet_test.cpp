@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "connect/connect.h"
 #include "startup/options.h"
+#include "interp/interp.h"
 
 TEST(TelnetTable, RecordMapping) {
   EXPECT_EQ(tnoptindex(0), 0);
@@ -124,4 +125,34 @@ TEST(TelnetDoop, AnswersByPolicy) {
   close(sv[0]);
   close(sv[1]);
   tn_defaults();
+}
+
+// Under NOPUSH the commands that run other programs refuse with their own
+// messages, before anything else happens.
+TEST(ConnectRefusals, Nopush) {
+  extern int nopush;
+  int savpush = nopush, savkind = netkind;
+  nopush = 1;
+  struct Case {
+    int (*fn)();
+    const char *msg;
+  };
+  const Case cases[] = {
+      {runping, "?Sorry, PING command disabled\n"},
+      {runftp, "?Sorry, FTP command disabled\n"},
+      {[] { netkind = NET_CMD; return setlin(44, 0, 1); }, "?Sorry, access to external commands is disabled\n"},
+      {[] { netkind = NET_PTY; return setlin(44, 0, 1); }, "?Sorry, access to external commands is disabled\n"},
+  };
+  for (const Case &c : cases) {
+    success = 1;
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    int r = c.fn();
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.msg);
+    EXPECT_EQ(r, 0) << c.msg;
+    EXPECT_EQ(success, 0) << c.msg;
+  }
+  nopush = savpush;
+  netkind = savkind;
 }
