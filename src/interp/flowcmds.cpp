@@ -41,6 +41,19 @@ static int buildmackwtab(void) {
 
 // Defines a braced command list as this level's temporary macro and runs it.
 static int runbraced(char *text) {
+  // A list without both of its braces would run itself as a block again
+  // and again.
+  size_t n = strlen(text);
+  if (text[0] != '{') {
+    conprintf("?Not a command or macro name: \"%s\"\n", text);
+    success = 0;
+    return -9;
+  }
+  if (n < 2 || text[n - 1] != '}') {
+    conprintf("?Unbalanced braces\n");
+    success = 0;
+    return -9;
+  }
   ip_unbrace(text);
   char name[32];
   snprintf(name, sizeof name, " ..tmp:%03d", cmdlvl);

@@ -145,6 +145,29 @@ EOF
 sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/redef.out"
 run_script redef 0
 
+# --- a block with a brace missing is refused once, not run as itself again
+printf '%s\n' '{ echo x' 'echo after1' 'do {echo y' '}' 'echo after2' '{ echo ok1, echo ok2 }' 'exit 0' > "$XB_TMP/unbal.xb"
+cat > "$XB_TMP/unbal.out" <<'EOF'
+?Unbalanced braces
+Command stack:
+  1. File  : XBTMP/unbal.xb (line 1)
+  0. Prompt: (top level)
+after1
+?Unbalanced braces
+Command stack:
+  1. File  : XBTMP/unbal.xb (line 3)
+  0. Prompt: (top level)
+?Not a command or macro name: "}"
+Command stack:
+  1. File  : XBTMP/unbal.xb (line 4)
+  0. Prompt: (top level)
+after2
+ok1
+ok2
+EOF
+sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/unbal.out"
+run_script unbal 0
+
 # --- SET TAKE ERROR ends the file at the first failure; the caller goes on
 cat > "$XB_TMP/takerr.xb" <<'EOF'
 take inner.xb
