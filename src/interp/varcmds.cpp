@@ -224,6 +224,19 @@ int doask(int cx) {
   free(ptext);
   int result = 0;
   int saverecall = recallon;
+  // An interrupt while the question is up leaves through an exception; the
+  // command prompt, recall, quoting and the time limit come back then too.
+  struct AskRestore {
+    const char *prompt;
+    int recall, quote;
+    ~AskRestore() {
+      cmsetprompt(prompt);
+      recallon = recall;
+      cmsetquote(quote);
+      timelimit = 0;
+      askflag = 0;
+    }
+  } restore{saved, saverecall, cmgetquote()};
   for (;;) {
     cmini(cx == 54 ? 0 : conecho);
     askflag = 1;

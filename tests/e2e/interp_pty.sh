@@ -103,6 +103,17 @@ t.type("echo [\\%p]\r")
 t.expect(rb"\[hush\]")
 t.expect(PROMPT)
 
+# Ctrl-C while a question is up brings back the command prompt itself.
+t.type("ask \\%i {Interrupt me: }\r")
+t.expect(rb"Interrupt me: ")
+time.sleep(0.3)
+os.write(t.fd, b"\x03")
+t.expect(PROMPT, 10)
+t.type("echo back\r")
+seen = t.expect(rb"back\r?\n")
+seen += t.expect(PROMPT)
+assert b"Interrupt me" not in seen, "question left as the prompt: %r" % seen
+
 # GETOK: y, n, and an empty answer that is asked again.
 t.type("getok {Go on\\? }\r")
 t.expect(rb"Go on\? ")
