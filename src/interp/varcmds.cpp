@@ -190,6 +190,8 @@ int doask(int cx) {
   char *s;
   int x;
   if (cx == 69 || cx == 132) {
+    x = cmtxt("", "", &s, nullptr);
+    if (x < 0) return x;
     conprintf("?Sorry, the READ command is not available yet\n");
     success = 0;
     return 0;

@@ -163,11 +163,12 @@ if b"not available" not in seen and b"?" not in seen.split(b"\n", 1)[-1]:
 
 # A command that fails at once still takes the rest of what was typed:
 # nothing of it runs as a command of its own.
-t.type("msleep 100\r")
-t.type("echo next\r")
-seen = t.expect(rb"\nnext\r?\n")
-assert b"macro name: \"100\"" not in seen, "rest of a failed command ran: %r" % seen
-t.expect(PROMPT)
+for cmd, tail in (("msleep 100", b"100"), ("read zqvar", b"zqvar")):
+    t.type(cmd + "\r")
+    t.type("echo next\r")
+    seen = t.expect(rb"\nnext\r?\n")
+    assert b"macro name: \"" + tail + b"\"" not in seen, "rest of a failed command ran: %r" % seen
+    t.expect(PROMPT)
 
 t.type("exit 5\r")
 _, st = os.waitpid(t.pid, 0)
