@@ -41,9 +41,11 @@ static const char *basenameof(const char *s) {
 }
 
 // Removes our lock when the program exits by any way that runs exit
-// handlers, but never in a child that inherited the state.
+// handlers, but never in a child that inherited the state. A lock seized
+// by another process has been warned about when the line was closed; it is
+// left alone here without a second warning.
 static void ttexitunlock(void) {
-  if (haslock && lockpid == (int)getpid()) ttunlck();
+  if (haslock && lockpid == (int)getpid() && ttrpid(flfnam) == lockpid) ttunlck();
 }
 
 int ttrpid(const char *name) {

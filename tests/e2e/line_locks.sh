@@ -92,7 +92,8 @@ SEIZER=$!
 sleep 0.3
 chmod 644 "$L/LCK..A"; ascii $LIVE >"$L/LCK..A"
 wait $SEIZER
-grep -q "Warning - Lockfile $L/LCK..A seized by pid $LIVE" "$T/seize.out" || fail "no seize warning: $(cat "$T/seize.out")"
+[ "$(grep -c "Warning - Lockfile $L/LCK..A seized by pid $LIVE" "$T/seize.out")" = 1 ] ||
+  fail "not one seize warning: $(cat "$T/seize.out")"
 [ "$(cat "$L/LCK..A")" = "$(printf '%10d' $LIVE)" ] || fail "a seized lock was removed"
 rm -f "$L"/*
 
