@@ -299,7 +299,8 @@ int docmd(int cx) {
     }
   }
   // Every other keyword is in the table; its handler is not built yet.
+  // The help topics ("function", "wildcards", ...) are no commands at all.
   for (int i = 0; i < ncmd; i++)
-    if (cmdtab[i].kwvalue == cx) return notyet(cx);
+    if (cmdtab[i].kwvalue == cx && !(cmdtab[i].flgs & KW_NOCOMPLETE)) return notyet(cx);
   return -2;
 }

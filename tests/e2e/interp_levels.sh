@@ -168,6 +168,22 @@ EOF
 sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/unbal.out"
 run_script unbal 0
 
+# --- help topics are no commands
+printf '%s\n' 'function' 'wildcards' 'echo status=\v(status)' 'exit 0' > "$XB_TMP/topics.xb"
+cat > "$XB_TMP/topics.out" <<'EOF'
+?Invalid: function
+Command stack:
+  1. File  : XBTMP/topics.xb (line 1)
+  0. Prompt: (top level)
+?Invalid: wildcards
+Command stack:
+  1. File  : XBTMP/topics.xb (line 2)
+  0. Prompt: (top level)
+status=1
+EOF
+sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/topics.out"
+run_script topics 0
+
 # --- SET TAKE ERROR ends the file at the first failure; the caller goes on
 cat > "$XB_TMP/takerr.xb" <<'EOF'
 take inner.xb
