@@ -94,6 +94,9 @@ static void percommand(void) {
     fnrpath = 4;
     fnrpathsw = 0;
   }
+  remfile = 0;
+  remappd = 0;
+  rempipe = 0;
   makestr(&send_moveto, dfsndmoveto);
   makestr(&recv_moveto, dfrcvmoveto);
   makestr(&sndrenameto, dfsndrenameto);

@@ -35,6 +35,7 @@ extern int usrcancel, fatalio;
 extern int prefixlevel;     // control-prefixing level
 extern char *send_moveto, *sndrenameto;
 extern char *dfsndmoveto, *dfrcvmoveto, *dfsndrenameto, *dfrcvrenameto;
+extern int remfile, rempipe, remappd;  // a REMOTE reply goes to a file or command
 extern int ixdbopen;        // the session database is open
 int slotstate(int state, const char *s1, const char *s2, const char *s3);
 extern const char *platname; // platform text

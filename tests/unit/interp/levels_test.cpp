@@ -11,6 +11,7 @@
 #include "interp/interp.h"
 
 extern int quiet;
+extern int remfile, rempipe, remappd;
 
 namespace {
 
@@ -164,6 +165,18 @@ TEST(InterpWords, BracedWords) {
   EXPECT_STREQ(w[3], "d{e f}g");
   EXPECT_STREQ(w[4], "x {y} z");
   EXPECT_EQ(w[5], nullptr);
+}
+
+// The settings one REMOTE command sets for its reply last for that command
+// only: the command loop clears them before the next one.
+TEST(InterpLoop, ReplyDestinationIsClearedBeforeEachCommand) {
+  setup();
+  remfile = rempipe = remappd = 1;
+  char name[] = "t_loopreset", def[] = "define t_loopreset2 x";
+  domac(name, def, 0);
+  EXPECT_EQ(remfile, 0);
+  EXPECT_EQ(rempipe, 0);
+  EXPECT_EQ(remappd, 0);
 }
 
 }  // namespace
