@@ -272,7 +272,10 @@ long shocps(int pct, long size, long done) {
 }
 
 static void setlast(char *dst, const char *s, int row) {
-  snprintf(dst, 200, "%s", s ? s : "");
+  if (!s) s = "";
+  size_t n = strnlen(s, sizeof lastmsg - 1);  // both last-text buffers are this long
+  memcpy(dst, s, n);
+  dst[n] = 0;
   atvis(row, VCOL, dst);
 }
 

@@ -62,6 +62,7 @@ void filestats(void) {
 }
 
 void fstats(void) {
+  filestats();
   tfc += ffc;
   if (!cxseen && !czseen && !discard && what && !epktmsg[0] && tralog && tlogfmt)
     tlog(5, (char *)" complete, size", (char *)"", ffc);

@@ -52,7 +52,7 @@ void errpkt(const char *msg) {
     timint = rcvtimo = rtimo;
   }
   if (what == W_RECV && wslots > 1 && (!server || justone)) {
-    if (havedisplay()) screen(XSCR_ST, 10, 0, (char *)"Draining incoming packets, wait...");
+    if (havedisplay()) screen(XSCR_ST, XST_MSG, 0, (char *)"Draining incoming packets, wait...");
     double last = gftimer();
     for (;;) {
       msleep(50);
@@ -65,7 +65,7 @@ void errpkt(const char *msg) {
       if (rsn >= 0) freerpkt(rsn);
       if (havedisplay()) screen(XSCR_PT, (char)x, rsn, (char *)"");
     }
-    if (havedisplay()) screen(XSCR_ST, 10, 0, (char *)"Drain complete.");
+    if (havedisplay()) screen(XSCR_ST, XST_MSG, 0, (char *)"Drain complete.");
   }
   if (what <= 15) xitsta |= what;
   success = 0;

@@ -187,7 +187,9 @@ TEST_F(CodecTest, RoundTripEveryPrefixLevel) {
       lpcapu = sz > 94;
       binary = 1;
       EXPECT_EQ(decodeall(encode(bin)), bin) << k.level << k.rpt << k.ebq << k.ls << " " << sz;
-      if (!k.ls) EXPECT_EQ(decodeall(encode(bin, true)), bin) << "fast " << k.level;
+      if (!k.ls) {
+        EXPECT_EQ(decodeall(encode(bin, true)), bin) << "fast " << k.level;
+      }
       binary = 0;
       EXPECT_EQ(decodeall(encode(text)), text) << "text " << k.level << k.rpt << k.ebq << k.ls;
     }
@@ -243,7 +245,9 @@ std::string filetrip(const std::string &src, bool fast) {
   unlink(out);
   back.resize(got);
   EXPECT_EQ(ffc, (long)back.size());
-  if (back == src) EXPECT_EQ(crc16, sent);
+  if (back == src) {
+    EXPECT_EQ(crc16, sent);
+  }
   return back;
 }
 }  // namespace

@@ -313,6 +313,8 @@ TEST_F(DisplayKeys, HelpAndStatusReport) {
                    "E to send Error packet, Ctrl-C to quit immediately: ");
   fsize = 4000;
   ffc = 1000;
+  scr(SCR_FILE, 0, 0, "f");  // a new file: no size left from an earlier one
+  out();
   EXPECT_EQ(key('\001'), 0);  // Ctrl-A
   std::string s = out();
   for (const char *l : {"Status report:\n", " file type: binary\n", " file number: 1\n",

@@ -79,6 +79,12 @@ inline int wseq(const std::string &p) { return p.size() > 2 ? (unsigned char)p[2
 
 class PacketEnv : public ::testing::Test {
  protected:
+  // The activity is put back when the test ends, whatever its own TearDown
+  // does, so that tests after it see the program's value.
+  struct KeepWhat {
+    int v = what;
+    ~KeepWhat() { what = v; }
+  } keepwhat;
   void SetUp() override {
     static bool bufs = false;
     if (!bufs) {

@@ -1,5 +1,6 @@
 // Request packets (GET variants, the O packets of the extended GET, command
 // packets, the error packet) and the packet log with its masked password.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -121,13 +122,52 @@ TEST_F(PacketRequest, CommandAndErrorPackets) {
   EXPECT_TRUE(xitsta & W_RECV);
   EXPECT_EQ(czseen, 1);
   czseen = 0;
-  // With a window it reads what keeps coming until a timeout.
+  // With a window it reads what keeps coming until a timeout, and the crt
+  // display shows the drain as status messages.
   window(4);
   getsbuf(0);
+  int svstyle = fxdstyle, svbg = backgrd;
+  local = 1;
+  backgrd = 0;
+  fxdstyle = 3;
+  char path[] = "/tmp/xb-drainXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  fflush(stdout);
+  int svout = dup(1);
+  dup2(fd, 1);
   errpkt("Cancelled");
+  fflush(stdout);
+  dup2(svout, 1);
+  close(svout);
+  local = 0;
+  backgrd = svbg;
+  fxdstyle = svstyle;
+  std::string shown(4096, 0);
+  shown.resize((size_t)std::max<ssize_t>(0, pread(fd, shown.data(), shown.size(), 0)));
+  close(fd);
+  unlink(path);
   EXPECT_TRUE(inq.empty());
+  EXPECT_NE(shown.find("Draining incoming packets, wait..."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Drain complete."), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("bad status"), std::string::npos) << shown;
   czseen = 0;
   window(1);
+}
+
+// The end of a file's data gives it its time and rate.
+TEST_F(PacketRequest, FileFiguresAtTheEnd) {
+  long svtfc = tfc, svffc = ffc;
+  fsecs = 0;
+  filecps = 0;
+  fstart();
+  ffc = 1000;
+  fstats();
+  EXPECT_GE(fsecs, 0.005);
+  EXPECT_GT(filecps, 0);
+  EXPECT_EQ(tfc, svtfc + 1000);
+  tfc = svtfc;
+  ffc = svffc;
 }
 
 TEST_F(PacketRequest, PacketLogLinesAndMaskedPassword) {
