@@ -131,6 +131,9 @@ static int retrycmd(void) {
 int parser(int m) {
   what = W_COMMAND;
   if (ixdbopen) slotstate(W_COMMAND, "COMMAND PROMPT", "", "");
+  // The prompt of a Telnet session: local on a Telnet connection, or the
+  // Telnet server's side.
+  int tnprompt = (local && network && ttnproto == NP_TELNET) || (!local && sstelnet);
   if (cmdsource() == 0) concb((char)escape);
   if (tmpdirset) {
     zchdir(savedcwd);
@@ -149,6 +152,14 @@ int parser(int m) {
 
   while (sstate == 0) {
     xbsafepoint();  // a script that loops without waiting can be interrupted
+    // Back at command level: tell the peer that our file-transfer server
+    // has stopped.
+    {
+      const tnoptrec &xo = tnopttab[tnoptindex(TELOPT_XAMBER)];
+      if (xo.me_on && xo.me_start &&
+          ((local && cmdsource() == 0 && tnprompt) || (!local && !cmdadl)))
+        tn_sxsb(XA_STOP);
+    }
     percommand();
     if (wasclosed) {
       int x = macrolist ? mlook(macrolist, (char *)"on_close", macrocount) : -1;

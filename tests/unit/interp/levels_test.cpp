@@ -7,8 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include <sys/socket.h>
+
 #include "cmdparse/cmdparse.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
+#include "sys/line.h"
 
 extern int quiet;
 extern int remfile, rempipe, remappd;
@@ -177,6 +181,38 @@ TEST(InterpLoop, ReplyDestinationIsClearedBeforeEachCommand) {
   EXPECT_EQ(remfile, 0);
   EXPECT_EQ(rempipe, 0);
   EXPECT_EQ(remappd, 0);
+}
+
+// Back at command level with this side's file-transfer server announced on
+// the Xamber Telnet option, the loop tells the peer that it has stopped.
+TEST(InterpLoop, ServerStopIsSentToTheTelnetPeer) {
+  setup();
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  int sfd = ttyfd, snet = network, sloc = local, sproto = ttnproto, sadl = cmdadl;
+  ttyfd = sv[0];
+  network = 1;
+  local = 0;
+  ttnproto = NP_TELNET;
+  cmdadl = 0;
+  tnoptrec &xo = tnopttab[tnoptindex(TELOPT_XAMBER)];
+  xo.me_on = 1;
+  xo.me_start = 1;
+  char name[] = "t_srvstop", def[] = "define t_srvstop2 x";
+  domac(name, def, 0);
+  EXPECT_EQ(xo.me_start, 0);
+  unsigned char got[6] = {0};
+  EXPECT_EQ(read(sv[1], got, 6), 6);
+  const unsigned char want[6] = {255, 250, TELOPT_XAMBER, XA_STOP, 255, 240};
+  EXPECT_EQ(memcmp(got, want, 6), 0);
+  xo.me_on = 0;
+  ttyfd = sfd;
+  network = snet;
+  local = sloc;
+  ttnproto = sproto;
+  cmdadl = sadl;
+  close(sv[0]);
+  close(sv[1]);
 }
 
 }  // namespace
