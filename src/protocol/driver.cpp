@@ -92,7 +92,7 @@ static std::vector<std::string> extnames(void) {
 static const int BINOPT = 0;
 
 // The exit-status bit of an operation by its start letter.
-static int startbits(char x) {
+int startbits(char x) {
   switch (x) {
     case 's': return W_SEND;
     case 'v': case 'r': case 'h': case 'j': case 'o': return W_RECV;

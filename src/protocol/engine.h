@@ -58,6 +58,7 @@ int allowed(int sw);
 extern int sv_binary, sv_fncnv, sv_bctr, sv_slowstart, sv_tcharset,
     sv_fcharset;
 void proto(void);
+int startbits(char letter);  // the exit-status bit of an operation by its start letter
 void xxproto(void);
 int sgetinit(int reget, int xget);
 void ftreset(void);

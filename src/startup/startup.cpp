@@ -199,7 +199,9 @@ static void cmdlineaction(void) {
   if (sstate) {
     if (localxfer) concb((char)escape);
     setint();
-    cc_execute(&cmdjmp, runaction, intraction);
+    // An action cut short by an interrupt did not succeed: its bit goes
+    // into the exit status.
+    if (cc_execute(&cmdjmp, runaction, intraction) < 0) xitsta |= startbits((char)action);
   }
   if ((connafter || action) && !stayflag) doexit(0, xitsta);
   if (local) {
