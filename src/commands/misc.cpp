@@ -149,6 +149,9 @@ int hupok(int closing) {
 }
 
 int xbnotyet(const char *what) {
+  char *rest;
+  int x = cmtxt("", "", &rest, nullptr);  // the rest of the command goes with it
+  if (x < 0) return x;
   conprintf("?Sorry, %s is not available yet\n", what);
   success = 0;
   return -9;
