@@ -97,7 +97,7 @@ void tstats(void) {
   char secs[32];
   int one = filcnt == 1;
   snprintf(secs, sizeof secs, "%0.3f", one ? fsecs : tsecs);
-  tlog(6, (char *)" elapsed time (seconds)  ", secs, 0);
+  tlog(6, (char *)" elapsed time (seconds)  :", secs, 0);  // lined up with the ": n" lines
   tlog(5, (char *)" effective data rate     ", nullptr, one ? filecps : xfercps);
   tlog(4, (char *)"", nullptr, 0);
 }

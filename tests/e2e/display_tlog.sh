@@ -46,6 +46,15 @@ has "$XB_TMP/r.log" " complete, size: 6"
 has "$XB_TMP/r.log" "Collision action: discard"
 hasre "$XB_TMP/r.log" "^ refused: .*b\.bin$"
 cmp -s "$S/a.txt" "$R/a.txt" || fail "verbose run: a.txt not received"
+# One file: no file count, and the file's own time and rate (taken as its
+# data ends, with no display running).
+run "$XB_TMP/r1.log" 1 "$XB_TMP/s1.log" 1 a.txt
+for l in "$XB_TMP/s1.log" "$XB_TMP/r1.log"; do
+  grep -q "files transferred" "$l" && { cat "$l" >&2; fail "$l: a file count for one file"; }
+  hasre "$l" "^ elapsed time \(seconds\)  : ?[0-9]+\.[0-9]{3}$"
+  grep -q "^ elapsed time (seconds)  : *0\.000$" "$l" && { cat "$l" >&2; fail "$l: no time"; }
+  hasre "$l" "^ effective data rate     : [1-9][0-9]*$"
+done
 
 # Brief, the sender's log through a command.
 D8='[0-9]{8},[0-9]{2}:[0-9]{2}:[0-9]{2}'
