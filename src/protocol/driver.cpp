@@ -101,6 +101,29 @@ int startbits(char x) {
   }
 }
 
+// Puts back what one transfer may have changed: what the peer's send-init
+// lowered and the settings the transfer saved.
+static void putback(int savpatterns) {
+  patterns = savpatterns;
+  streaming = 0;
+  urclear = 0;
+  xfer_restore(&peerlowered);
+  slowstart = sv_slowstart;
+  if (sv_timint != -1) {
+    timint = sv_timint;
+    sv_timint = -1;
+  }
+  recursive = sv_recursive;
+  fnspath = sv_fnspath;
+  if (sv_bctr != -1) {
+    bctr = sv_bctr;
+    sv_bctr = -1;
+  }
+  fncnv = sv_fncnv;
+  binary = sv_binary;
+  pipesend = 0;
+}
+
 void proto(void) {
   char letter = sstate;
   int savpatterns = patterns;
@@ -161,7 +184,12 @@ void proto(void) {
   quogran = 0;
   if (!skip) {
     if (xferintr == 0) connoi();
-    xxproto();
+    try {
+      xxproto();
+    } catch (XbJump &) {
+      putback(savpatterns);  // an interrupted transfer leaves no setting behind
+      throw;
+    }
   }
   xferstat = success;
   kactive = 0;
@@ -183,9 +211,6 @@ void proto(void) {
     }
     if (sent) tn_wait("proto reset binary mode");
   }
-  patterns = savpatterns;
-  streaming = 0;
-  urclear = 0;
   if (!success) {
     // An operation that failed before it got going (no line, no server)
     // still shows in the exit status by its kind.
@@ -194,22 +219,7 @@ void proto(void) {
     xitsta |= w;
     tl(6, " failed:", epktmsg, 0);
   }
-  // What the peer's send-init lowered for this transfer goes back.
-  xfer_restore(&peerlowered);
-  slowstart = sv_slowstart;
-  if (sv_timint != -1) {
-    timint = sv_timint;
-    sv_timint = -1;
-  }
-  recursive = sv_recursive;
-  fnspath = sv_fnspath;
-  if (sv_bctr != -1) {
-    bctr = sv_bctr;
-    sv_bctr = -1;
-  }
-  fncnv = sv_fncnv;
-  binary = sv_binary;
-  pipesend = 0;
+  putback(savpatterns);
 }
 
 // The command that starts the far end's side, with its line end.
