@@ -33,15 +33,7 @@ int dodo(int index, char *args, int flags) {
   macptr[maclvl] = text;
   ip_makestr(&macargtext[maclvl], args);
   cmdlvl++;
-  ifcmd[cmdlvl] = 0;
-  iftest[cmdlvl] = 0;
-  count[cmdlvl] = count[cmdlvl - 1];
-  intime[cmdlvl] = intime[cmdlvl - 1];
-  inpcas[cmdlvl] = inpcas[cmdlvl - 1];
-  takerr[cmdlvl] = takerr[cmdlvl - 1];
-  merror[cmdlvl] = merror[cmdlvl - 1];
-  xquiet[cmdlvl] = quiet;
-  cmdstk[cmdlvl] = {CMD_MD, maclvl, flags & ~0x10};
+  newlevel(CMD_MD, maclvl, flags & ~0x10);
   if (!(flags & 0x10)) {
     free(mrval[maclvl]);
     mrval[maclvl] = nullptr;

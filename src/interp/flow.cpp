@@ -44,15 +44,7 @@ int dotake(char *file) {
     return 0;
   }
   ip_makestr(&takename[tlevel], file);
-  ifcmd[cmdlvl] = 0;
-  iftest[cmdlvl] = 0;
-  count[cmdlvl] = count[cmdlvl - 1];
-  intime[cmdlvl] = intime[cmdlvl - 1];
-  inpcas[cmdlvl] = inpcas[cmdlvl - 1];
-  takerr[cmdlvl] = takerr[cmdlvl - 1];
-  merror[cmdlvl] = merror[cmdlvl - 1];
-  xquiet[cmdlvl] = quiet;
-  cmdstk[cmdlvl] = {CMD_TF, tlevel, cmdstk[cmdlvl - 1].flags};
+  newlevel(CMD_TF, tlevel, cmdstk[cmdlvl - 1].flags);
   if (tra_cmd) conprintf("[%d] +F: \"%s\"\n", cmdlvl, file);
   return 1;
 }

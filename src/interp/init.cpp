@@ -60,15 +60,7 @@ static void pushinit(FILE *fp, const char *path) {
   takelnum[0] = 0;
   ip_makestr(&takename[0], path);
   cmdlvl++;
-  ifcmd[cmdlvl] = 0;
-  iftest[cmdlvl] = 0;
-  count[cmdlvl] = count[cmdlvl - 1];
-  intime[cmdlvl] = intime[cmdlvl - 1];
-  inpcas[cmdlvl] = inpcas[cmdlvl - 1];
-  takerr[cmdlvl] = takerr[cmdlvl - 1];
-  merror[cmdlvl] = merror[cmdlvl - 1];
-  xquiet[cmdlvl] = quiet;
-  cmdstk[cmdlvl] = {CMD_TF, 0, 0};
+  newlevel(CMD_TF, 0, 0);
 }
 
 void doinit(void) {

@@ -67,6 +67,7 @@ void cmdini(void);
 int cmdsource(void);
 int getncm(char *buf, int n);
 int getnct(char *buf, int n, FILE *fp, int dirfile);
+void newlevel(int src, int lvl, int flags);  // the new level cmdlvl, settings from the one below
 int popclvl(void);
 int popall(void);
 void showstack(void);

@@ -402,6 +402,20 @@ static void restoreargview(void) {
   }
 }
 
+// Sets up the new level cmdlvl: its per-level settings come from the level
+// below it, and it records where its commands come from.
+void newlevel(int src, int lvl, int flags) {
+  ifcmd[cmdlvl] = 0;
+  iftest[cmdlvl] = 0;
+  count[cmdlvl] = count[cmdlvl - 1];
+  intime[cmdlvl] = intime[cmdlvl - 1];
+  inpcas[cmdlvl] = inpcas[cmdlvl - 1];
+  takerr[cmdlvl] = takerr[cmdlvl - 1];
+  merror[cmdlvl] = merror[cmdlvl - 1];
+  xquiet[cmdlvl] = quiet;
+  cmdstk[cmdlvl] = {src, lvl, flags};
+}
+
 int popclvl(void) {
   if (cmdlvl <= 0) {
     cmdlvl = 0;
