@@ -69,7 +69,7 @@ extern long sndsmaller, sndlarger;
 extern int sndnobackup;
 extern int byeclose;
 extern int epktsent;
-extern int srvidleflg;
+extern int srvidleto;
 extern int xitsta, success;
 extern long speed;
 extern char linename[];    // the line's name as given to SET LINE or SET HOST

@@ -33,7 +33,7 @@ extern int pktlog;         // the packet log is open
 
 // Transfer state kept elsewhere.
 extern int xferfailed, fatalio, usrcancel;
-extern int srvidleflg;     // the server's idle limit expired
+extern int srvidleto;     // the server's idle limit expired
 extern int remfile;        // a REMOTE reply goes to a file or command
 extern int recursive;
 extern int xfermode;       // 0 automatic, 1 manual

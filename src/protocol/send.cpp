@@ -12,6 +12,8 @@ int sndsrc = 0;
 int nfils = 0;
 char **cmlist = nullptr;
 int pipesend = 0;
+long ffc = 0;                 // bytes of the current file sent so far
+char **sendarray = nullptr;   // SEND /ARRAY: the array's elements
 char filnam[1024];
 long fsize = -1;
 int filcnt = 0, filskipped = 0;

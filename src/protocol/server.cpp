@@ -15,6 +15,7 @@ int en_get = 3, en_send = 3, en_mail = 3, en_print = 3, en_cd = 3, en_copy = 3,
 int x_login = 0, x_logged = 0;
 int g_fncact = -1;
 int justone = 0, srvexit = 0;
+int srvidleto = 0;  // the server's idle limit expired
 
 int decodesrv(void) {
   static char *lim;
@@ -65,12 +66,12 @@ int rcv_s_pkt(void) {
 
 int srv_timeout(void) {
   int orit = 0;
-  if (srvidleflg) {
+  if (srvidleto) {
     if (inserver) {
       conprintf("\r\nIXSD IDLE TIMEOUT: %d sec\r\n", srvidle);
       doexit(0, xitsta);
     }
-    srvidleflg = 0;
+    srvidleto = 0;
     conprintf("\r\nSERVER IDLE TIMEOUT: %d sec\r\n", srvidle);
     orit = 1;
   } else if (fatalio) {

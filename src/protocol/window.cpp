@@ -590,7 +590,7 @@ static int input_recv(void) {
     }
     if (type == 'T') {
       if (server && srvidle > 0) {
-        srvidleflg = 1;
+        srvidleto = 1;
         return 'q';
       }
       rcvtimo++;

@@ -22,8 +22,6 @@ __attribute__((weak)) int ksactive = 0;
 __attribute__((weak)) int xbxlogging = 0;
 __attribute__((weak)) int xbxsyslog = 0;
 __attribute__((weak)) int z_lasterr = 0;
-__attribute__((weak)) int inserver = 0;
-__attribute__((weak)) int sstelnet = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
 __attribute__((weak)) int isvarref(const char *) { return 0; }
@@ -193,9 +191,6 @@ __attribute__((weak)) int noherald = 0;
 __attribute__((weak)) int slotstate(int, const char *, const char *, const char *) { return 0; }
 
 // ---- Read by the packet engine (protocol/); owners complete ----
-__attribute__((weak)) long ffc = 0;                // transfer engine (sending)
-__attribute__((weak)) char **sendarray = nullptr;  // transfer engine (SEND /ARRAY)
-__attribute__((weak)) int srvidleflg = 0;          // transfer engine (server idle limit)
 __attribute__((weak)) int filemask = 0xFF;         // SET FILE BYTESIZE (0xFF or 0x7F)
 __attribute__((weak)) char ksbuf[96];              // autodownload detector's packet
 
