@@ -20,6 +20,9 @@ pair_down() {
   [ -n "$XB_SOCAT_PID" ] && kill "$XB_SOCAT_PID" 2>/dev/null
   wait "$XB_SOCAT_PID" 2>/dev/null
   XB_SOCAT_PID=
+  # A side killed on purpose (kill -9) leaves its lock behind: the links'
+  # names are this run's own, so their locks go with the pair.
+  rm -f "/var/lock/LCK..${PA##*/}" "/var/lock/LCK..${PB##*/}"
 }
 trap 'pair_down; rm -rf "$XB_TMP"' EXIT
 
