@@ -28,8 +28,18 @@ static void maskpass(char *t, int len) {
   if (end > len) end = len;
   if (d >= end || t[d] != 'I') return;
   int pos = d + 1;
-  if (pos < end) pos += 1 + unchar(t[pos]);   // skip the user name
-  if (pos < d + 1) pos = d + 1;
+  if (pos < end) {
+    // The user name is kept when its encoded form is its plain text;
+    // a prefix or a repeat count in it would move the password, so then
+    // everything from the name on is masked.
+    int n = unchar(t[pos]);
+    bool plain = n >= 0 && n <= 94 && pos + 1 + n <= end;
+    for (int i = pos + 1; plain && i < pos + 1 + n; i++) {
+      int c = (unsigned char)t[i];
+      if (c == ctlq || c == myctlq || c == ebq || c == rptq || c == myrptq) plain = false;
+    }
+    if (plain) pos += 1 + n;
+  }
   for (int i = pos; i < end; i++) t[i] = '*';
 }
 

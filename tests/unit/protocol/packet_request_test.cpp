@@ -183,14 +183,22 @@ TEST_F(PacketRequest, PacketLogLinesAndMaskedPassword) {
   // A login request: G, I, user "bob", password "secret".
   std::string login = std::string("I") + (char)tochar(3) + "bob" + (char)tochar(6) + "secret";
   spack('G', 6, (int)login.size(), login.data());
+  // User "aaaaaaaa" sent as a repeat count: its encoded form is shorter
+  // than its length field says.
+  std::string runlogin = std::string("I") + (char)tochar(8) + "~" + (char)tochar(8) + "a" +
+                         (char)tochar(6) + "secret";
+  spack('G', 7, (int)runlogin.size(), runlogin.data());
   pktlog = svlog;
   zclose(ZPACKETL);
   std::ifstream in(path);
-  std::string l1, l2, l3;
+  std::string l1, l2, l3, l4;
   std::getline(in, l1);
   std::getline(in, l2);
   std::getline(in, l3);
+  std::getline(in, l4);
   unlink(path);
+  EXPECT_EQ(l4.find("secr"), std::string::npos) << l4;
+  EXPECT_EQ(l4.find("ecret"), std::string::npos) << l4;
   EXPECT_TRUE(std::regex_match(l1, std::regex("s-05-[0-5][0-9]-\x01.%Dhello.")));
   EXPECT_TRUE(std::regex_match(l2, std::regex("r-xx-[0-5][0-9]-<timeout>")));
   EXPECT_EQ(l3.find("secret"), std::string::npos);
