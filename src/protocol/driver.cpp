@@ -186,7 +186,13 @@ void proto(void) {
     if (xferintr == 0) connoi();
     try {
       xxproto();
-    } catch (XbJump &) {
+    } catch (XbJump &j) {
+      // Ctrl-C abandons the transfer: the peer is told at once instead of
+      // finding out through its retries.
+      if (j.sig == SIGINT && ttyfd >= 0 && data && (what & (W_SEND | W_RECV | W_REMOTE))) {
+        int len = encstr("User cancelled.");
+        if (len >= 0) spack('E', pktnum, len, data);
+      }
       putback(savpatterns);  // an interrupted transfer leaves no setting behind
       throw;
     }
