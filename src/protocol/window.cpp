@@ -436,19 +436,26 @@ static int readfail(int x, int receiving) {
   return failerr("Receive window full");
 }
 
+// What every round of input looks at first: a broken connection, and a
+// start letter left for the state machine. 0 when neither.
+static int inputfirst(void) {
+  if (pkt_chkfn() < 0) {
+    debug(F100, "input CONNECTION BROKEN", "", 0);
+    fatalio = 1;
+    return 'q';
+  }
+  if (sstate) {
+    int x = (unsigned char)sstate;
+    sstate = 0;
+    pkterrs = 0;
+    return x;
+  }
+  return 0;
+}
+
 static int input_send(void) {
   for (;;) {
-    if (pkt_chkfn() < 0) {
-      debug(F100, "input CONNECTION BROKEN", "", 0);
-      fatalio = 1;
-      return 'q';
-    }
-    if (sstate) {
-      int x = (unsigned char)sstate;
-      sstate = 0;
-      pkterrs = 0;
-      return x;
-    }
+    if (int x = inputfirst()) return x;
     if (streaming && sndtyp == 'D') {
       // Nothing waits for acknowledgements: the event is a Y for winlo
       // unless something worth a packet has arrived.
@@ -554,17 +561,7 @@ static int lasttype(int n) {
 
 static int input_recv(void) {
   for (;;) {
-    if (pkt_chkfn() < 0) {
-      debug(F100, "input CONNECTION BROKEN", "", 0);
-      fatalio = 1;
-      return 'q';
-    }
-    if (sstate) {
-      int x = (unsigned char)sstate;
-      sstate = 0;
-      pkterrs = 0;
-      return x;
-    }
+    if (int x = inputfirst()) return x;
     if (wslots > 1 && rseqtbl[winlo] >= 0) {
       int k = rseqtbl[winlo];
       rsn = winlo;
