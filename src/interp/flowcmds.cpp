@@ -299,20 +299,7 @@ int doevaluate(int cx) {
   char *s;
   int x;
   if (!evalold) {
-    x = cmfld("Variable name", "", &s, cx == 207 ? xbzzeval : nullptr);
-    if (x == -3) {
-      conprintf("?Variable name required\n");
-      return -9;
-    }
-    if (x < 0) return x;
-    const char *nm = s;
-    if (nm[0] == '\\' && (nm[1] == '%' || nm[1] == '&')) nm++;
-    ip_strncpy(name, nm, sizeof name);
-    if (name[0] == '%' || name[0] == '&') {
-      int l, sub;
-      x = parsevar(name, &l, &sub);
-      if (x < 0) return x;
-    }
+    if ((x = cmvarname(name, sizeof name, cx == 207 ? xbzzeval : nullptr)) < 0) return x;
   }
   x = cmtxt("Integer arithmetic expression", "", &s, xbzzeval);
   if (x < 0) return x;

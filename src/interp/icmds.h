@@ -1,7 +1,10 @@
 // Command handlers of the interpreter that only the dispatcher calls.
 #pragma once
+#include <cstddef>
+#include "cmdparse/cmdparse.h"
 
 const char *cmdname(int cx);   // a command code's keyword
+int cmvarname(char *name, size_t n, xx_strp f);  // a variable-name field
 int docomment(void);           // #, ;, COMMENT
 int dolabel(void);             // :label
 int dodocmd(void);             // DO, and a word that is no command

@@ -182,6 +182,28 @@ int doincr(int cx) {
   return 1;
 }
 
+// Reads a variable-name field into name (n bytes): "\\%x" and "\\&a[]" are
+// taken without their backslash, and a variable reference must be valid.
+// 0, or the parser's code (-9 after "?Variable name required").
+int cmvarname(char *name, size_t n, xx_strp f) {
+  char *s;
+  int x = cmfld("Variable name", "", &s, f);
+  if (x == -3) {
+    conprintf("?Variable name required\n");
+    return -9;
+  }
+  if (x < 0) return x;
+  const char *nm = s;
+  if (nm[0] == '\\' && (nm[1] == '%' || nm[1] == '&')) nm++;
+  ip_strncpy(name, nm, (int)n);
+  if (name[0] == '%' || name[0] == '&') {
+    int l, sub;
+    x = parsevar(name, &l, &sub);
+    if (x < 0) return x;
+  }
+  return 0;
+}
+
 static kwentry yesnotab[] = {{"no", 0, 0}, {"ok", 1, 0}, {"yes", 1, 0}};
 
 int doask(int cx) {
@@ -197,20 +219,7 @@ int doask(int cx) {
     return 0;
   }
   if (cx != 86) {
-    x = cmfld("Variable name", "", &s, nullptr);
-    if (x == -3) {
-      conprintf("?Variable name required\n");
-      return -9;
-    }
-    if (x < 0) return x;
-    const char *nm = s;
-    if (nm[0] == '\\' && (nm[1] == '%' || nm[1] == '&')) nm++;
-    ip_strncpy(name, nm, sizeof name);
-    if (name[0] == '%' || name[0] == '&') {
-      int l, sub;
-      x = parsevar(name, &l, &sub);
-      if (x < 0) return x;
-    }
+    if ((x = cmvarname(name, sizeof name, nullptr)) < 0) return x;
   }
   x = cmtxt("Prompt, enclose in { braces } to preserve\nleading and trailing spaces, precede question mark with backslash (\\).",
             "", &s, xbzzeval);
