@@ -64,7 +64,7 @@ static int xbrunproto(const char *tmpl, const std::vector<std::string> &names) {
 }
 
 // The names an external sender gets: the list of the command, wildcards
-// expanded here, or the one specification.
+// expanded here, or the one name pattern.
 static std::vector<std::string> extnames(void) {
   std::vector<std::string> v;
   auto add = [&v](const char *spec) {
@@ -434,7 +434,7 @@ static int olen(const char *&p, int letter) {
   return n;
 }
 
-static char getspec[1024];   // the file specification of the GET
+static char getspec[1024];   // the file names the GET asked for
 static int opktdone = 0;
 
 int sgetinit(int reget, int xget) {

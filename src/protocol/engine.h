@@ -78,7 +78,7 @@ extern int gnf_binary;
 extern char *lastsent;
 extern int draining;
 extern int stdinf;        // sending from standard input
-extern int havefs;        // a GET named a file specification
+extern int havefs;        // a GET named the files it wants
 extern int moving;        // SEND /DELETE or GET /DELETE
 extern long calibrate;
 extern int xflg;          // the current transfer is text for the screen (X)
