@@ -20,7 +20,10 @@ waitfor() {
 term() {
   local keys=$1; shift
   : > "$screen"
-  (eval "$keys") | timeout 40 script -qfec "$(printf '%q ' "$XAMBER" "$@"); echo \"[status \$?]\"" /dev/null >"$screen" 2>&1
+  # Keep the terminal's input open until the status is on the screen:
+  # script ends its session when its input ends, and could otherwise cut
+  # off the status line.
+  (eval "$keys"; waitfor "[status ") | timeout 40 script -qfec "$(printf '%q ' "$XAMBER" "$@"); echo \"[status \$?]\"" /dev/null >"$screen" 2>&1
   out=$(tr -d '\r' < "$screen")
   rc=$(printf '%s\n' "$out" | sed -n 's/.*\[status \([0-9]*\)\].*/\1/p' | tail -1)
 }
