@@ -248,13 +248,18 @@ int ttinl(char *dest, int max, int timo, int, int start, int turn) {
       long k = pktlen + 1 - i;
       if (k > my_count) k = my_count;
       if (k > max - 2 - i) k = max - 2 - i;
+      // A cancel character stops the copy: the loop takes it, to count it.
       const unsigned char *src = lineinbuf + my_pos + 1;
-      if (k > 0 && !(cancelchk && memchr(src, cancelchar, (size_t)k))) {
+      if (k > 0 && cancelchk) {
+        const void *cc = memchr(src, cancelchar, (size_t)k);
+        if (cc) k = (const unsigned char *)cc - src;
+      }
+      if (k > 0) {
         memcpy(dest + i, src, (size_t)k);
         my_pos += (int)k;
         my_count -= (int)k;
         i += (int)k;
-        if (cancelchk) ccn = 0;
+        ccn = 0;
       }
     }
   }
