@@ -18,9 +18,12 @@
 # Columns: MB/s = file bytes / wall seconds (10^6 bytes); done MB/s = file
 # bytes / seconds until the receiver had closed the file (its status-change
 # time), which leaves out what an end does after the file (remote mode's
-# half-second pause, the program's exit); x cat and x lrzsz
-# = that rate over the rate of cat / lrzsz for the same data on the same
-# channel in this run; CPU A and CPU B = user + system seconds of the
+# half-second pause, the program's exit); file MB/s = file bytes / seconds
+# from the received file's creation to its last change, the time the data
+# itself took (without the pauses before and after the file that the
+# protocol asks for); x cat and x lrzsz = MB/s over the rate of cat / lrzsz
+# for the same data on the same channel in this run, f x cat and f x lrzsz
+# the same for file MB/s; CPU A and CPU B = user + system seconds of the
 # sending and the receiving side; wire/B = bytes on the wire in both
 # directions per byte of file, taken from the kernel's write counters of
 # the two processes: everything the sender wrote plus everything the
@@ -103,7 +106,10 @@ run_case() {
     if [ -f "$rf" ]; then
       local d
       d=$(awk -v c="$(stat -c %.9Z "$rf")" -v t="$t0" 'BEGIN{printf "%.3f", c - t - 0.3}')
-      sed -i "s/\$/ done=$d/" "$W/rep"
+      # From the file's creation to its last change: the time the data
+      # itself took, without what each end does before and after the file.
+      fs=$(awk -v c="$(stat -c %.9Z "$rf")" -v b="$(stat -c %.9W "$rf")" 'BEGIN{if (b > 0) printf "%.3f", c - b}')
+      sed -i "s/\$/ done=$d file=$fs/" "$W/rep"
     fi
     if ! cmp -s "$file" "$rf"; then
       echo "  ($1 on $kind: file not delivered intact: $(cat "$W/rep"))" >&2
@@ -133,29 +139,38 @@ xb_cmds() {  # xb_cmds KIND FILE OPTIONS: sets A and B
 
 printf '%s\n' "set streaming off" >"$W/nostream.ini"
 rows=()
-declare -A rate
+declare -A rate frate
 add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
   local ch=$1 data=$2 name=$3 size=$4
   if [ ! -s "$W/best" ]; then
-    rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "$name" "$((size / 1048576))" "failed" "" "" "" "" "" "")")
+    rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "$name" "$((size / 1048576))" "failed" "" "" "" "" "" "" "" "" "")")
     return
   fi
   local r
   r=$(awk -v s="$size" -v w="$(field wall "$W/best")" 'BEGIN{printf "%.1f", s / w / 1e6}')
   rate["$ch/$data/$name"]=$r
   local c=${rate["$ch/$data/cat"]:-} l=${rate["$ch/$data/lrzsz sz -> rz"]:-}
+  local fc=${frate["$ch/$data/cat"]:-} fl=${frate["$ch/$data/lrzsz sz -> rz"]:-}
   local xc xl
   xc=$(awk -v r="$r" -v c="$c" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
   xl=$(awk -v r="$r" -v c="$l" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
-  local dr
+  local dr fr
   dr=$(awk -v s="$size" -v d="$(field done "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
+  fr=$(awk -v s="$size" -v d="$(field file "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
+  # cat's file is made by the shell before any data comes: its whole run
+  # is the data's time.
+  [ "$name" = cat ] && fr=$dr
+  frate["$ch/$data/$name"]=$fr
+  local fxc fxl
+  fxc=$(awk -v r="$fr" -v c="$fc" 'BEGIN{if (c > 0 && r > 0) printf "%.2f", r / c}')
+  fxl=$(awk -v r="$fr" -v c="$fl" 'BEGIN{if (c > 0 && r > 0) printf "%.2f", r / c}')
   local cpua cpub wire
   cpua=$(awk -v u="$(field a_user "$W/best")" -v s="$(field a_sys "$W/best")" 'BEGIN{printf "%.2f", u + s}')
   cpub=$(awk -v u="$(field b_user "$W/best")" -v s="$(field b_sys "$W/best")" 'BEGIN{printf "%.2f", u + s}')
   wire=$(awk -v a="$(field a_wchar "$W/best")" -v b="$(field b_wchar "$W/best")" -v s="$size" \
     'BEGIN{printf "%.3f", (a + b - s) / s}')
-  rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |' \
-    "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$dr" "$xc" "$xl" "$cpua" "$cpub" "$wire")")
+  rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' \
+    "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$dr" "$fr" "$xc" "$xl" "$fxc" "$fxl" "$cpua" "$cpub" "$wire")")
 }
 
 for ch in pty socketpair; do
@@ -178,7 +193,7 @@ for ch in pty socketpair; do
       xb_cmds "$ch" "$sf" "$base $opts"
       run_case "xamber $settings" "$ch" "$sf" "$A" "$B"
       if grep -q "not available" "$W/a.log" "$W/b.log" 2>/dev/null; then
-        rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "" "")")
+        rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "" "" "" "" "")")
       else
         add_row "$ch" "$data" "xamber $settings, no streaming" "$ssize"
       fi
@@ -212,8 +227,8 @@ dline=$(awk -v s="$dsize" -v w="$dwall" -v ab="$(field ab_out "$W/drep")" 'BEGIN
 {
   echo "Transfer benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg), best of $reps"
   echo
-  printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %6s | %7s | %6s | %6s | %6s |\n' channel data case MiB "MB/s" "done MB/s" "x cat" "x lrzsz" "CPU A" "CPU B" "wire/B"
-  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- -------- --------- -------- -------- --------
+  printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |\n' channel data case MiB "MB/s" "done MB/s" "file MB/s" "x cat" "x lrzsz" "f x cat" "f x lrzsz" "CPU A" "CPU B" "wire/B"
+  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- ---------- -------- --------- -------- --------- -------- -------- --------
   printf '%s\n' "${rows[@]}"
   echo
   echo "| line | window x length | file kB/s | wire kB/s | window x length / round trip, kB/s | wire / limit |"

@@ -432,8 +432,11 @@ int ttol(const char *s, int n) {
     }
   }
   int done = 0;
+  // The first attempt writes at once (a blocking write that a signal
+  // interrupts returns EINTR); later ones wait until the line takes data.
   for (int tries = 0; tries < 5 && done < len; tries++) {
-    xbpoll(fd, POLLOUT, -1);
+    if (tries) xbpoll(fd, POLLOUT, -1);
+    else xbsafepoint();
     ssize_t w = write(fd, p + done, (size_t)(len - done));
     if (w > 0) {
       done += (int)w;
