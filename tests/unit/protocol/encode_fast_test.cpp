@@ -1,0 +1,326 @@
+// The sender's file encoding, byte for byte: tricky inputs (runs of every
+// length around the repeat-count limits, runs across packet ends and across
+// refills of the file input buffer, every byte value, prefixed bytes at the
+// end of a packet, text line ends) are read from real files through the
+// normal open path and encoded at packet lengths 90, 4000 and 9024, at three
+// prefixing levels, with and without 8th-bit prefixing and repeat counts,
+// through bgetpkt and through getpkt for binary and for text. A digest of
+// the packet sequence (every data field, its length, the end return) and of
+// the counters must match the value the encoder is known to produce.
+#include <cinttypes>
+#include <cstdio>
+#include <random>
+#include <unistd.h>
+
+#include "packet_fixture.h"
+#include "startup/tables.h"
+#include "sys/filechan.h"
+
+using namespace pkttest;
+
+namespace {
+
+// FNV-1a, 64 bits.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void add(const void *p, size_t n) {
+    const unsigned char *s = (const unsigned char *)p;
+    for (size_t i = 0; i < n; i++) h = (h ^ s[i]) * 1099511628211ull;
+  }
+  void num(long v) { add(&v, sizeof v); }
+};
+
+// Inputs: each is one or more files.
+using Files = std::vector<std::string>;
+
+std::string runsacrossbuffers() {
+  // Runs of many lengths and bytes (prefixed ones among them), and at each
+  // refill boundary of the input buffer a run that straddles it.
+  static const int lens[] = {1, 2, 3, 4, 5, 93, 94, 95, 96, 187, 188, 189, 200, 2, 3, 1};
+  static const unsigned char bytes[] = {'#', '~', '&', 0, 13, 10, 255, 0x80 | '#', 0x80 | '~',
+                                        'A', ' ', 127, 0x8D, 1, 'x', 0xFE};
+  std::string s;
+  uint32_t k = 0;
+  for (int boundary = 1; boundary <= 8; boundary++) {
+    size_t at = (size_t)boundary * ZINBUFSIZE;
+    while (s.size() + 400 < at) {
+      int len = lens[k % 16];
+      unsigned char b = bytes[(k * 7 + k / 16) % 16];
+      s.append((size_t)len, (char)b);
+      k++;
+    }
+    // Straddle: the run starts a varying distance before the boundary.
+    int before = (int)(boundary * 37 % 97) + 1;
+    s.append(at - (size_t)before - s.size(), 'q');
+    s.append((size_t)(before + 1 + boundary * 23 % 120), (char)bytes[boundary % 16]);
+  }
+  return s;
+}
+
+std::string everybyte() {
+  // Every value alone, doubled, tripled and four times, repeated with a
+  // shift of one so that each lands at every place in a packet.
+  std::string s;
+  for (int rep = 0; rep < 40; rep++) {
+    s += (char)rep;
+    for (int times = 1; times <= 4; times++)
+      for (int b = 0; b < 256; b++) s.append((size_t)times, (char)b);
+  }
+  return s;
+}
+
+std::string randombytes(uint32_t seed, size_t n) {
+  std::mt19937 rng(seed);
+  std::string s(n, 0);
+  for (auto &c : s) c = (char)(rng() & 0xFF);
+  return s;
+}
+
+std::string smallalphabet() {
+  // Few distinct bytes, most of them prefixed: many doubled pairs, pairs of
+  // prefixed bytes and prefixed bytes at the end of packets.
+  static const unsigned char alpha[] = {'#', '~', '&', 0, 13, 10, 255, 0x80, 'a', 'b', 0xA3, 127};
+  std::mt19937 rng(7);
+  std::string s(200000, 0);
+  for (auto &c : s) c = (char)alpha[rng() % 12];
+  return s;
+}
+
+std::string text() {
+  static const char *words[] = {"the ", "packet ", "window ", "of ", "and ", "transfer ", "file ",
+                                "a ", "is ", "with ", "prefix#", "line~", "\xE9t\xE9 ", "    ",
+                                "ee", "\r\n", "\n\n\n", "\t", "&& ", "zz"};
+  std::mt19937 rng(11);
+  std::string s;
+  size_t col = 0;
+  while (s.size() < 200000) {
+    const char *w = words[rng() % 20];
+    s += w;
+    col += strlen(w);
+    if (col > 50 + rng() % 30) {
+      s += '\n';
+      col = 0;
+    }
+  }
+  return s;
+}
+
+Files edges() {
+  std::string r = randombytes(5, ZINBUFSIZE);
+  std::string r1 = r + r.back();  // a pair split by the refill
+  return {"",
+          "a",
+          "~",
+          "~~",
+          "~~~",
+          std::string(94, '#'),
+          std::string(95, '#'),
+          std::string(ZINBUFSIZE, '\0'),
+          r,
+          r1,
+          std::string(ZINBUFSIZE - 1, 'z') + "\n\n",
+          std::string(300, '\n')};
+}
+
+const Files &input(int which) {
+  static Files f[6];
+  if (f[which].empty()) {
+    switch (which) {
+      case 0: f[0] = {runsacrossbuffers()}; break;
+      case 1: f[1] = {everybyte()}; break;
+      case 2: f[2] = {randombytes(1, 300000), randombytes(2, 70001)}; break;
+      case 3: f[3] = {smallalphabet()}; break;
+      case 4: f[4] = {text()}; break;
+      default: f[5] = edges(); break;
+    }
+  }
+  return f[which];
+}
+
+// The same bytes from a function source, which takes the general loop.
+std::string fnsrc;
+size_t fnpos = 0;
+int fnbyte(void) { return fnpos < fnsrc.size() ? (unsigned char)fnsrc[fnpos++] : -1; }
+
+const char *inputname[] = {"runs", "everybyte", "random", "alphabet", "text", "edges"};
+enum { BGET = 0, GETBIN = 1, GETTEXT = 2 };
+const char *pathname[] = {"bgetpkt", "getpkt binary", "getpkt text"};
+
+class EncodeFast : public PacketEnv {
+ protected:
+  xfersave sv{};
+  int svbinary = 0, svfeol = 10, svlevel = 0, svcrc = 0;
+  void SetUp() override {
+    PacketEnv::SetUp();
+    xfer_save(&sv);
+    svbinary = binary;
+    svfeol = feol;
+    svlevel = prefixlevel;
+    svcrc = crcflg;
+    ASSERT_GE(getsbuf(0), 0);
+    feol = 10;
+    rptq = myrptq = '~';
+    ebq = '&';
+    lsshifted = lsquote = 0;
+    calibrate = 0;
+    bctl = 3;
+    lpcapu = 1;
+    crcflg = 1;
+    what = W_SEND;
+  }
+  void TearDown() override {
+    freesbuf(0);
+    binary = svbinary;
+    feol = svfeol;
+    crcflg = svcrc;
+    ebqflg = rptflg = 0;
+    setprefix(svlevel);
+    xfer_restore(&sv);
+  }
+
+  // Encodes one file (or, with fn, the same bytes from a function) and
+  // adds its packets and counters to d.
+  void encodefile(const std::string &src, int path, Digest &d, bool fn = false) {
+    char name[] = "/tmp/xb-encfast-XXXXXX";
+    if (fn) {
+      fnsrc = src;
+      fnpos = 0;
+      funcstr = 1;
+      funcptr = fnbyte;
+    } else {
+      int fd = mkstemp(name);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, src.data(), src.size()), (ssize_t)src.size());
+      close(fd);
+      ASSERT_EQ(zopeni(ZINPUTF, name), 1);
+    }
+    binary = path != GETTEXT;
+    pktfirst = 1;
+    crc16 = 0;
+    ccprefixed = ccunprefixed = rptsaved = 0;
+    cxseen = 0;
+    ffc = 0;  // a function source carries the count on
+    int n, npk = 0;
+    for (;;) {
+      n = path == BGET ? bgetpkt(0) : getpkt(0, 0);
+      if (n <= 0) break;
+      ASSERT_LE(n, maxdata() + 12);
+      d.num(n);
+      d.add(data, (size_t)n);
+      ASSERT_LT(++npk, 1000000);
+    }
+    if (fn) {
+      funcstr = 0;
+      funcptr = nullptr;
+    } else {
+      zclose(ZINPUTF);
+      unlink(name);
+    }
+    d.num(n);
+    d.num(ccprefixed);
+    d.num(ccunprefixed);
+    d.num(rptsaved);
+    EXPECT_EQ(ffc, (long)src.size());
+    EXPECT_EQ(crc16, (unsigned)chk3(src.data(), (int)src.size()));
+    EXPECT_EQ(cxseen, 0);
+  }
+
+  // One input through one path at one packet length, at every combination
+  // of prefixing level, 8th-bit prefixing and repeat counts.
+  uint64_t digest(int which, int path, int len, bool fn = false) {
+    Digest d;
+    spsiz = spmax = len;
+    for (int level : {0, 1, 3})
+      for (int eb : {0, 1})
+        for (int rpt : {0, 1}) {
+          setprefix(level);
+          ebqflg = eb;
+          rptflg = rpt;
+          for (const std::string &f : input(which)) encodefile(f, path, d, fn);
+        }
+    return d.h;
+  }
+};
+
+struct Case {
+  int input, path, len;
+  uint64_t want;
+};
+
+// The digests of the encoder's known output.
+const Case cases[] = {
+    {0, BGET, 90, 0x8bbc7d855ca1d656ull},
+    {0, BGET, 4000, 0xe6e06527fd1a25a8ull},
+    {0, BGET, 9024, 0x65d9959b7c54c2daull},
+    {0, GETBIN, 90, 0x5cb2885a10b398bbull},
+    {0, GETBIN, 4000, 0xf7ea47a1026a33b8ull},
+    {0, GETBIN, 9024, 0x54c402f01a99fc88ull},
+    {0, GETTEXT, 90, 0x7dc73dc1baaf57bcull},
+    {0, GETTEXT, 4000, 0xc07218ac0ac551caull},
+    {0, GETTEXT, 9024, 0xb76c69a75cc64116ull},
+    {1, BGET, 90, 0x417e6e55944e7c0dull},
+    {1, BGET, 4000, 0x65ee89d42953bfc7ull},
+    {1, BGET, 9024, 0x33430822d0396a6bull},
+    {1, GETBIN, 90, 0xd6d1b700e5092b27ull},
+    {1, GETBIN, 4000, 0xa0219add5e349d0ull},
+    {1, GETBIN, 9024, 0x529013d07bfd961eull},
+    {1, GETTEXT, 90, 0x263710881bd75b54ull},
+    {1, GETTEXT, 4000, 0x2e3f04a9d9116d27ull},
+    {1, GETTEXT, 9024, 0xb77832466514fccull},
+    {2, BGET, 90, 0x107fa7c98c0026aeull},
+    {2, BGET, 4000, 0xc1f3bc5883cd7bb0ull},
+    {2, BGET, 9024, 0xcb8556f78ef75a4full},
+    {2, GETBIN, 90, 0x1f3e19a13cb1195cull},
+    {2, GETBIN, 4000, 0x3de50375f6a866d5ull},
+    {2, GETBIN, 9024, 0x9e6284b5544d4e83ull},
+    {2, GETTEXT, 90, 0x58344c77189f422dull},
+    {2, GETTEXT, 4000, 0xdc449859ad4a5415ull},
+    {2, GETTEXT, 9024, 0x7314b88ea77c460cull},
+    {3, BGET, 90, 0x245e8bea48b86ef1ull},
+    {3, BGET, 4000, 0xedef21a09de4540bull},
+    {3, BGET, 9024, 0xa38ecfec05bbd7fdull},
+    {3, GETBIN, 90, 0xfcf2c263db4360cfull},
+    {3, GETBIN, 4000, 0x7a653e1673a1273full},
+    {3, GETBIN, 9024, 0x7fed25c287f90b78ull},
+    {3, GETTEXT, 90, 0xa3cb52c42a4d871eull},
+    {3, GETTEXT, 4000, 0xcf37a5e4e89aab65ull},
+    {3, GETTEXT, 9024, 0xea6bb13ec27214d8ull},
+    {4, BGET, 90, 0x3a3ca9cbd94f3fbull},
+    {4, BGET, 4000, 0x6d46f1cf687fb194ull},
+    {4, BGET, 9024, 0xd47dc1688f529290ull},
+    {4, GETBIN, 90, 0xb2c4c00d052c4dd3ull},
+    {4, GETBIN, 4000, 0xda809c72a225d7c4ull},
+    {4, GETBIN, 9024, 0xf5057d4338e1cb74ull},
+    {4, GETTEXT, 90, 0x1398ca1e521a692bull},
+    {4, GETTEXT, 4000, 0x6a7f1675062f113dull},
+    {4, GETTEXT, 9024, 0x7cfb80a6e0220be8ull},
+    {5, BGET, 90, 0x8acaa3009b24c73bull},
+    {5, BGET, 4000, 0xfb0606a081cce10full},
+    {5, BGET, 9024, 0xf6b77c2081ac6383ull},
+    {5, GETBIN, 90, 0x9b92ca68e957a70bull},
+    {5, GETBIN, 4000, 0x8ec27429d1b3508dull},
+    {5, GETBIN, 9024, 0x45a950d3c2dc33e9ull},
+    {5, GETTEXT, 90, 0xf24d564d3be19e1full},
+    {5, GETTEXT, 4000, 0x6f8aa4a964681563ull},
+    {5, GETTEXT, 9024, 0x20ffc4e3c5da3547ull},
+};
+
+}  // namespace
+
+TEST_F(EncodeFast, KnownPacketSequences) {
+  for (const Case &c : cases) {
+    uint64_t got = digest(c.input, c.path, c.len);
+    EXPECT_EQ(got, c.want) << inputname[c.input] << ", " << pathname[c.path] << ", packets of "
+                           << c.len << ": {" << c.input << ", " << c.path << ", " << c.len << ", 0x"
+                           << std::hex << got << "ull}";
+  }
+}
+
+// The file paths and the general loop (a function source) agree.
+TEST_F(EncodeFast, FileAndFunctionSourcesAgree) {
+  for (int which = 0; which < 6; which++)
+    for (int path : {BGET, GETBIN, GETTEXT})
+      for (int len : {90, 4000})
+        EXPECT_EQ(digest(which, path, len), digest(which, path, len, true))
+            << inputname[which] << ", " << pathname[path] << ", packets of " << len;
+}
