@@ -181,3 +181,40 @@ void BM_FrameAndCheck(benchmark::State &st) {
 }  // namespace
 
 BENCHMARK(BM_FrameAndCheck);
+
+// ---- Decoding on a clear channel ----
+// The same data encoded with control prefixing off (only what a clear
+// channel still needs: the packet start, CR, 255 and the prefix and repeat
+// characters themselves), so that most of a field is plain stretches.
+namespace {
+void cleardecodebench(benchmark::State &st, const std::string &src, int bin) {
+  fastsettings(bin);
+  int svlevel = prefixlevel;
+  setprefix(3);
+  finptr = const_cast<char *>(src.data());
+  fincnt = (int)src.size();
+  pktfirst = 1;
+  std::vector<std::string> pk;
+  for (;;) {
+    int n = bin ? bgetpkt(0) : getpkt(0, 0);
+    if (n <= 0) break;
+    pk.emplace_back(data, (size_t)n);
+  }
+  setprefix(svlevel);
+  what = W_RECV;
+  cxseen = czseen = discard = 0;
+  if (zopeno(ZOFILE, "/dev/null", nullptr, nullptr) != 1) {
+    st.SkipWithError("cannot open /dev/null");
+    return;
+  }
+  for (auto _ : st) decodeall(pk, bin);
+  zclose(ZOFILE);
+  st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)src.size());
+}
+
+void BM_DecodeRandomClear(benchmark::State &st) { cleardecodebench(st, randomdata(), 1); }
+void BM_DecodeTextClear(benchmark::State &st) { cleardecodebench(st, textdata(), 0); }
+}  // namespace
+
+BENCHMARK(BM_DecodeRandomClear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTextClear)->Unit(benchmark::kMillisecond);
