@@ -46,23 +46,42 @@ const unsigned char calibtab[256] = {C64(0), C64(64), C64(128), C64(192)};
 
 // ---- The encoding table ----
 
+// A set of byte values in the form the block scan tests sixteen bytes at a
+// time: for low nibble l, bit h of lo[l] is value h*16+l (h < 8) and bit h
+// of hi[l] is value (h+8)*16+l.
+struct byteset_t {
+  unsigned char lo[16], hi[16];
+};
+
 struct enctab_t {
   unsigned char len[256];
   unsigned char code[256][4];
   unsigned char cp[256];    // 1: a control character sent prefixed
   unsigned char cu[256];    // 1: a control character sent as it is
-  unsigned char key[8];     // the settings it was built for
+  // The settings it was built for.
+  int kctlq, kebq, kebqflg, krptq, krptflg;
+  short kprefix[256];
   int valid;
+  // plain[b]: b goes out as itself (a control character counted as such)
+  // and is no line end; built for the line end plaineol (-1 none).
+  unsigned char plain[256];
+  int plaineol;
+  int plainvalid;
+  byteset_t stopset;  // the values that are not plain
+  byteset_t ctlset;   // the values counted in cu
 };
 static enctab_t et;
 
+static void setadd(byteset_t &s, int b) {
+  int h = b >> 4, l = b & 15;
+  if (h < 8) s.lo[l] |= (unsigned char)(1 << h);
+  else s.hi[l] |= (unsigned char)(1 << (h - 8));
+}
+
 static void mkenctab(void) {
-  unsigned char key[8] = {(unsigned char)myctlq, (unsigned char)ebq, (unsigned char)ebqflg,
-                          (unsigned char)rptq, (unsigned char)rptflg, 0, 0, 0};
-  unsigned sum = 0;
-  for (int i = 0; i < 256; i++) sum = sum * 31 + (unsigned)prefixtab[i] + (unsigned)i;
-  memcpy(key + 5, &sum, 3);
-  if (et.valid && !memcmp(key, et.key, sizeof key)) return;
+  if (et.valid && et.kctlq == myctlq && et.kebq == ebq && et.kebqflg == ebqflg && et.krptq == rptq &&
+      et.krptflg == rptflg && !memcmp(et.kprefix, prefixtab, sizeof et.kprefix))
+    return;
   for (int b = 0; b < 256; b++) {
     int c = b, n = 0;
     unsigned char *o = et.code[b];
@@ -84,8 +103,28 @@ static void mkenctab(void) {
     }
     et.len[b] = (unsigned char)n;
   }
-  memcpy(et.key, key, sizeof key);
+  et.kctlq = myctlq;
+  et.kebq = ebq;
+  et.kebqflg = ebqflg;
+  et.krptq = rptq;
+  et.krptflg = rptflg;
+  memcpy(et.kprefix, prefixtab, sizeof et.kprefix);
   et.valid = 1;
+  et.plainvalid = 0;
+}
+
+// The plain table for line end eolc, and its sets (after mkenctab).
+static void mkplain(int eolc) {
+  if (et.plainvalid && et.plaineol == eolc) return;
+  memset(&et.stopset, 0, sizeof et.stopset);
+  memset(&et.ctlset, 0, sizeof et.ctlset);
+  for (int b = 0; b < 256; b++) {
+    et.plain[b] = et.len[b] == 1 && b != eolc;
+    if (!et.plain[b]) setadd(et.stopset, b);
+    if (et.cu[b]) setadd(et.ctlset, b);
+  }
+  et.plaineol = eolc;
+  et.plainvalid = 1;
 }
 
 int maxdata(void) {
@@ -524,10 +563,8 @@ static int fastfill(int size, int room, int binpath, int text) {
     ffc += n;
     if (crc && n > 0) crc16 = crc3upd(crc16, (const char *)seg, n);
   };
-  // plain[b]: b goes out as itself (a control character counted as such)
-  // and is no line end.
-  unsigned char plain[256];
-  for (int b = 0; b < 256; b++) plain[b] = et.len[b] == 1 && b != eolc;
+  mkplain(eolc);
+  const unsigned char *plain = et.plain;
   for (;;) {
     // A stretch of plain characters, none repeated: copied as they are.
     if (plain[c] && left > 0) {
@@ -756,7 +793,9 @@ int bgetpkt(int bufmax) {
       return size;
     }
   }
-  if (!funcstr && filemask == 0xFF && !sendarray) return fastfill(size, room, 1, 0);
+  // Without a character in hand (the input had nothing for a while) the
+  // general loop takes the next one.
+  if (!funcstr && filemask == 0xFF && !sendarray && rt >= 0) return fastfill(size, room, 1, 0);
   int x = encloop(size, room, 1, 0);
   if (funcptr == calibsrc && pktfirst == -1) {
     funcstr = 0;

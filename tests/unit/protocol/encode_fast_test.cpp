@@ -324,3 +324,30 @@ TEST_F(EncodeFast, FileAndFunctionSourcesAgree) {
         EXPECT_EQ(digest(which, path, len), digest(which, path, len, true))
             << inputname[which] << ", " << pathname[path] << ", packets of " << len;
 }
+
+// After the input had nothing for a while (a silent command, a refill that
+// returned "nothing now") the encoder holds no look-ahead; the next binary
+// packet starts with the next bytes of the file and nothing else.
+TEST_F(EncodeFast, NothingNowThenMoreData) {
+  char name[] = "/tmp/xb-encfast-XXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "xyz", 3), 3);
+  close(fd);
+  ASSERT_EQ(zopeni(ZINPUTF, name), 1);
+  setprefix(1);
+  binary = 1;
+  spsiz = 90;
+  ffc = 0;
+  crc16 = 0;
+  pktfirst = 0;  // flowing, no character in hand, nothing carried
+  rt = -1;
+  nleft = 0;
+  int n = bgetpkt(0);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(std::string(data, 3), "xyz");
+  EXPECT_EQ(ffc, 3);
+  EXPECT_EQ(bgetpkt(0), 0);
+  zclose(ZINPUTF);
+  unlink(name);
+}
