@@ -218,3 +218,24 @@ void BM_DecodeTextClear(benchmark::State &st) { cleardecodebench(st, textdata(),
 
 BENCHMARK(BM_DecodeRandomClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeTextClear)->Unit(benchmark::kMillisecond);
+
+// ---- Encoding on a clear channel ----
+// Control prefixing off: only the packet start, CR, 255 and the prefix and
+// repeat characters need more than themselves, so most of the data is
+// plain stretches copied as they are.
+namespace {
+void clearencodebench(benchmark::State &st, const std::string &src, int bin) {
+  fastsettings(bin);
+  int svlevel = prefixlevel;
+  setprefix(3);
+  for (auto _ : st) benchmark::DoNotOptimize(encodeall(src, bin));
+  setprefix(svlevel);
+  st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)src.size());
+}
+
+void BM_EncodeRandomClear(benchmark::State &st) { clearencodebench(st, randomdata(), 1); }
+void BM_EncodeTextClear(benchmark::State &st) { clearencodebench(st, textdata(), 0); }
+}  // namespace
+
+BENCHMARK(BM_EncodeRandomClear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeTextClear)->Unit(benchmark::kMillisecond);
