@@ -8,6 +8,7 @@
 // its end is dropped.
 #include <cstring>
 
+#include "lib/bytescan.h"
 #include "protocol/codec.h"
 #include "protocol/outside.h"
 #include "protocol/packet.h"
@@ -357,52 +358,86 @@ done:
 // shifts: repeat counts, the 8th-bit and control prefixes, and for text
 // the line ends (CR dropped, LF stored as feol). The count and the file
 // CRC are taken over each stretch of the buffer at once.
-static int fastdecode(const unsigned char *p, const unsigned char *end, int text) {
-  if (!zoutbuffer && zbufinit() < 0) return -1;
-  if (zoutcnt >= zobufsize || zobufptr < zoutbuffer || zobufptr >= zoutbuffer + zobufsize) {
-    if (zoutdump() < 0) return -1;
-    zobufptr = zoutbuffer;
-    zoutcnt = 0;
-  }
-  const int rpt = rptflg, rq = rptq, cq = ctlq, eb = ebqflg ? ebq : -1;
-  const int lf = text && feol ? 10 : -1, cr = text && feol ? 13 : -1;
+
+// special[b]: b starts a prefixed form or is a line end to convert; every
+// other byte is stored as it is. Built again only when the settings it
+// follows change.
+static unsigned char special[256];
+static int specialkey[5] = {-2, -2, -2, -2, -2};
+
+static void setspecial(int lines, int rq, int cq, int eb) {
+  const int key[5] = {lines, rq, cq, eb, 1};
+  if (!memcmp(key, specialkey, sizeof key)) return;
+  memcpy(specialkey, key, sizeof key);
+  memset(special, 0, sizeof special);
+  if (lines) special[13] = special[10] = 1;
+  if (rq >= 0) special[rq] = 1;
+  special[cq & 0xFF] = 1;
+  if (eb >= 0) special[eb] = 1;
+}
+
+static inline int isctlbyte(int b) { return ((b + 1) & 0x7F) < 33; }
+
+template <bool LINES>
+static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
+  const int rpt = rptflg, rq = rptq & 0xFF, cq = ctlq & 0xFF, eb = ebqflg ? ebq & 0xFF : -1;
+  const int lf = LINES ? 10 : -1, cr = LINES ? 13 : -1;
   const int eolc = (unsigned char)feol;
-  const int mask = filemask;
+  const int mask = filemask & 0xFF;
   const int crc = keepcrc();
+  setspecial(LINES, rpt ? rq : -1, cq, eb);
+  // The bytes the plain-stretch scan stops at; an unused one repeats cq.
+  const xbvec kcq = xbv_splat(cq), krq = xbv_splat(rpt ? rq : cq), keb = xbv_splat(eb >= 0 ? eb : cq);
+  const xbvec kcr = xbv_splat(13), klf = xbv_splat(10);
+  const xbvec vmask = xbv_splat(mask);
   char *o = zobufptr;
   char *oend = zoutbuffer + zobufsize;
   char *seg = o;
   long ccp = 0, ccu = 0, rs = 0;
+  xbvec ctlsum = {};  // control characters of whole blocks, per lane
+  int nsum = 0;       // blocks added to ctlsum (a lane holds at most 255)
   auto flush = [&]() {
     long n = o - seg;
     ffc += n;
     if (crc && n > 0) crc16 = crc3upd(crc16, seg, n);
   };
-  // special[b]: b starts a prefixed form or is a line-end byte; every
-  // other byte is stored as it is (a control character counted as such).
-  unsigned char special[256], isctl[256];
-  for (int b = 0; b < 256; b++) {
-    isctl[b] = (b & 0x7F) < 32 || (b & 0x7F) == 127;
-    special[b] = 0;
-  }
-  if (text) special[13] = special[10] = 1;
-  if (rpt) special[rq] = 1;
-  special[cq] = 1;
-  if (eb >= 0) special[eb] = 1;
-  const int plainmask = mask == 0xFF;
   int status = 0;
   while (p < end) {
-    if (plainmask && !special[*p]) {
-      long room = oend - o, n = end - p;
-      if (n > room - 1) n = room - 1;
-      const unsigned char *q = p, *qend = p + n;
-      while (q < qend && !special[*q]) {
-        ccu += isctl[*q];
-        *o++ = (char)*q++;
+    // The plain stretch up to the next special byte, 16 bytes at a time:
+    // each block is stored whole (the room allows it) and the output
+    // advanced only over the lanes before the first special one. One byte
+    // of room is kept, so that the buffer is filled and written out below.
+    long n = end - p, room = oend - o - 1;
+    const unsigned char *lim = p + (n < room ? n : room);
+    while (lim - p >= XBVLEN) {
+      xbvec v = xbv_load(p);
+      xbvec sp = xbv_eq(v, kcq) | xbv_eq(v, krq) | xbv_eq(v, keb);
+      if (LINES) sp |= xbv_eq(v, kcr) | xbv_eq(v, klf);
+      xbvec cc = xbv_ctl(v);
+      xbv_store(o, v & vmask);
+      if (xbv_any(sp)) {
+        int i = xbv_first(sp);
+        ccu += xbv_count(cc & xbv_below(i));
+        p += i;
+        o += i;
+        lim = p;
+        break;
       }
-      p = q;
-      if (p >= end) break;
+      ctlsum -= cc;
+      if (++nsum == 255) {
+        ccu += xbv_sum(ctlsum);
+        ctlsum = xbvec{};
+        nsum = 0;
+      }
+      p += XBVLEN;
+      o += XBVLEN;
     }
+    while (p < lim && !special[*p]) {
+      ccu += isctlbyte(*p);
+      *o++ = (char)(*p++ & mask);
+    }
+    if (p >= end) break;
+    // A prefixed form, or a byte the stretch left for want of room.
     int c = *p++;
     int count = 1;
     if (rpt && c == rq) {
@@ -425,12 +460,14 @@ static int fastdecode(const unsigned char *p, const unsigned char *end, int text
         c ^= 64;
         ccp++;
       }
-    } else if ((c & 0x7F) < 32 || (c & 0x7F) == 127) {
-      ccu++;
+    } else {
+      ccu += isctlbyte(c);
     }
     if (hi) c = (c & 0x7F) | 0x80;
-    if (c == cr) continue;
-    if (c == lf) c = eolc;
+    if (LINES) {
+      if (c == cr) continue;
+      if (c == lf) c = eolc;
+    }
     c &= mask;
     if (oend - o > count) {
       if (count == 1) *o++ = (char)c;
@@ -466,9 +503,19 @@ static int fastdecode(const unsigned char *p, const unsigned char *end, int text
     zoutcnt = (int)(o - zoutbuffer);
   }
   ccprefixed += ccp;
-  ccunprefixed += ccu;
+  ccunprefixed += ccu + xbv_sum(ctlsum);
   rptsaved += rs;
   return status;
+}
+
+static int fastdecode(const unsigned char *p, const unsigned char *end, int text) {
+  if (!zoutbuffer && zbufinit() < 0) return -1;
+  if (zoutcnt >= zobufsize || zobufptr < zoutbuffer || zobufptr >= zoutbuffer + zobufsize) {
+    if (zoutdump() < 0) return -1;
+    zobufptr = zoutbuffer;
+    zoutcnt = 0;
+  }
+  return text && feol ? fastdecode_t<true>(p, end) : fastdecode_t<false>(p, end);
 }
 
 int bdecode(char *s, int (*fn)(int)) {

@@ -255,6 +255,9 @@ TEST_F(DecodeFast, TrickyFields) {
   norpt.rpt = 0;
   Cfg one = bin;
   one.bufsize = 1;
+  Cfg big = bin;
+  big.bufsize = 8192;
+  const std::string ctls(5000, '\x01');
   struct Case {
     const char *what;
     Cfg s;
@@ -287,6 +290,7 @@ TEST_F(DecodeFast, TrickyFields) {
       {"text: CR LF kept", crlf, {"a#M#Jb"}, "a\r\nb", 2, 0, 0},
       {"7-bit mask", m7, {"\xC1\x8A#M&A&#@"}, S("A\x0A\x0D" "A\0", 5), 2, 1, 0},
       {"one-byte buffer", one, {"ab~$c#@"}, S("abcccc\0", 7), 1, 0, 4},
+      {"long stretch of unprefixed controls", big, {ctls}, ctls, 0, 5000, 0},
   };
   for (const auto &k : cases) {
     Result want = check(k.s, k.fields, k.what);
