@@ -7,6 +7,10 @@
 // settings in force, so it is looked up in a table rebuilt when they
 // change; the binary path (bgetpkt) is a tight loop over the file buffer.
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define XB_BLOCKSCAN 1
+#endif
 
 #include "protocol/codec.h"
 #include "protocol/outside.h"
@@ -542,6 +546,92 @@ static int encloop(int size, int room, int binpath, int textmode) {
   return (int)(p - field);
 }
 
+// ---- Plain stretches sixteen bytes at a time ----
+#ifdef XB_BLOCKSCAN
+// The lanes of v whose values are in set s (0xFF), the others 0: the low
+// nibble picks a bit row from each half of the set, the high bit the half,
+// the rest of the high nibble the bit.
+__attribute__((target("ssse3"))) static inline __m128i inset(__m128i v, __m128i lo, __m128i hi) {
+  const __m128i nib = _mm_set1_epi8(0x0F);
+  const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, (char)128, 1, 2, 4, 8, 16, 32, 64, (char)128);
+  __m128i l = _mm_and_si128(v, nib);
+  __m128i h = _mm_and_si128(_mm_srli_epi16(v, 4), nib);
+  __m128i upper = _mm_cmpgt_epi8(_mm_setzero_si128(), v);  // values 128 to 255
+  __m128i row = _mm_or_si128(_mm_and_si128(upper, _mm_shuffle_epi8(hi, l)),
+                             _mm_andnot_si128(upper, _mm_shuffle_epi8(lo, l)));
+  __m128i hit = _mm_and_si128(row, _mm_shuffle_epi8(bits, h));
+  return _mm_xor_si128(_mm_cmpeq_epi8(hit, _mm_setzero_si128()), _mm_set1_epi8(-1));
+}
+
+// With the current character in in[-1]: copies it and the bytes after it
+// sixteen at a time while all are plain and none equals the next (a run
+// wants a repeat count), at least 16 bytes are left and 16 fit before stop.
+// A block with a character that stops the stretch is copied up to it; that
+// character, when it is a single one needing more than itself (a prefix)
+// and no line end, is encoded here too from the table and the blocks go
+// on after it. Returns 1 when stopped at a character for the general path
+// (a run, a line end, or too near the end of the field), 0 when out of
+// bytes or room for a block.
+__attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const unsigned char *&inp,
+                                                               int &leftp, const char *stop, int rpt,
+                                                               int eolc, long &cp, long &cu) {
+  const __m128i slo = _mm_loadu_si128((const __m128i *)et.stopset.lo);
+  const __m128i shi = _mm_loadu_si128((const __m128i *)et.stopset.hi);
+  const __m128i clo = _mm_loadu_si128((const __m128i *)et.ctlset.lo);
+  const __m128i chi = _mm_loadu_si128((const __m128i *)et.ctlset.hi);
+  const __m128i runmask = rpt ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+  char *p = pp;
+  const unsigned char *in = inp;
+  const unsigned char *inend = in + leftp;
+  // The last place a block may start: 16 bytes left and 16 fitting.
+  auto lastblock = [&]() {
+    const unsigned char *l = inend - 16;
+    if (stop - 16 - p < l - in) l = in + (stop - 16 - p);
+    return l;
+  };
+  const unsigned char *last = lastblock();
+  int stopped = 0;
+  long ncp = 0, ncu = 0;
+  while (in <= last) {
+    __m128i w = _mm_loadu_si128((const __m128i *)(in - 1));  // what is written
+    __m128i n = _mm_loadu_si128((const __m128i *)in);        // the byte after each
+    __m128i bad = _mm_or_si128(inset(w, slo, shi), _mm_and_si128(runmask, _mm_cmpeq_epi8(w, n)));
+    unsigned m = (unsigned)_mm_movemask_epi8(bad);
+    unsigned ctl = (unsigned)_mm_movemask_epi8(inset(w, clo, chi));
+    _mm_storeu_si128((__m128i *)p, w);
+    if (!m) {
+      ncu += __builtin_popcount(ctl);
+      p += 16;
+      in += 16;
+      continue;
+    }
+    int k = __builtin_ctz(m);
+    ncu += __builtin_popcount(ctl & ((1u << k) - 1));
+    p += k;
+    in += k;
+    int c = in[-1];  // the character that stopped the block; in[0] follows it
+    if (c == eolc || (rpt && in[0] == c) || stop - p < 4) {
+      stopped = 1;
+      break;
+    }
+    memcpy(p, et.code[c], 4);
+    p += et.len[c];
+    ncp += et.cp[c];
+    ncu += et.cu[c];
+    in++;
+    last = lastblock();
+  }
+  cp += ncp;
+  cu += ncu;
+  leftp -= (int)(in - inp);
+  pp = p;
+  inp = in;
+  return stopped;
+}
+
+static const int haveblocks = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+#endif
+
 // The file path without translation, locking shifts or a function source:
 // bytes straight from the input buffer, whose count and file CRC are taken
 // over each stretch of the buffer at once. text: LF (feol) goes out as
@@ -577,6 +667,14 @@ static int fastfill(int size, int room, int binpath, int text) {
         c = a;
         in++;
         left--;
+#ifdef XB_BLOCKSCAN
+        // c is now in[-1]: go on a block at a time where one fits.
+        if (haveblocks && left >= 16 && stop - p >= 16) {
+          int stopped = plainblocks(p, in, left, stop, rpt, eolc, cp, cu);
+          c = in[-1];
+          if (stopped) break;
+        }
+#endif
       }
       if (p >= end) break;
     }
