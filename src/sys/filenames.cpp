@@ -79,7 +79,7 @@ int zchko(const char *name) {
   bool absolute = dir[0] == '/';
   size_t slash = dir.find_last_of('/');
   if (slash == std::string::npos || slash == 0) {
-    dir = (slash == 0) ? "/" : ".";
+    dir.assign(1, slash == 0 ? '/' : '.');
   } else {
     dir.resize(slash);
     while (!dir.empty() && !isdir(dir.c_str())) {
@@ -90,7 +90,7 @@ int zchko(const char *name) {
         dir.resize(s);
       }
     }
-    if (dir.empty()) dir = absolute ? "/" : ".";
+    if (dir.empty()) dir.assign(1, absolute ? '/' : '.');
   }
   return access(dir.c_str(), W_OK) == 0 ? 0 : -1;
 }
@@ -268,7 +268,7 @@ void nzrtol(const char *remote, char *local, int convert, int pathnames, int max
     if (safe.size() >= 2 && safe.compare(safe.size() - 2, 2, "..") == 0 &&
         (safe.size() == 2 || safe[safe.size() - 3] == '/')) {
       safe.resize(safe.size() - 2);
-      if (lead && safe.empty()) safe = "/";
+      if (lead && safe.empty()) safe.assign(1, '/');
     }
   }
   strcopyn(local, safe.c_str(), max);
