@@ -629,7 +629,11 @@ __attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const 
   return stopped;
 }
 
-static const int haveblocks = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+static int cpublocks(void) {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+}
+static const int haveblocks = cpublocks();
 #endif
 
 // The file path without translation, locking shifts or a function source:
