@@ -1,8 +1,9 @@
 // Sixteen bytes at a time with GCC's vector extensions (portable, no
 // intrinsics): load and store, the lanes equal to a byte, the lanes holding
-// a control character, and of a lane mask (0xFF in a marked lane, 0 in the
-// others) whether any lane is marked, the first marked lane and how many
-// are. Loads and stores go through memcpy: no alignment is needed.
+// a control character, of a lane mask (0xFF in a marked lane, 0 in the
+// others) whether any lane is marked and the first marked lane, and the sum
+// of a vector of lane counters. Loads and stores go through memcpy: no
+// alignment is needed.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -42,23 +43,17 @@ static inline bool xbv_any(xbvec m) {
   return (w[0] | w[1]) != 0;
 }
 
-// The first marked lane of a mask that has one.
+// The first marked lane of a mask that has one. Both halves are looked at
+// and one result chosen, without a branch that random data mispredicts.
 static inline int xbv_first(xbvec m) {
   uint64_t w[2];
   memcpy(w, &m, sizeof w);
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  return w[0] ? __builtin_ctzll(w[0]) >> 3 : 8 + (__builtin_ctzll(w[1]) >> 3);
+  int a = __builtin_ctzll(w[0] | (1ull << 63)), b = __builtin_ctzll(w[1] | (1ull << 63));
 #else
-  return w[0] ? __builtin_clzll(w[0]) >> 3 : 8 + (__builtin_clzll(w[1]) >> 3);
+  int a = __builtin_clzll(w[0] | 1), b = __builtin_clzll(w[1] | 1);
 #endif
-}
-
-// How many lanes of a mask are marked.
-static inline int xbv_count(xbvec m) {
-  uint64_t w[2];
-  memcpy(w, &m, sizeof w);
-  const uint64_t ones = 0x0101010101010101ull;
-  return (int)((((w[0] & ones) + (w[1] & ones)) * ones) >> 56);
+  return (w[0] ? a : 64 + b) >> 3;
 }
 
 // The sum of the lanes (each 0 to 255) of a counter vector.

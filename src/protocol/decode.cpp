@@ -390,6 +390,9 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
   const xbvec kcq = xbv_splat(cq), krq = xbv_splat(rpt ? rq : cq), keb = xbv_splat(eb >= 0 ? eb : cq);
   const xbvec kcr = xbv_splat(13), klf = xbv_splat(10);
   const xbvec vmask = xbv_splat(mask);
+  // A control prefix that is neither the repeat nor the 8th-bit prefix
+  // always starts a two-byte form, decoded in the scan itself.
+  const bool cqform = cq != (rpt ? rq : -1) && cq != eb;
   char *o = zobufptr;
   char *oend = zoutbuffer + zobufsize;
   char *seg = o;
@@ -410,6 +413,12 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
     long n = end - p, room = oend - o - 1;
     const unsigned char *lim = p + (n < room ? n : room);
     while (lim - p >= XBVLEN) {
+      if (nsum == 255) {
+        ccu += xbv_sum(ctlsum);
+        ctlsum = xbvec{};
+        nsum = 0;
+      }
+      nsum++;
       xbvec v = xbv_load(p);
       xbvec sp = xbv_eq(v, kcq) | xbv_eq(v, krq) | xbv_eq(v, keb);
       if (LINES) sp |= xbv_eq(v, kcr) | xbv_eq(v, klf);
@@ -417,18 +426,27 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
       xbv_store(o, v & vmask);
       if (xbv_any(sp)) {
         int i = xbv_first(sp);
-        ccu += xbv_count(cc & xbv_below(i));
+        ctlsum -= cc & xbv_below(i);
         p += i;
         o += i;
+        if (cqform && *p == cq && end - p >= 2) {
+          // Input advances faster than output here: the room still holds.
+          int c = p[1];
+          p += 2;
+          int t = (unsigned)((c & 0x7F) - 63) <= 32;
+          c ^= t << 6;
+          ccp += t;
+          if (LINES) {
+            if (c == cr) continue;
+            if (c == lf) c = eolc;
+          }
+          *o++ = (char)(c & mask);
+          continue;
+        }
         lim = p;
         break;
       }
       ctlsum -= cc;
-      if (++nsum == 255) {
-        ccu += xbv_sum(ctlsum);
-        ctlsum = xbvec{};
-        nsum = 0;
-      }
       p += XBVLEN;
       o += XBVLEN;
     }
@@ -456,10 +474,9 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
     if (c == cq) {
       if (p >= end) break;
       c = *p++;
-      if ((c & 0x7F) >= 63 && (c & 0x7F) <= 95) {
-        c ^= 64;
-        ccp++;
-      }
+      int t = (unsigned)((c & 0x7F) - 63) <= 32;  // '?' to '_' stand for controls
+      c ^= t << 6;
+      ccp += t;
     } else {
       ccu += isctlbyte(c);
     }
