@@ -51,8 +51,7 @@ static const bool crcslice_ready = [] {
   return true;
 }();
 
-unsigned int crc3upd(unsigned int crc, const char *s, long len) {
-  const unsigned char *p = (const unsigned char *)s;
+unsigned crc3tab(unsigned crc, const unsigned char *p, long len) {
   crc &= 0xFFFF;
   (void)crcslice_ready;
   while (len >= 8) {
@@ -64,6 +63,10 @@ unsigned int crc3upd(unsigned int crc, const char *s, long len) {
   }
   for (long i = 0; i < len; i++) crc = (crc >> 8) ^ crcbyte[(crc ^ p[i]) & 0xFF];
   return crc;
+}
+
+unsigned int crc3upd(unsigned int crc, const char *s, long len) {
+  return crc3long(crc & 0xFFFF, (const unsigned char *)s, len);
 }
 
 int chk3(const char *s, int len) { return (int)crc3upd(0, s, len); }

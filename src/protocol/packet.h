@@ -55,6 +55,10 @@ int chk2(const char *s, int len);
 int chk3(const char *s, int len);
 // Feeds len bytes into a running CRC of the chk3 kind.
 unsigned int crc3upd(unsigned int crc, const char *s, long len);
+// The same register update by table, and by whatever is fastest here for
+// long stretches (carry-less multiplication where the processor has it).
+unsigned crc3tab(unsigned crc, const unsigned char *p, long len);
+unsigned crc3long(unsigned crc, const unsigned char *p, long len);
 extern const unsigned short crcta[16], crctb[16];  // high and low tables
 
 // c with the current parity; unchanged where parity must not be applied.

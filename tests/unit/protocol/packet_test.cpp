@@ -40,6 +40,26 @@ TEST(PacketCheck, CrcMatchesTheNibbleTables) {
   }
 }
 
+TEST(PacketCheck, LongStretchesMatchTheTable) {
+  // Long stretches take the folding path where the processor has it: every
+  // length around its block sizes, at odd addresses, from a running
+  // register, must give the table's result.
+  std::mt19937 rng(11);
+  std::string buf(9100, 0);
+  for (auto &c : buf) c = (char)rng();
+  for (int len : {63, 64, 65, 79, 80, 81, 127, 128, 129, 143, 191, 192, 255, 256, 1000, 4000, 9024})
+    for (int off : {0, 1, 3, 7})
+      for (unsigned init : {0u, 0x1234u, 0xFFFFu}) {
+        const unsigned char *p = (const unsigned char *)buf.data() + off;
+        EXPECT_EQ(crc3long(init, p, len), crc3tab(init, p, len)) << len << " " << off << " " << init;
+      }
+  // All ones and all zeros: no carry or sign slips through.
+  std::string ff(300, '\xff'), zz(300, '\0');
+  EXPECT_EQ(crc3long(0, (const unsigned char *)ff.data(), 300), crc3tab(0, (const unsigned char *)ff.data(), 300));
+  EXPECT_EQ(crc3long(0x8408, (const unsigned char *)zz.data(), 300),
+            crc3tab(0x8408, (const unsigned char *)zz.data(), 300));
+}
+
 TEST(PacketCheck, SumChecks) {
   // "A" = 65: type 1: (65 + (65 & 0xC0) >> 6) & 0x3F = (65 + 1) & 63 = 2.
   EXPECT_EQ(chk1("A", 1), 2);
