@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "charset/charset.h"
+#include "lib/bytescan.h"
 #include "protocol/codec.h"
 #include "protocol/engine.h"
 #include "protocol/outside.h"
@@ -352,6 +353,36 @@ TEST_F(DecodeFast, RandomFieldsMatchTheModel) {
     check(s, fields, "round " + std::to_string(round));
     if (HasFailure()) break;
   }
+}
+
+// The block helpers the scan is made of: the control test for every byte
+// value, the first marked lane and the lanes below it at every position,
+// and a counter sum at its largest.
+TEST(ByteScan, LanesAndCounts) {
+  unsigned char b[256];
+  for (int i = 0; i < 256; i++) b[i] = (unsigned char)i;
+  for (int i = 0; i < 256; i += XBVLEN) {
+    xbvec m = xbv_ctl(xbv_load(b + i));
+    for (int k = 0; k < XBVLEN; k++) {
+      int c = i + k;
+      EXPECT_EQ(m[k], ((c & 0x7F) < 32 || (c & 0x7F) == 127) ? 0xFF : 0) << c;
+    }
+  }
+  for (int first = 0; first < XBVLEN; first++) {
+    unsigned char l[XBVLEN] = {};
+    for (int k = first; k < XBVLEN; k += 3) l[k] = 0xFF;
+    xbvec m = xbv_load(l);
+    EXPECT_TRUE(xbv_any(m));
+    EXPECT_EQ(xbv_first(m), first);
+    xbvec below = xbv_below(first);
+    for (int k = 0; k < XBVLEN; k++) EXPECT_EQ(below[k], k < first ? 0xFF : 0) << first << " " << k;
+  }
+  EXPECT_FALSE(xbv_any(xbvec{}));
+  EXPECT_EQ(xbv_sum(xbv_splat(255)), 16 * 255);
+  EXPECT_EQ(xbv_eq(xbv_splat('#'), xbv_splat('#'))[7], 0xFF);
+  char out[XBVLEN + 1] = {};
+  xbv_store(out, xbv_splat('x'));
+  EXPECT_STREQ(out, "xxxxxxxxxxxxxxxx");
 }
 
 }  // namespace
