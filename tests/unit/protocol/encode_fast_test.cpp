@@ -7,9 +7,13 @@
 // through bgetpkt and through getpkt for binary and for text. A digest of
 // the packet sequence (every data field, its length, the end return) and of
 // the counters must match the value the encoder is known to produce.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "packet_fixture.h"
@@ -150,6 +154,8 @@ class EncodeFast : public PacketEnv {
  protected:
   xfersave sv{};
   int svbinary = 0, svfeol = 10, svlevel = 0, svcrc = 0;
+  bool viapipe = false;  // read the files through a pipe
+  std::string fifo;
   void SetUp() override {
     PacketEnv::SetUp();
     xfer_save(&sv);
@@ -182,7 +188,29 @@ class EncodeFast : public PacketEnv {
   // adds its packets and counters to d.
   void encodefile(const std::string &src, int path, Digest &d, bool fn = false) {
     char name[] = "/tmp/xb-encfast-XXXXXX";
-    if (fn) {
+    pid_t writer = -1;
+    if (viapipe) {
+      // A pipe written in small pieces of varying size: the input buffer
+      // is refilled with whatever has arrived.
+      ASSERT_NE(mkdtemp(name), nullptr);
+      fifo = std::string(name) + "/in";
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+      writer = fork();
+      ASSERT_GE(writer, 0);
+      if (writer == 0) {
+        alarm(30);  // never outlive a reader that went away
+        int w = open(fifo.c_str(), O_WRONLY);
+        std::mt19937 rng((uint32_t)src.size());
+        for (size_t i = 0; w >= 0 && i < src.size();) {
+          size_t k = std::min(src.size() - i, (size_t)(1 + rng() % 700));
+          if (write(w, src.data() + i, k) != (ssize_t)k) break;
+          i += k;
+          if (rng() % 32 == 0) usleep(100);
+        }
+        _exit(0);
+      }
+      ASSERT_EQ(zopeni(ZINPUTF, fifo.c_str()), 1);
+    } else if (fn) {
       fnsrc = src;
       fnpos = 0;
       funcstr = 1;
@@ -209,7 +237,13 @@ class EncodeFast : public PacketEnv {
       d.add(data, (size_t)n);
       ASSERT_LT(++npk, 1000000);
     }
-    if (fn) {
+    if (viapipe) {
+      zclose(ZINPUTF);
+      int st = 0;
+      waitpid(writer, &st, 0);
+      unlink(fifo.c_str());
+      rmdir(name);
+    } else if (fn) {
       funcstr = 0;
       funcptr = nullptr;
     } else {
@@ -344,10 +378,21 @@ TEST_F(EncodeFast, NothingNowThenMoreData) {
   rt = -1;
   nleft = 0;
   int n = bgetpkt(0);
-  ASSERT_EQ(n, 3);
-  EXPECT_EQ(std::string(data, 3), "xyz");
+  EXPECT_EQ(std::string(data, n > 0 ? (size_t)n : 0), "xyz");
   EXPECT_EQ(ffc, 3);
   EXPECT_EQ(bgetpkt(0), 0);
   zclose(ZINPUTF);
   unlink(name);
+}
+
+// Read through a pipe, refilled at unforeseen places, the files give the
+// same packets as read from the disk.
+TEST_F(EncodeFast, PipeRefillsChangeNothing) {
+  for (int which : {0, 2, 3, 4})
+    for (int path : {BGET, GETTEXT}) {
+      uint64_t want = digest(which, path, 4000);
+      viapipe = true;
+      EXPECT_EQ(digest(which, path, 4000), want) << inputname[which] << ", " << pathname[path];
+      viapipe = false;
+    }
 }
