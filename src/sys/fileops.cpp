@@ -495,7 +495,10 @@ int zprint(const char *options, const char *file) {
         while (*s == ' ' || *s == '\t') s++;
         const char *e = s;
         while (*e && *e != ' ' && *e != '\t') e++;
-        if (e > s) opts += " " + zshquote(std::string(s, e - s).c_str());
+        if (e > s) {
+          opts += ' ';
+          opts += zshquote(std::string(s, e - s).c_str());
+        }
         s = e;
       }
     }
