@@ -363,10 +363,10 @@ done:
 // other byte is stored as it is. Built again only when the settings it
 // follows change.
 static unsigned char special[256];
-static int specialkey[5] = {-2, -2, -2, -2, -2};
+static int specialkey[4] = {-2, -2, -2, -2};
 
 static void setspecial(int lines, int rq, int cq, int eb) {
-  const int key[5] = {lines, rq, cq, eb, 1};
+  const int key[4] = {lines, rq, cq, eb};
   if (!memcmp(key, specialkey, sizeof key)) return;
   memcpy(specialkey, key, sizeof key);
   memset(special, 0, sizeof special);
