@@ -5,7 +5,9 @@
 //
 // Without locking shifts the encoded form of a byte depends only on the
 // settings in force, so it is looked up in a table rebuilt when they
-// change; the binary path (bgetpkt) is a tight loop over the file buffer.
+// change; the file paths are a tight loop over the file buffer that copies
+// stretches of bytes needing no encoding sixteen at a time where the
+// processor can test them so.
 #include <cstring>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -72,7 +74,6 @@ struct enctab_t {
   int plaineol;
   int plainvalid;
   byteset_t stopset;  // the values that are not plain
-  byteset_t ctlset;   // the values counted in cu
 };
 static enctab_t et;
 
@@ -121,11 +122,9 @@ static void mkenctab(void) {
 static void mkplain(int eolc) {
   if (et.plainvalid && et.plaineol == eolc) return;
   memset(&et.stopset, 0, sizeof et.stopset);
-  memset(&et.ctlset, 0, sizeof et.ctlset);
   for (int b = 0; b < 256; b++) {
     et.plain[b] = et.len[b] == 1 && b != eolc;
     if (!et.plain[b]) setadd(et.stopset, b);
-    if (et.cu[b]) setadd(et.ctlset, b);
   }
   et.plaineol = eolc;
   et.plainvalid = 1;
@@ -548,9 +547,9 @@ static int encloop(int size, int room, int binpath, int textmode) {
 
 // ---- Plain stretches sixteen bytes at a time ----
 #ifdef XB_BLOCKSCAN
-// The lanes of v whose values are in set s (0xFF), the others 0: the low
-// nibble picks a bit row from each half of the set, the high bit the half,
-// the rest of the high nibble the bit.
+// The lanes of v whose values are in the set lo, hi (byteset_t) as 0xFF,
+// the others 0: the low nibble picks a bit row from each half of the set,
+// the high bit the half, the rest of the high nibble the bit.
 __attribute__((target("ssse3"))) static inline __m128i inset(__m128i v, __m128i lo, __m128i hi) {
   const __m128i nib = _mm_set1_epi8(0x0F);
   const __m128i bits = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, (char)128, 1, 2, 4, 8, 16, 32, 64, (char)128);
@@ -577,8 +576,6 @@ __attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const 
                                                                int eolc, long &cp, long &cu) {
   const __m128i slo = _mm_loadu_si128((const __m128i *)et.stopset.lo);
   const __m128i shi = _mm_loadu_si128((const __m128i *)et.stopset.hi);
-  const __m128i clo = _mm_loadu_si128((const __m128i *)et.ctlset.lo);
-  const __m128i chi = _mm_loadu_si128((const __m128i *)et.ctlset.hi);
   const __m128i runmask = rpt ? _mm_set1_epi8(-1) : _mm_setzero_si128();
   char *p = pp;
   const unsigned char *in = inp;
@@ -597,7 +594,10 @@ __attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const 
     __m128i n = _mm_loadu_si128((const __m128i *)in);        // the byte after each
     __m128i bad = _mm_or_si128(inset(w, slo, shi), _mm_and_si128(runmask, _mm_cmpeq_epi8(w, n)));
     unsigned m = (unsigned)_mm_movemask_epi8(bad);
-    unsigned ctl = (unsigned)_mm_movemask_epi8(inset(w, clo, chi));
+    // The controls among them, counted in cu as a plain byte is never
+    // prefixed: (b & 0x7F) < 32 or == 127, that is ((b + 1) & 0x7F) < 33.
+    __m128i c7 = _mm_and_si128(_mm_add_epi8(w, _mm_set1_epi8(1)), _mm_set1_epi8(0x7F));
+    unsigned ctl = (unsigned)_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(33), c7));
     _mm_storeu_si128((__m128i *)p, w);
     if (!m) {
       ncu += __builtin_popcount(ctl);
