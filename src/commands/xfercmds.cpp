@@ -2,6 +2,7 @@
 // and the file-name pattern lists.
 #include "commands/commands.h"
 #include "cmdparse/cmdparse.h"
+#include "interp/icmds.h"
 #include "interp/interp.h"
 #include "lib/genreq.h"
 #include "lib/match.h"
@@ -9,6 +10,7 @@
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -161,6 +163,14 @@ int addpattern(int cx, int which) {
   return patchange(cx, which == 1 ? binpat : textpat, pats);
 }
 
-int xsend(int) { return xbnotyet("SEND"); }
-int doxget(int) { return xbnotyet("GET"); }
-int doxconn(int) { return xbnotyet("CONNECT"); }
+// The transfer commands are refused under the name they were given
+// (RECEIVE is not called GET, MOVE not SEND).
+static int notyetas(int cx) {
+  std::string name = cmdname(cx);
+  for (char &c : name) c = (char)toupper((unsigned char)c);
+  return xbnotyet(name.c_str());
+}
+
+int xsend(int cx) { return notyetas(cx); }
+int doxget(int cx) { return notyetas(cx); }
+int doxconn(int cx) { return notyetas(cx); }
