@@ -209,7 +209,17 @@ int zcopy(const char *src, const char *dst) {
   out.fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
   if (out.fd < 0) return openerr(errno);
   static char block[65536];
+  // A long copy can be interrupted between blocks; the copy made so far
+  // is removed.
   for (;;) {
+    try {
+      xbsafepoint();
+    } catch (XbJump &) {
+      close(out.fd);
+      out.fd = -1;
+      unlink(target.c_str());
+      throw;
+    }
     ssize_t n = read(in.fd, block, sizeof block);
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -2,6 +2,7 @@
 // both ways, attributes filled and applied, file selection.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -12,6 +13,7 @@
 #include "files_fixture.h"
 #include "lib/match.h"
 #include "sys/files.h"
+#include "sys/signals.h"
 
 namespace {
 
@@ -52,6 +54,29 @@ TEST_F(FilesOps, BackupOfLongName) {
   std::string base = r.substr(r.find_last_of('/') + 1);
   EXPECT_LE(base.size(), 255u);
   EXPECT_EQ(base.substr(base.size() - 4), ".~1~");
+}
+
+xbjmp_buf copyjb;
+void copyjump(int sig) { throw XbJump{&copyjb, sig}; }
+
+// An interrupt during a copy ends it at the next block and takes the
+// partial copy away.
+TEST_F(FilesOps, InterruptedCopyLeavesNoPartialFile) {
+  put("big", std::string(300000, 'b'));
+  xbsignal(SIGUSR1, copyjump);
+  raise(SIGUSR1);
+  static int copied, failed;
+  copied = failed = 0;
+  int r = cc_execute(&copyjb, [](void *) { copied = zcopy("big", "half") == 0; },
+                     [](void *) { failed = 1; });
+  xbsignal(SIGUSR1, SIG_DFL);
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(copied, 0);
+  struct stat st;
+  EXPECT_NE(stat("half", &st), 0);
+  EXPECT_EQ(zcopy("big", "whole"), 0);  // and the next copy is whole
+  EXPECT_EQ(get("whole").size(), 300000u);
 }
 
 TEST_F(FilesOps, Copy) {
