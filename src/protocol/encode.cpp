@@ -545,8 +545,52 @@ static int encloop(int size, int room, int binpath, int textmode) {
   return (int)(p - field);
 }
 
-// ---- Plain stretches sixteen bytes at a time ----
+// ---- Plain stretches sixteen or thirty-two bytes at a time ----
+//
+// With the current character in in[-1], a block is it and the bytes after
+// it, written at once while all are plain and none equals the next (a run
+// wants a repeat count), with a block's worth of bytes left and of room
+// before stop. A block with a character that stops the stretch is kept up
+// to it; that character, when it is a single one needing more than itself
+// (a prefix) and no line end, is encoded too from the table and the blocks
+// go on after it. Otherwise the general path takes over at it.
 #ifdef XB_BLOCKSCAN
+// Where the last block of width bytes may start.
+static inline const unsigned char *lastblock(const unsigned char *in, const unsigned char *inend,
+                                             const char *p, const char *stop, int width) {
+  const unsigned char *l = inend - width;
+  if (stop - width - p < l - in) l = in + (stop - width - p);
+  return l;
+}
+
+// After a block of width bytes was stored at p: m marks its lanes that
+// stop the stretch, ctl its control characters (which a plain byte, never
+// prefixed, counts in cu). Moves p and in on; 0 past a whole block, 1
+// past a prefixed character, 2 when the general path is to take the
+// character in in[-1].
+__attribute__((always_inline)) static inline int afterblock(char *&p, const unsigned char *&in, unsigned m,
+                                                            unsigned ctl, int width, const char *stop,
+                                                            int rpt, int eolc, long &cp, long &cu) {
+  if (!m) {
+    cu += __builtin_popcount(ctl);
+    p += width;
+    in += width;
+    return 0;
+  }
+  int k = __builtin_ctz(m);
+  cu += __builtin_popcount(ctl & ((1u << k) - 1));
+  p += k;
+  in += k;
+  int c = in[-1];  // the character that stopped the block; in[0] follows it
+  if (c == eolc || (rpt && in[0] == c) || stop - p < 4) return 2;
+  memcpy(p, et.code[c], 4);
+  p += et.len[c];
+  cp += et.cp[c];
+  cu += et.cu[c];
+  in++;
+  return 1;
+}
+
 // The lanes of v whose values are in the set lo, hi (byteset_t) as 0xFF,
 // the others 0: the low nibble picks a bit row from each half of the set,
 // the high bit the half, the rest of the high nibble the bit.
@@ -562,14 +606,21 @@ __attribute__((target("ssse3"))) static inline __m128i inset(__m128i v, __m128i 
   return _mm_xor_si128(_mm_cmpeq_epi8(hit, _mm_setzero_si128()), _mm_set1_epi8(-1));
 }
 
-// With the current character in in[-1]: copies it and the bytes after it
-// sixteen at a time while all are plain and none equals the next (a run
-// wants a repeat count), at least 16 bytes are left and 16 fit before stop.
-// A block with a character that stops the stretch is copied up to it; that
-// character, when it is a single one needing more than itself (a prefix)
-// and no line end, is encoded here too from the table and the blocks go
-// on after it. Returns 1 when stopped at a character for the general path
-// (a run, a line end, or too near the end of the field), 0 when out of
+// The same on both halves of a 32-byte vector (lo and hi in each half).
+__attribute__((target("avx2"))) static inline __m256i inset32(__m256i v, __m256i lo, __m256i hi) {
+  const __m256i nib = _mm256_set1_epi8(0x0F);
+  const __m256i bits = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, (char)128, 1, 2, 4, 8, 16, 32, 64, (char)128));
+  __m256i l = _mm256_and_si256(v, nib);
+  __m256i h = _mm256_and_si256(_mm256_srli_epi16(v, 4), nib);
+  __m256i upper = _mm256_cmpgt_epi8(_mm256_setzero_si256(), v);
+  __m256i row = _mm256_or_si256(_mm256_and_si256(upper, _mm256_shuffle_epi8(hi, l)),
+                                _mm256_andnot_si256(upper, _mm256_shuffle_epi8(lo, l)));
+  __m256i hit = _mm256_and_si256(row, _mm256_shuffle_epi8(bits, h));
+  return _mm256_xor_si256(_mm256_cmpeq_epi8(hit, _mm256_setzero_si256()), _mm256_set1_epi8(-1));
+}
+
+// Blocks of 16 bytes; 1 when stopped for the general path, 0 when out of
 // bytes or room for a block.
 __attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const unsigned char *&inp,
                                                                int &leftp, const char *stop, int rpt,
@@ -578,48 +629,60 @@ __attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const 
   const __m128i shi = _mm_loadu_si128((const __m128i *)et.stopset.hi);
   const __m128i runmask = rpt ? _mm_set1_epi8(-1) : _mm_setzero_si128();
   char *p = pp;
-  const unsigned char *in = inp;
-  const unsigned char *inend = in + leftp;
-  // The last place a block may start: 16 bytes left and 16 fitting.
-  auto lastblock = [&]() {
-    const unsigned char *l = inend - 16;
-    if (stop - 16 - p < l - in) l = in + (stop - 16 - p);
-    return l;
-  };
-  const unsigned char *last = lastblock();
+  const unsigned char *in = inp, *inend = in + leftp;
   int stopped = 0;
   long ncp = 0, ncu = 0;
+  const unsigned char *last = lastblock(in, inend, p, stop, 16);
   while (in <= last) {
     __m128i w = _mm_loadu_si128((const __m128i *)(in - 1));  // what is written
     __m128i n = _mm_loadu_si128((const __m128i *)in);        // the byte after each
     __m128i bad = _mm_or_si128(inset(w, slo, shi), _mm_and_si128(runmask, _mm_cmpeq_epi8(w, n)));
-    unsigned m = (unsigned)_mm_movemask_epi8(bad);
-    // The controls among them, counted in cu as a plain byte is never
-    // prefixed: (b & 0x7F) < 32 or == 127, that is ((b + 1) & 0x7F) < 33.
+    // controls: (b & 0x7F) < 32 or == 127, that is ((b + 1) & 0x7F) < 33
     __m128i c7 = _mm_and_si128(_mm_add_epi8(w, _mm_set1_epi8(1)), _mm_set1_epi8(0x7F));
-    unsigned ctl = (unsigned)_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(33), c7));
+    __m128i ctl = _mm_cmpgt_epi8(_mm_set1_epi8(33), c7);
     _mm_storeu_si128((__m128i *)p, w);
-    if (!m) {
-      ncu += __builtin_popcount(ctl);
-      p += 16;
-      in += 16;
-      continue;
-    }
-    int k = __builtin_ctz(m);
-    ncu += __builtin_popcount(ctl & ((1u << k) - 1));
-    p += k;
-    in += k;
-    int c = in[-1];  // the character that stopped the block; in[0] follows it
-    if (c == eolc || (rpt && in[0] == c) || stop - p < 4) {
+    int r = afterblock(p, in, (unsigned)_mm_movemask_epi8(bad), (unsigned)_mm_movemask_epi8(ctl), 16, stop,
+                       rpt, eolc, ncp, ncu);
+    if (r == 2) {
       stopped = 1;
       break;
     }
-    memcpy(p, et.code[c], 4);
-    p += et.len[c];
-    ncp += et.cp[c];
-    ncu += et.cu[c];
-    in++;
-    last = lastblock();
+    if (r) last = lastblock(in, inend, p, stop, 16);  // p moved on more than in
+  }
+  cp += ncp;
+  cu += ncu;
+  leftp -= (int)(in - inp);
+  pp = p;
+  inp = in;
+  return stopped;
+}
+
+// Blocks of 32 bytes, the same way.
+__attribute__((target("avx2,popcnt"))) static int plainblocks32(char *&pp, const unsigned char *&inp,
+                                                               int &leftp, const char *stop, int rpt,
+                                                               int eolc, long &cp, long &cu) {
+  const __m256i slo = _mm256_broadcastsi128_si256(_mm_loadu_si128((const __m128i *)et.stopset.lo));
+  const __m256i shi = _mm256_broadcastsi128_si256(_mm_loadu_si128((const __m128i *)et.stopset.hi));
+  const __m256i runmask = rpt ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
+  char *p = pp;
+  const unsigned char *in = inp, *inend = in + leftp;
+  int stopped = 0;
+  long ncp = 0, ncu = 0;
+  const unsigned char *last = lastblock(in, inend, p, stop, 32);
+  while (in <= last) {
+    __m256i w = _mm256_loadu_si256((const __m256i *)(in - 1));
+    __m256i n = _mm256_loadu_si256((const __m256i *)in);
+    __m256i bad = _mm256_or_si256(inset32(w, slo, shi), _mm256_and_si256(runmask, _mm256_cmpeq_epi8(w, n)));
+    __m256i c7 = _mm256_and_si256(_mm256_add_epi8(w, _mm256_set1_epi8(1)), _mm256_set1_epi8(0x7F));
+    __m256i ctl = _mm256_cmpgt_epi8(_mm256_set1_epi8(33), c7);
+    _mm256_storeu_si256((__m256i *)p, w);
+    int r = afterblock(p, in, (unsigned)_mm256_movemask_epi8(bad), (unsigned)_mm256_movemask_epi8(ctl), 32,
+                       stop, rpt, eolc, ncp, ncu);
+    if (r == 2) {
+      stopped = 1;
+      break;
+    }
+    if (r) last = lastblock(in, inend, p, stop, 32);
   }
   cp += ncp;
   cu += ncu;
@@ -631,9 +694,17 @@ __attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const 
 
 static int cpublocks(void) {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+  if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("popcnt")) return 0;
+  return __builtin_cpu_supports("avx2") ? 2 : 1;
 }
-static const int haveblocks = cpublocks();
+#endif
+
+// The block path in use: 0 none, 1 blocks of 16, 2 blocks of 32 as well;
+// what this processor can do (the tests lower it to try the others).
+#ifdef XB_BLOCKSCAN
+int encblocks = cpublocks();
+#else
+int encblocks = 0;
 #endif
 
 // The file path without translation, locking shifts or a function source:
@@ -673,8 +744,9 @@ static int fastfill(int size, int room, int binpath, int text) {
         left--;
 #ifdef XB_BLOCKSCAN
         // c is now in[-1]: go on a block at a time where one fits.
-        if (haveblocks && left >= 16 && stop - p >= 16) {
-          int stopped = plainblocks(p, in, left, stop, rpt, eolc, cp, cu);
+        if (encblocks && left >= 16 && stop - p >= 16) {
+          int stopped = encblocks == 2 && plainblocks32(p, in, left, stop, rpt, eolc, cp, cu);
+          if (!stopped && left >= 16 && stop - p >= 16) stopped = plainblocks(p, in, left, stop, rpt, eolc, cp, cu);
           c = in[-1];
           if (stopped) break;
         }

@@ -22,6 +22,8 @@
 
 using namespace pkttest;
 
+extern int encblocks;  // encode.cpp: the block path in use (0 none, 1 16 bytes, 2 32 bytes)
+
 namespace {
 
 // FNV-1a, 64 bits.
@@ -341,13 +343,20 @@ const Case cases[] = {
 
 }  // namespace
 
+// The block width this processor allows and every narrower one (down to
+// byte by byte) give the known packets.
 TEST_F(EncodeFast, KnownPacketSequences) {
-  for (const Case &c : cases) {
-    uint64_t got = digest(c.input, c.path, c.len);
-    EXPECT_EQ(got, c.want) << inputname[c.input] << ", " << pathname[c.path] << ", packets of "
-                           << c.len << ": {" << c.input << ", " << c.path << ", " << c.len << ", 0x"
-                           << std::hex << got << "ull}";
+  const int widest = encblocks;
+  for (int blocks = widest; blocks >= 0; blocks--) {
+    encblocks = blocks;
+    for (const Case &c : cases) {
+      uint64_t got = digest(c.input, c.path, c.len);
+      EXPECT_EQ(got, c.want) << "block path " << blocks << ", " << inputname[c.input] << ", "
+                             << pathname[c.path] << ", packets of " << c.len << ": {" << c.input << ", "
+                             << c.path << ", " << c.len << ", 0x" << std::hex << got << "ull}";
+    }
   }
+  encblocks = widest;
 }
 
 // The file paths and the general loop (a function source) agree.
