@@ -17,6 +17,7 @@
 //   inl MAX TIMO START TURN  ttinl; prints the result and the packet (escaped)
 //   read N TIMO            N ttinc calls; prints the bytes (escaped)
 //   chk | xin N | peek | flui   ttchk, ttxin, ttpeek, ttflui
+//   waitchk N MS           polls ttchk until N bytes wait (at most MS); prints the last count
 //   brk MS                 sndbrk; prints the result and the time taken
 //   mdm                    ttgmdm
 //   fakemdm BITS           modem signals come from a fake provider (TIOCM_*)
@@ -186,6 +187,11 @@ static void run(char *line) {
            escape((const unsigned char *)got.data(), (int)got.size()).c_str(), c);
   } else if (!strcmp(cmd, "chk")) {
     printf("chk %d\n", ttchk());
+  } else if (!strcmp(cmd, "waitchk")) {  // waits for the far end, reads nothing
+    int n = (int)num(0, 1), x;
+    long long end = nowms() + num(1, 10000);
+    while ((x = ttchk()) >= 0 && x < n && nowms() < end) usleep(10 * 1000);
+    printf("waitchk %d\n", x);
   } else if (!strcmp(cmd, "xin")) {
     int n = (int)num(0, 0);
     std::string buf((size_t)n + 1, '\0');
