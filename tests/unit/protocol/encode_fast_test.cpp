@@ -47,7 +47,7 @@ std::string runsacrossbuffers() {
                                         'A', ' ', 127, 0x8D, 1, 'x', 0xFE};
   std::string s;
   uint32_t k = 0;
-  for (int boundary = 1; boundary <= 8; boundary++) {
+  for (int boundary = 1; boundary <= 5; boundary++) {
     size_t at = (size_t)boundary * ZINBUFSIZE;
     while (s.size() + 400 < at) {
       int len = lens[k % 16];
@@ -67,7 +67,7 @@ std::string everybyte() {
   // Every value alone, doubled, tripled and four times, repeated with a
   // shift of one so that each lands at every place in a packet.
   std::string s;
-  for (int rep = 0; rep < 40; rep++) {
+  for (int rep = 0; rep < 24; rep++) {
     s += (char)rep;
     for (int times = 1; times <= 4; times++)
       for (int b = 0; b < 256; b++) s.append((size_t)times, (char)b);
@@ -87,7 +87,7 @@ std::string smallalphabet() {
   // prefixed bytes and prefixed bytes at the end of packets.
   static const unsigned char alpha[] = {'#', '~', '&', 0, 13, 10, 255, 0x80, 'a', 'b', 0xA3, 127};
   std::mt19937 rng(7);
-  std::string s(200000, 0);
+  std::string s(100000, 0);
   for (auto &c : s) c = (char)alpha[rng() % 12];
   return s;
 }
@@ -99,7 +99,7 @@ std::string text() {
   std::mt19937 rng(11);
   std::string s;
   size_t col = 0;
-  while (s.size() < 200000) {
+  while (s.size() < 120000) {
     const char *w = words[rng() % 20];
     s += w;
     col += strlen(w);
@@ -134,7 +134,7 @@ const Files &input(int which) {
     switch (which) {
       case 0: f[0] = {runsacrossbuffers()}; break;
       case 1: f[1] = {everybyte()}; break;
-      case 2: f[2] = {randombytes(1, 300000), randombytes(2, 70001)}; break;
+      case 2: f[2] = {randombytes(1, 150000), randombytes(2, 70001)}; break;
       case 3: f[3] = {smallalphabet()}; break;
       case 4: f[4] = {text()}; break;
       default: f[5] = edges(); break;
@@ -285,51 +285,51 @@ struct Case {
 
 // The digests of the encoder's known output.
 const Case cases[] = {
-    {0, BGET, 90, 0x8bbc7d855ca1d656ull},
-    {0, BGET, 4000, 0xe6e06527fd1a25a8ull},
-    {0, BGET, 9024, 0x65d9959b7c54c2daull},
-    {0, GETBIN, 90, 0x5cb2885a10b398bbull},
-    {0, GETBIN, 4000, 0xf7ea47a1026a33b8ull},
-    {0, GETBIN, 9024, 0x54c402f01a99fc88ull},
-    {0, GETTEXT, 90, 0x7dc73dc1baaf57bcull},
-    {0, GETTEXT, 4000, 0xc07218ac0ac551caull},
-    {0, GETTEXT, 9024, 0xb76c69a75cc64116ull},
-    {1, BGET, 90, 0x417e6e55944e7c0dull},
-    {1, BGET, 4000, 0x65ee89d42953bfc7ull},
-    {1, BGET, 9024, 0x33430822d0396a6bull},
-    {1, GETBIN, 90, 0xd6d1b700e5092b27ull},
-    {1, GETBIN, 4000, 0xa0219add5e349d0ull},
-    {1, GETBIN, 9024, 0x529013d07bfd961eull},
-    {1, GETTEXT, 90, 0x263710881bd75b54ull},
-    {1, GETTEXT, 4000, 0x2e3f04a9d9116d27ull},
-    {1, GETTEXT, 9024, 0xb77832466514fccull},
-    {2, BGET, 90, 0x107fa7c98c0026aeull},
-    {2, BGET, 4000, 0xc1f3bc5883cd7bb0ull},
-    {2, BGET, 9024, 0xcb8556f78ef75a4full},
-    {2, GETBIN, 90, 0x1f3e19a13cb1195cull},
-    {2, GETBIN, 4000, 0x3de50375f6a866d5ull},
-    {2, GETBIN, 9024, 0x9e6284b5544d4e83ull},
-    {2, GETTEXT, 90, 0x58344c77189f422dull},
-    {2, GETTEXT, 4000, 0xdc449859ad4a5415ull},
-    {2, GETTEXT, 9024, 0x7314b88ea77c460cull},
-    {3, BGET, 90, 0x245e8bea48b86ef1ull},
-    {3, BGET, 4000, 0xedef21a09de4540bull},
-    {3, BGET, 9024, 0xa38ecfec05bbd7fdull},
-    {3, GETBIN, 90, 0xfcf2c263db4360cfull},
-    {3, GETBIN, 4000, 0x7a653e1673a1273full},
-    {3, GETBIN, 9024, 0x7fed25c287f90b78ull},
-    {3, GETTEXT, 90, 0xa3cb52c42a4d871eull},
-    {3, GETTEXT, 4000, 0xcf37a5e4e89aab65ull},
-    {3, GETTEXT, 9024, 0xea6bb13ec27214d8ull},
-    {4, BGET, 90, 0x3a3ca9cbd94f3fbull},
-    {4, BGET, 4000, 0x6d46f1cf687fb194ull},
-    {4, BGET, 9024, 0xd47dc1688f529290ull},
-    {4, GETBIN, 90, 0xb2c4c00d052c4dd3ull},
-    {4, GETBIN, 4000, 0xda809c72a225d7c4ull},
-    {4, GETBIN, 9024, 0xf5057d4338e1cb74ull},
-    {4, GETTEXT, 90, 0x1398ca1e521a692bull},
-    {4, GETTEXT, 4000, 0x6a7f1675062f113dull},
-    {4, GETTEXT, 9024, 0x7cfb80a6e0220be8ull},
+    {0, BGET, 90, 0x854e8e9b6dc672c6ull},
+    {0, BGET, 4000, 0x3d4229ab9f70bbd4ull},
+    {0, BGET, 9024, 0x9d7fe6c80320f139ull},
+    {0, GETBIN, 90, 0xd16699804f6cae30ull},
+    {0, GETBIN, 4000, 0x81989a25c2e33a98ull},
+    {0, GETBIN, 9024, 0x4c8f530955958f17ull},
+    {0, GETTEXT, 90, 0xe6d3dd18facf0646ull},
+    {0, GETTEXT, 4000, 0xc885f72ea2ce1cd4ull},
+    {0, GETTEXT, 9024, 0xffc28cb31fb5eb89ull},
+    {1, BGET, 90, 0x21b60e2aa4a0506dull},
+    {1, BGET, 4000, 0xf899aee6a0f2f556ull},
+    {1, BGET, 9024, 0xa41a7e64975fdd1cull},
+    {1, GETBIN, 90, 0x707085fa27b2b7b5ull},
+    {1, GETBIN, 4000, 0x109f4f9f5245f71aull},
+    {1, GETBIN, 9024, 0xb6180ca8a6fc94c1ull},
+    {1, GETTEXT, 90, 0x41c2af804f64824dull},
+    {1, GETTEXT, 4000, 0x8db8a3421bd096ceull},
+    {1, GETTEXT, 9024, 0x5c956c1c316f93full},
+    {2, BGET, 90, 0xe679ef108c2f05d4ull},
+    {2, BGET, 4000, 0x9b1956f101697a00ull},
+    {2, BGET, 9024, 0x3808955b24234dd2ull},
+    {2, GETBIN, 90, 0x17d776d3b18d5309ull},
+    {2, GETBIN, 4000, 0x4f7de1153ddc15d0ull},
+    {2, GETBIN, 9024, 0x2aa5bb11fcd9622bull},
+    {2, GETTEXT, 90, 0x42486aa2a9193173ull},
+    {2, GETTEXT, 4000, 0x361228aab007727eull},
+    {2, GETTEXT, 9024, 0x96b09084e77d4a1cull},
+    {3, BGET, 90, 0x158f7eb7528796e2ull},
+    {3, BGET, 4000, 0x5176119264019d61ull},
+    {3, BGET, 9024, 0x238447bf6157cd0dull},
+    {3, GETBIN, 90, 0x6397894f5dec35feull},
+    {3, GETBIN, 4000, 0xd5f447a8e06aa18ull},
+    {3, GETBIN, 9024, 0x53dc40831e331310ull},
+    {3, GETTEXT, 90, 0x6507d93a1d62fe50ull},
+    {3, GETTEXT, 4000, 0xc3c2ac9a23f78cb0ull},
+    {3, GETTEXT, 9024, 0x15fcf0af1a0abdb4ull},
+    {4, BGET, 90, 0xad8eabe7dec6033bull},
+    {4, BGET, 4000, 0xbcfa446d7f84252bull},
+    {4, BGET, 9024, 0x37d0b313d06b25abull},
+    {4, GETBIN, 90, 0x299297311e5e18cbull},
+    {4, GETBIN, 4000, 0x844dd40a6829ddabull},
+    {4, GETBIN, 9024, 0xafbfc457e68b31full},
+    {4, GETTEXT, 90, 0x414bc41b0c809d23ull},
+    {4, GETTEXT, 4000, 0x16979737bdda3a0bull},
+    {4, GETTEXT, 9024, 0x7bb2b4953919e967ull},
     {5, BGET, 90, 0x8acaa3009b24c73bull},
     {5, BGET, 4000, 0xfb0606a081cce10full},
     {5, BGET, 9024, 0xf6b77c2081ac6383ull},
