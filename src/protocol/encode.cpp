@@ -6,8 +6,8 @@
 // Without locking shifts the encoded form of a byte depends only on the
 // settings in force, so it is looked up in a table rebuilt when they
 // change; the file paths are a tight loop over the file buffer that copies
-// stretches of bytes needing no encoding sixteen at a time where the
-// processor can test them so.
+// stretches of bytes needing no encoding 16 or 32 at a time where the
+// processor can test them so (x86-64 with SSSE3, AVX2).
 #include <cstring>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
