@@ -657,7 +657,9 @@ __attribute__((target("ssse3,popcnt"))) static int plainblocks(char *&pp, const 
   return stopped;
 }
 
-// Blocks of 32 bytes, the same way.
+// Blocks of 32 bytes, the same way, except that every marked lane of a
+// block is taken in turn (as long as room remains) before the next block
+// is tested.
 __attribute__((target("avx2,popcnt"))) static int plainblocks32(char *&pp, const unsigned char *&inp,
                                                                int &leftp, const char *stop, int rpt,
                                                                int eolc, long &cp, long &cu) {
@@ -670,20 +672,48 @@ __attribute__((target("avx2,popcnt"))) static int plainblocks32(char *&pp, const
   long ncp = 0, ncu = 0;
   const unsigned char *last = lastblock(in, inend, p, stop, 32);
   while (in <= last) {
-    __m256i w = _mm256_loadu_si256((const __m256i *)(in - 1));
+    const unsigned char *base = in - 1;  // lane 0, the current character
+    __m256i w = _mm256_loadu_si256((const __m256i *)base);
     __m256i n = _mm256_loadu_si256((const __m256i *)in);
-    __m256i bad = _mm256_or_si256(inset32(w, slo, shi), _mm256_and_si256(runmask, _mm256_cmpeq_epi8(w, n)));
+    unsigned runs = (unsigned)_mm256_movemask_epi8(_mm256_and_si256(runmask, _mm256_cmpeq_epi8(w, n)));
+    unsigned m = (unsigned)_mm256_movemask_epi8(inset32(w, slo, shi)) | runs;
     __m256i c7 = _mm256_and_si256(_mm256_add_epi8(w, _mm256_set1_epi8(1)), _mm256_set1_epi8(0x7F));
-    __m256i ctl = _mm256_cmpgt_epi8(_mm256_set1_epi8(33), c7);
+    unsigned ctl = (unsigned)_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(33), c7));
     _mm256_storeu_si256((__m256i *)p, w);
-    int r = afterblock(p, in, (unsigned)_mm256_movemask_epi8(bad), (unsigned)_mm256_movemask_epi8(ctl), 32,
-                       stop, rpt, eolc, ncp, ncu);
-    if (r == 2) {
-      stopped = 1;
-      break;
+    if (!m) {
+      ncu += __builtin_popcount(ctl);
+      p += 32;
+      in += 32;
+      continue;
     }
-    if (r) last = lastblock(in, inend, p, stop, 32);
+    // Each marked lane in turn: the plain piece before it, then it. Pieces
+    // after the first are copied again from the buffer, which needs 64
+    // bytes there.
+    const int walk = inend - base >= 64;
+    int pos = 0;  // the first lane not written yet
+    for (;;) {
+      int k = __builtin_ctz(m);
+      ncu += __builtin_popcount((ctl >> pos) & ((1u << (k - pos)) - 1));
+      p += k - pos;
+      int c = base[k];
+      if (c == eolc || ((runs >> k) & 1) || stop - p < 4) {
+        in = base + k + 1;
+        stopped = 1;
+        goto done;
+      }
+      memcpy(p, et.code[c], 4);
+      p += et.len[c];
+      ncp += et.cp[c];
+      ncu += et.cu[c];
+      pos = k + 1;
+      m &= m - 1;
+      if (!m || !walk || stop - p < 36) break;
+      _mm256_storeu_si256((__m256i *)p, _mm256_loadu_si256((const __m256i *)(base + pos)));
+    }
+    in = base + pos + 1;
+    last = lastblock(in, inend, p, stop, 32);
   }
+done:
   cp += ncp;
   cu += ncu;
   leftp -= (int)(in - inp);
