@@ -1,6 +1,7 @@
 // Encoding and decoding speed at the fast settings (packets of 4000, CRC
-// checks, cautious control prefixing, repeat counts): 64 MiB of random and
-// of text data through bgetpkt/getpkt and bdecode/decode, reported in MB/s.
+// checks, cautious control prefixing, repeat counts) and on a clear
+// channel: 64 MiB of random and of text data through bgetpkt/getpkt and
+// bdecode/decode, reported in MB/s; and the framing of one packet.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -94,8 +95,21 @@ long encodeall(const std::string &src, int bin) {
   return total;
 }
 
-std::vector<std::string> packets(const std::string &src, int bin) {
+// Prefixing for a case: -1 as the fast settings have it; 3 a clear
+// channel, where only the packet start, CR, 255 and the prefix and repeat
+// characters themselves need more than themselves, so that most of the
+// data is plain stretches.
+struct Prefixing {
+  int saved;
+  explicit Prefixing(int level) : saved(prefixlevel) {
+    if (level >= 0) setprefix(level);
+  }
+  ~Prefixing() { setprefix(saved); }
+};
+
+std::vector<std::string> packets(const std::string &src, int bin, int level) {
   fastsettings(bin);
+  Prefixing pf(level);
   finptr = const_cast<char *>(src.data());
   fincnt = (int)src.size();
   pktfirst = 1;
@@ -108,17 +122,10 @@ std::vector<std::string> packets(const std::string &src, int bin) {
   return v;
 }
 
-void BM_EncodeRandom(benchmark::State &st) {
-  const std::string &src = randomdata();
-  fastsettings(1);
-  for (auto _ : st) benchmark::DoNotOptimize(encodeall(src, 1));
-  st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)src.size());
-}
-
-void BM_EncodeText(benchmark::State &st) {
-  const std::string &src = textdata();
-  fastsettings(0);
-  for (auto _ : st) benchmark::DoNotOptimize(encodeall(src, 0));
+void encodebench(benchmark::State &st, const std::string &src, int bin, int level) {
+  fastsettings(bin);
+  Prefixing pf(level);
+  for (auto _ : st) benchmark::DoNotOptimize(encodeall(src, bin));
   st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)src.size());
 }
 
@@ -130,8 +137,8 @@ void decodeall(const std::vector<std::string> &pk, int bin) {
   }
 }
 
-void decodebench(benchmark::State &st, const std::string &src, int bin) {
-  std::vector<std::string> pk = packets(src, bin);
+void decodebench(benchmark::State &st, const std::string &src, int bin, int level) {
+  std::vector<std::string> pk = packets(src, bin, level);
   what = W_RECV;
   cxseen = czseen = discard = 0;
   if (zopeno(ZOFILE, "/dev/null", nullptr, nullptr) != 1) {
@@ -143,17 +150,15 @@ void decodebench(benchmark::State &st, const std::string &src, int bin) {
   st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)src.size());
 }
 
-void BM_DecodeRandom(benchmark::State &st) { decodebench(st, randomdata(), 1); }
-void BM_DecodeText(benchmark::State &st) { decodebench(st, textdata(), 0); }
+void BM_EncodeRandom(benchmark::State &st) { encodebench(st, randomdata(), 1, -1); }
+void BM_EncodeText(benchmark::State &st) { encodebench(st, textdata(), 0, -1); }
+void BM_DecodeRandom(benchmark::State &st) { decodebench(st, randomdata(), 1, -1); }
+void BM_DecodeText(benchmark::State &st) { decodebench(st, textdata(), 0, -1); }
+void BM_EncodeRandomClear(benchmark::State &st) { encodebench(st, randomdata(), 1, 3); }
+void BM_EncodeTextClear(benchmark::State &st) { encodebench(st, textdata(), 0, 3); }
+void BM_DecodeRandomClear(benchmark::State &st) { decodebench(st, randomdata(), 1, 3); }
+void BM_DecodeTextClear(benchmark::State &st) { decodebench(st, textdata(), 0, 3); }
 
-}  // namespace
-
-BENCHMARK(BM_EncodeRandom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeRandom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeText)->Unit(benchmark::kMillisecond);
-
-namespace {
 int nullwrite(const char *, int n) { return n; }
 
 // Framing one 4000-byte data field: spack (header, CRC, one write) and
@@ -178,64 +183,15 @@ void BM_FrameAndCheck(benchmark::State &st) {
   pkt_writefn = svw;
   st.SetBytesProcessed(bytes);
 }
+
 }  // namespace
 
-BENCHMARK(BM_FrameAndCheck);
-
-// ---- Decoding on a clear channel ----
-// The same data encoded with control prefixing off (only what a clear
-// channel still needs: the packet start, CR, 255 and the prefix and repeat
-// characters themselves), so that most of a field is plain stretches.
-namespace {
-void cleardecodebench(benchmark::State &st, const std::string &src, int bin) {
-  fastsettings(bin);
-  int svlevel = prefixlevel;
-  setprefix(3);
-  finptr = const_cast<char *>(src.data());
-  fincnt = (int)src.size();
-  pktfirst = 1;
-  std::vector<std::string> pk;
-  for (;;) {
-    int n = bin ? bgetpkt(0) : getpkt(0, 0);
-    if (n <= 0) break;
-    pk.emplace_back(data, (size_t)n);
-  }
-  setprefix(svlevel);
-  what = W_RECV;
-  cxseen = czseen = discard = 0;
-  if (zopeno(ZOFILE, "/dev/null", nullptr, nullptr) != 1) {
-    st.SkipWithError("cannot open /dev/null");
-    return;
-  }
-  for (auto _ : st) decodeall(pk, bin);
-  zclose(ZOFILE);
-  st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)src.size());
-}
-
-void BM_DecodeRandomClear(benchmark::State &st) { cleardecodebench(st, randomdata(), 1); }
-void BM_DecodeTextClear(benchmark::State &st) { cleardecodebench(st, textdata(), 0); }
-}  // namespace
-
-BENCHMARK(BM_DecodeRandomClear)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeTextClear)->Unit(benchmark::kMillisecond);
-
-// ---- Encoding on a clear channel ----
-// Control prefixing off: only the packet start, CR, 255 and the prefix and
-// repeat characters need more than themselves, so most of the data is
-// plain stretches copied as they are.
-namespace {
-void clearencodebench(benchmark::State &st, const std::string &src, int bin) {
-  fastsettings(bin);
-  int svlevel = prefixlevel;
-  setprefix(3);
-  for (auto _ : st) benchmark::DoNotOptimize(encodeall(src, bin));
-  setprefix(svlevel);
-  st.SetBytesProcessed((int64_t)st.iterations() * (int64_t)src.size());
-}
-
-void BM_EncodeRandomClear(benchmark::State &st) { clearencodebench(st, randomdata(), 1); }
-void BM_EncodeTextClear(benchmark::State &st) { clearencodebench(st, textdata(), 0); }
-}  // namespace
-
+BENCHMARK(BM_EncodeRandom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeRandom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeRandomClear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeTextClear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeRandomClear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTextClear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAndCheck);
