@@ -16,23 +16,11 @@ std::string srcbuf;
 size_t srcpos = 0;
 int srcfn(void) { return srcpos < srcbuf.size() ? (unsigned char)srcbuf[srcpos++] : -1; }
 
-class CodecTest : public PacketEnv {
+class CodecTest : public CodecEnv {
  protected:
-  xfersave sv{};
-  int svbinary = 0, svfeol = 10, svlevel = 0;
   void SetUp() override {
-    PacketEnv::SetUp();
-    xfer_save(&sv);
-    svbinary = binary;
-    svfeol = feol;
-    svlevel = prefixlevel;
-    ASSERT_GE(getsbuf(0), 0);
+    CodecEnv::SetUp();
     binary = 0;
-    feol = 10;
-    rptq = myrptq = '~';
-    ebq = '&';
-    lsshifted = lsquote = 0;
-    calibrate = 0;
     spsiz = 90;
     bctl = 1;
     setprefix(2);
@@ -40,11 +28,7 @@ class CodecTest : public PacketEnv {
   void TearDown() override {
     funcstr = 0;
     funcptr = nullptr;
-    freesbuf(0);
-    binary = svbinary;
-    feol = svfeol;
-    setprefix(svlevel);
-    xfer_restore(&sv);
+    CodecEnv::TearDown();
   }
   // Encodes src packet by packet through getpkt (or bgetpkt).
   std::vector<std::string> encode(const std::string &src, bool fast = false) {

@@ -152,38 +152,20 @@ const char *inputname[] = {"runs", "everybyte", "random", "alphabet", "text", "e
 enum { BGET = 0, GETBIN = 1, GETTEXT = 2 };
 const char *pathname[] = {"bgetpkt", "getpkt binary", "getpkt text"};
 
-class EncodeFast : public PacketEnv {
+class EncodeFast : public CodecEnv {
  protected:
-  xfersave sv{};
-  int svbinary = 0, svfeol = 10, svlevel = 0, svcrc = 0;
   bool viapipe = false;  // read the files through a pipe
   std::string fifo;
   void SetUp() override {
-    PacketEnv::SetUp();
-    xfer_save(&sv);
-    svbinary = binary;
-    svfeol = feol;
-    svlevel = prefixlevel;
-    svcrc = crcflg;
-    ASSERT_GE(getsbuf(0), 0);
-    feol = 10;
-    rptq = myrptq = '~';
-    ebq = '&';
-    lsshifted = lsquote = 0;
-    calibrate = 0;
+    CodecEnv::SetUp();
     bctl = 3;
     lpcapu = 1;
     crcflg = 1;
     what = W_SEND;
   }
   void TearDown() override {
-    freesbuf(0);
-    binary = svbinary;
-    feol = svfeol;
-    crcflg = svcrc;
     ebqflg = rptflg = 0;
-    setprefix(svlevel);
-    xfer_restore(&sv);
+    CodecEnv::TearDown();
   }
 
   // Encodes one file (or, with fn, the same bytes from a function) and

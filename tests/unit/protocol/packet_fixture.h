@@ -130,4 +130,34 @@ class PacketEnv : public ::testing::Test {
   }
 };
 
+// For the encoding and decoding tests: a send buffer, the usual prefix
+// characters, and the user's transfer settings put back afterwards.
+class CodecEnv : public PacketEnv {
+ protected:
+  xfersave sv{};
+  int svbinary = 0, svfeol = 10, svlevel = 0, svcrc = 0;
+  void SetUp() override {
+    PacketEnv::SetUp();
+    xfer_save(&sv);
+    svbinary = binary;
+    svfeol = feol;
+    svlevel = prefixlevel;
+    svcrc = crcflg;
+    ASSERT_GE(getsbuf(0), 0);
+    feol = 10;
+    rptq = myrptq = '~';
+    ebq = '&';
+    lsshifted = lsquote = 0;
+    calibrate = 0;
+  }
+  void TearDown() override {
+    freesbuf(0);
+    binary = svbinary;
+    feol = svfeol;
+    crcflg = svcrc;
+    setprefix(svlevel);
+    xfer_restore(&sv);
+  }
+};
+
 }  // namespace pkttest
