@@ -48,25 +48,48 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && ! grep -qa __asan_init
   [ "$st" = 7 ] || fail "set-group-id: status $st ($(cat out))"
 fi
 
-# SIGHUP while the prompt waits for input.
+# SIGHUP while the prompt waits for input: sent once the program itself
+# (not timeout's child before its exec) catches SIGHUP and sleeps waiting.
 mkfifo in
 timeout 30 "$X" -Y <in >out 2>&1 &
 pid=$!
 exec 3>in
-sleep 1
+xreal=$(readlink -f "$X")
+ready=
+for _ in $(seq 300); do
+  child=$(pgrep -P "$pid" | head -1)
+  if [ -n "$child" ] && [ "$(readlink -f "/proc/$child/exe" 2>/dev/null)" = "$xreal" ]; then
+    cgt=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$child/status" 2>/dev/null)
+    state=$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$child/status" 2>/dev/null)
+    [ -n "$cgt" ] && (( 0x$cgt & 1 )) && [ "$state" = S ] && { ready=1; break; }
+  fi
+  sleep 0.1
+done
+[ -n "$ready" ] || fail "the program never waited at the prompt with SIGHUP caught"
 kill -HUP $pid
 wait $pid; st=$?
 exec 3>&-
 [ "$st" = 1 ] || fail "SIGHUP: status $st"
 
 command -v python3 >/dev/null || exit 0
-python3 - "$X" <<'PY' || fail "Ctrl-C at the prompt"
+timeout 90 python3 - "$X" <<'PY' || fail "Ctrl-C at the prompt"
 import os, pty, signal, sys, termios, time, select
 x = sys.argv[1]
+# The child waits until the terminal's first modes are read: the program
+# may change them as soon as it runs.
+go_r, go_w = os.pipe()
 pid, fd = pty.fork()
 if pid == 0:
+    os.close(go_w)
+    os.read(go_r, 1)
     os.execv(x, [x, "-Y", "-z"])  # -z: foreground whatever the process groups say
+os.close(go_r)
+before = termios.tcgetattr(fd)
+os.write(go_w, b"g")
+os.close(go_w)
+seen = b""  # all the program wrote, for the messages
 def readuntil(word, limit=10):
+    global seen
     buf = b""; end = time.time() + limit
     while time.time() < end:
         r, _, _ = select.select([fd], [], [], 0.2)
@@ -78,10 +101,21 @@ def readuntil(word, limit=10):
             if not d:
                 break
             buf += d
+            seen += d
             if word in buf:
                 return buf
     sys.exit("no %r in %r" % (word, buf))
-before = termios.tcgetattr(fd)
+def waitstatus(flags, what, limit=30):
+    # waitpid with a bound: a program that never stops or ends fails the
+    # test instead of holding it until the suite's limit.
+    end = time.time() + limit
+    while time.time() < end:
+        p, status = os.waitpid(pid, flags | os.WNOHANG)
+        if p:
+            return status
+        time.sleep(0.05)
+    os.kill(pid, signal.SIGKILL)
+    sys.exit("%s within %ds; the screen: %r" % (what, limit, seen[-600:]))
 # The prompt; an empty line brings it again should the first one not show.
 for _ in range(5):
     try:
@@ -99,7 +133,7 @@ if b">" not in out.split(b"^C...", 1)[1]:
     readuntil(b">")
 # Ctrl-Z: the console is put back while stopped, character mode again after.
 os.write(fd, b"\x1a")
-_, status = os.waitpid(pid, os.WUNTRACED)
+status = waitstatus(os.WUNTRACED, "Ctrl-Z did not stop the program")
 if not os.WIFSTOPPED(status):
     sys.exit("Ctrl-Z did not stop the program: %r" % status)
 if termios.tcgetattr(fd)[3] != before[3]:
@@ -109,7 +143,7 @@ readuntil(b">")
 if termios.tcgetattr(fd)[3] & termios.ICANON:
     sys.exit("not in character mode after continuing")
 os.write(fd, b"exit 5\r")
-_, status = os.waitpid(pid, 0)
+status = waitstatus(0, "EXIT 5 did not end the program")
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 5:
     sys.exit("exit status %r" % status)
 after = termios.tcgetattr(fd)
