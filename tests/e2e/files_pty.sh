@@ -21,7 +21,7 @@ echo "$out" | grep -q '^close 0' || fail "close failed: $out"
 marker=$((31 + RANDOM % 1000)).5
 out=$(drive "open sleep\\x20$marker 1 -16 0" 'sleep 300' 'close')
 echo "$out" | grep -q '^open 0' || fail "sleep did not start: $out"
-sleep 0.5
+for _ in $(seq 100); do pgrep -f "sleep $marker" >/dev/null || break; sleep 0.1; done
 if pgrep -f "sleep $marker" >/dev/null; then
   pkill -f "sleep $marker"
   fail "the pty command outlived the line"

@@ -10,11 +10,15 @@ cd "$XB_TMP" || fail "no scratch directory"
 
 # term "keys" args...: runs the program on a terminal; keys is a shell
 # snippet whose output is typed (it may wait for the screen to show a text
-# with "waitfor text"). Leaves the screen in $out and the status in $rc.
+# with "waitfor text [count]", until the text shows that many times).
+# Leaves the screen in $out and the status in $rc.
 screen=$XB_TMP/screen
 waitfor() {
   local i
-  for i in $(seq 200); do grep -q -F -- "$1" "$screen" 2>/dev/null && return 0; sleep 0.1; done
+  for i in $(seq 200); do
+    [ "$(grep -o -F -- "$1" "$screen" 2>/dev/null | wc -l)" -ge "${2:-1}" ] && return 0
+    sleep 0.1
+  done
   return 0  # the checks below report what was missing
 }
 term() {
@@ -36,7 +40,7 @@ before() {  # first second: the first text appears before the second's last
 herald="Xamber 7.0.197, 8 Feb 2000"
 
 # Without -C the herald comes before the first prompt.
-term 'waitfor "Xamber>"; echo "echo typed-\\v(version)"; sleep 0.5; echo exit'
+term 'waitfor "Xamber>"; echo "echo typed-\\v(version)"; waitfor typed-700197; echo exit'
 [ "$rc" = 0 ] || fail "plain start: status $rc: $out"
 before "$herald" "typed-700197" || fail "herald not before the prompt: $out"
 
@@ -47,13 +51,13 @@ before "from-C" "$herald" || fail "-C output not before the herald: $out"
 [ "$(printf '%s\n' "$out" | grep -c -F "$herald")" = 1 ] || fail "herald not printed once: $out"
 
 # Ctrl-C at the prompt comes back to the prompt; the next command runs.
-term 'waitfor "Xamber>"; printf "\003"; waitfor "^C..."; echo "echo after-\\v(version)"; sleep 0.5; echo exit'
+term 'waitfor "Xamber>"; printf "\003"; waitfor "^C..."; waitfor "Xamber>" 2; echo "echo after-\\v(version)"; waitfor after-700197; echo exit'
 [ "$rc" = 0 ] || fail "Ctrl-C at the prompt: status $rc: $out"
 case "$out" in *"^C..."*after-700197*) ;; *) fail "Ctrl-C at the prompt: $out" ;; esac
 
 # Ctrl-C during the -C commands comes back to the prompt; they do not run
 # again.
-term 'waitfor "Q? "; printf "\003"; waitfor "^C..."; sleep 0.5; echo "echo after-\\v(version)"; sleep 0.5; echo exit' -C 'echo c-ran, ask \%a {Q? }'
+term 'waitfor "Q? "; printf "\003"; waitfor "^C..."; waitfor "Xamber>"; echo "echo after-\\v(version)"; waitfor after-700197; echo exit' -C 'echo c-ran, ask \%a {Q? }'
 [ "$rc" = 0 ] || fail "Ctrl-C in -C: status $rc: $out"
 case "$out" in *after-700197*) ;; *) fail "Ctrl-C in -C did not come back to the prompt: $out" ;; esac
 [ "$(printf '%s\n' "$out" | grep -c c-ran)" = 1 ] || fail "-C commands ran again: $out"
@@ -65,23 +69,23 @@ spid=$!
 trap 'kill $spid 2>/dev/null; rm -rf "$XB_TMP"' EXIT
 for i in $(seq 50); do [ -e "$XB_TMP/ptyA$$" ] && break; sleep 0.1; done
 [ -e "$XB_TMP/ptyA$$" ] || exit 77
-term 'sleep 2' -l "$XB_TMP/ptyA$$" -n
+term ':' -l "$XB_TMP/ptyA$$" -n
 [ "$rc" = 0 ] || fail "-l -n: status $rc: $out"
 case "$out" in *"$herald"*) fail "-l -n went on to the prompt: $out" ;; esac
-term 'waitfor "Xamber>"; echo "echo back-\\v(version)"; sleep 0.5; echo exit' -l "$XB_TMP/ptyA$$" -c
+term 'waitfor "Xamber>"; echo "echo back-\\v(version)"; waitfor back-700197; echo exit' -l "$XB_TMP/ptyA$$" -c
 case "$out" in *back-700197*) ;; *) fail "-l -c did not come back to the prompt: $out" ;; esac
 
 # Ctrl-C while the initialisation file runs ends the program with status 1;
 # so does Ctrl-C in a command file named on the command line.
 printf 'echo in-init\nask \\%%a {Name? }\necho after-ask\n' > "$XB_TMP/init.xsc"
-term 'waitfor "Name? "; printf "\003"; sleep 1; echo exit' -y "$XB_TMP/init.xsc"
+term 'waitfor "Name? "; printf "\003"; waitfor "Xamber quitting..."; echo exit' -y "$XB_TMP/init.xsc"
 [ "$rc" = 1 ] || fail "interrupted initialisation file: status $rc: $out"
 case "$out" in
   *in-init*"Interrupt during initialization or command-line processing."*"Xamber quitting..."*) ;;
   *) fail "interrupted initialisation file: $out" ;;
 esac
 case "$out" in *after-ask*) fail "the file went on after the interrupt: $out" ;; esac
-term 'waitfor "Name? "; printf "\003"; sleep 1; echo exit' "$XB_TMP/init.xsc"
+term 'waitfor "Name? "; printf "\003"; waitfor "^C..."; echo exit' "$XB_TMP/init.xsc"
 [ "$rc" = 1 ] || fail "interrupted command file: status $rc: $out"
 case "$out" in *in-init*) ;; *) fail "command file did not run: $out" ;; esac
 case "$out" in *after-ask*) fail "the command file went on after the interrupt: $out" ;; esac
