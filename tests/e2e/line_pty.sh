@@ -178,7 +178,7 @@ cmd c lockdir "$T/lock"
 cmd c open "$T/A" 1 0 0; expect '^open 0 '
 [ -e "$T/lock/LCK..A" ] || fail "no lock for c"
 echo "exit 0" >&"$FD_c"
-for i in $(seq 50); do kill -0 "$PID_c" 2>/dev/null || break; sleep 0.1; done
+for i in $(seq 300); do kill -0 "$PID_c" 2>/dev/null || break; sleep 0.1; done
 [ -e "$T/lock/LCK..A" ] && fail "lock left after exit"
 
 start d
@@ -188,7 +188,7 @@ cmd d open "$T/A" 1 0 0; expect '^open 0 '
 echo "inc 0" >&"$FD_d"
 sleep 0.3
 kill -HUP "$PID_d"
-for i in $(seq 50); do kill -0 "$PID_d" 2>/dev/null || break; sleep 0.1; done
+for i in $(seq 300); do kill -0 "$PID_d" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$PID_d" 2>/dev/null && fail "SIGHUP did not end the program"
 [ -e "$T/lock/LCK..A" ] && fail "lock left after SIGHUP"
 
@@ -201,9 +201,14 @@ T0=$(date +%s%N)
 cmd e open "$T/A" 1 0 2; expect '^open -2 '
 between $(( ($(date +%s%N) - T0) / 1000000 )) 1500 9000 "open time limit"
 echo "open $T/A 1 0 0" >&"$FD_e"
-sleep 0.5
+# Ctrl-C once the open catches it (the driver itself leaves SIGINT alone).
+for i in $(seq 300); do
+  cgt=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$PID_e/status" 2>/dev/null)
+  [ -n "$cgt" ] && (( 0x$cgt & 2 )) && break
+  sleep 0.1
+done
 kill -INT "$PID_e"
-for i in $(seq 60); do grep -q '^open -1' "$T/out.e" && break; sleep 0.1; done
+for i in $(seq 300); do grep -q '^open -1' "$T/out.e" && break; sleep 0.1; done
 grep -q '^open -1' "$T/out.e" || { cat "$T/out.e"; fail "Ctrl-C did not end the carrier wait"; }
 ls "$T/lock" | grep -q . && fail "lock left after an interrupted open: $(ls "$T/lock")"
 cmd e cwatch 0
