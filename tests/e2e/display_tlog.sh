@@ -59,7 +59,8 @@ done
 # Brief, the sender's log through a command.
 D8='[0-9]{8},[0-9]{2}:[0-9]{2}:[0-9]{2}'
 run "$XB_TMP/rb.log" 0 "| cat > '$XB_TMP/sb.log'" 0 a.txt b.bin 'we,ird "n".txt'
-sleep 0.2
+# The log's command may still be writing when the sender has ended.
+for _ in $(seq 1 200); do pgrep -f "$XB_TMP/sb.log" >/dev/null || break; sleep 0.05; done
 hasre "$XB_TMP/sb.log" "^$D8,SEND,$S/a\.txt,6,binary,OK,\"[0-9]+\.[0-9]{3}sec [0-9]+cps\"$"
 hasre "$XB_TMP/sb.log" "^$D8,SEND,$S/b\.bin,5000,binary,FAILED,\"Refused: [^\"]*\"$"
 has "$XB_TMP/sb.log" "$(grep -o '^[0-9]*,[0-9:]*' "$XB_TMP/sb.log" | tail -1),SEND,\"$S/we,ird \"\"n\"\".txt\",1,binary,OK,$(tail -1 "$XB_TMP/sb.log" | sed 's/.*,OK,//')"
