@@ -21,11 +21,22 @@ for i in $(seq 100); do [ -e "$T/A" ] && break; sleep 0.1; done
 [ -e "$T/A" ] || fail "socat made no pty pair"
 PTS=$(basename "$(readlink "$T/A")")
 
-# A process id that belongs to no process (and fits in a short).
-DEAD=""
-for p in $(seq 32000 -1 20000); do [ -d "/proc/$p" ] || { DEAD=$p; break; }; done
-[ -n "$DEAD" ] || exit 77
-DEADBIG=$(sh -c 'echo $$')   # a process that has ended
+# Process ids that belong to no process: DEADBIG, one that has just ended
+# (the last the system hands out again), and DEAD, the same when it fits in
+# a short, else a free one below 32000 (ids that low come back only after
+# the count wraps). Taken afresh before each case that needs them: other
+# tests start processes all the time.
+dead_pids() {
+  DEADBIG=$(sh -c 'echo $$')
+  DEAD=""
+  if [ "$DEADBIG" -lt 32768 ]; then
+    DEAD=$DEADBIG
+  else
+    for p in $(seq 32000 -1 20000); do [ -d "/proc/$p" ] || { DEAD=$p; break; }; done
+  fi
+  [ -n "$DEAD" ] || exit 77
+}
+dead_pids
 
 # Lock contents written by "other programs".
 ascii() { printf '%10d\n' "$1"; }
@@ -56,11 +67,11 @@ check() {
 
 check "live holder, text"          "ascii $LIVE"    -5 "Locked by process $LIVE" kept
 check "live holder, blank-padded"  "printf '   %d\n' $LIVE" -5 "Locked by process $LIVE" kept
-check "dead holder, text"          "ascii $DEADBIG" 0 "Removing stale lock $L/LCK..A (pid $DEADBIG terminated)" gone
+dead_pids; check "dead holder, text"          "ascii $DEADBIG" 0 "Removing stale lock $L/LCK..A (pid $DEADBIG terminated)" gone
 check "live holder, 4-byte binary" "bin4 $LIVE"     -5 "Locked by process $LIVE" kept
-check "dead holder, 4-byte binary" "bin4 $DEADBIG"  0 "Removing stale lock" gone
+dead_pids; check "dead holder, 4-byte binary" "bin4 $DEADBIG"  0 "Removing stale lock" gone
 check "live holder, 2-byte binary" "bin2 1"         -5 "Locked by process 1" kept
-check "dead holder, 2-byte binary" "bin2 $DEAD"     0 "Removing stale lock $L/LCK..A (pid $DEAD terminated)" gone
+dead_pids; check "dead holder, 2-byte binary" "bin2 $DEAD"     0 "Removing stale lock $L/LCK..A (pid $DEAD terminated)" gone
 check "no number in it"            "echo garbage"   -5 "LCK..A" kept
 check "three bytes"                "printf '12\n'"  -5 "LCK..A" kept
 check "one byte"                   "printf 7"       -5 "LCK..A" kept
@@ -87,10 +98,18 @@ echo "$OUT" | grep -q 'Removing stale lock' || fail "own pid not taken as stale:
 
 # A lock seized by another process meanwhile is left alone at close.
 rm -f "$L"/*
-"$DRV" "lockdir $L" "open $T/A 1 0 0" "sleep 700" "close" >"$T/seize.out" 2>&1 &
+# The holder takes its commands from a FIFO: the lock is seized once the
+# open has answered, and the close comes after that.
+mkfifo "$T/seize.in"
+"$DRV" <"$T/seize.in" >"$T/seize.out" 2>&1 &
 SEIZER=$!
-sleep 0.3
+exec {SFD}>"$T/seize.in"
+printf 'lockdir %s\nopen %s 1 0 0\n' "$L" "$T/A" >&"$SFD"
+for _ in $(seq 300); do grep -q '^open ' "$T/seize.out" && break; sleep 0.05; done
+grep -q '^open 0 ' "$T/seize.out" || fail "the holder did not open: $(cat "$T/seize.out")"
 chmod 644 "$L/LCK..A"; ascii $LIVE >"$L/LCK..A"
+echo close >&"$SFD"
+exec {SFD}>&-
 wait $SEIZER
 [ "$(grep -c "Warning - Lockfile $L/LCK..A seized by pid $LIVE" "$T/seize.out")" = 1 ] ||
   fail "not one seize warning: $(cat "$T/seize.out")"
@@ -104,6 +123,7 @@ OUT=$(run "open $T/A 1 0 0" "lockinfo" "close")
 echo "$OUT" | grep -q '^open 0 ' || fail "open with a held second lock: $OUT"
 [ "$(cat "$L/LCK..$PTS")" = "$(printf '%10d' $LIVE)" ] || fail "another's second lock was touched"
 rm -f "$L"/*
+dead_pids
 ascii $DEADBIG >"$L/LCK..$PTS"
 OUT=$(run "open $T/A 1 0 0" "lockinfo")
 echo "$OUT" | grep -q "lock2=$L/LCK..$PTS haslock=1" || fail "stale second lock not replaced: $OUT"
