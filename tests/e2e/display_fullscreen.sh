@@ -69,10 +69,11 @@ for term in xterm vt100; do
   slowline 57600
   receiver
   sender $term
-  waitfor "Percent Done:" 10
+  # The form is drawn top to bottom: its last line shows once it is whole.
+  waitfor "X to cancel file, Z to cancel group" 10
   s=$(screen_)
   for label in "Current Directory:" "Communication Device:" "SENDING: file.bin" \
-      "File Type: binary" "File Size: 30000" "Estimated Time Left:" \
+      "File Type: binary" "File Size: 30000" "Percent Done:" "Estimated Time Left:" \
       "Transfer Rate, CPS:" "Window Slots:" "Packet Type:" "Packet Count:" \
       "Packet Length:" "Error Count:" "Last Error:" "Last Message:" \
       "X to cancel file, Z to cancel group"; do
@@ -113,6 +114,7 @@ waitfor 'Warning: terminal type unknown: "nosuchterm"' 10
 waitfor "Bytes  Done" 10
 $TM send-keys a
 waitfor "Status report:" 10
+waitfor " window slots:" 10  # the report's last line
 s=$(screen_)
 for l in " file type: binary" " file number: 1" " size: 30000" " characters so far:" \
     " percent done:" " block check:" " window slots:"; do
