@@ -24,7 +24,7 @@ run() {
   pair_up
   (cd "$R" && exec timeout 30 "$DRV" "$rlog" "$rfmt" 4 -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
   local rp=$!
-  sleep 0.3
+  wait_open $rp "$PB"
   (cd "$S" && exec timeout 30 "$DRV" "$slog" "$sfmt" - -Y -l "$PA" -i -s "$@" </dev/null >"$XB_TMP/s.out" 2>&1)
   wait $rp
   pair_down
@@ -82,7 +82,7 @@ trap '$TM kill-server 2>/dev/null; kill -- -$LSPID 2>/dev/null; pair_down; rm -r
 for _ in $(seq 1 100); do [ -e "$A" ] && [ -e "$B" ] && break; sleep 0.05; done
 (cd "$R" && exec timeout 30 "$DRV" "$XB_TMP/rc.log" 1 - -Y -l "$B" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
 RP=$!
-sleep 0.3
+wait_open $RP "$B"
 $TM new-session -d -x 80 -y 24 \
   "cd '$S'; TERM=nosuchterm timeout --foreground 30 '$DRV' '$XB_TMP/sc.log' 0 - -Y -l '$A' -i -v 1 -e 1000 -s big.bin a.txt; echo RC=\$?; exec sh"
 waitfor() {

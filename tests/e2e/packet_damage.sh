@@ -10,7 +10,7 @@ mkdir -p "$R"
 pair_up
 (cd "$R" && exec timeout 45 "$XAMBER" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
 rp=$!
-sleep 1
+wait_open $rp "$PB"
 PYTHONPATH=$XB_TESTLIB timeout 40 python3 - "$PA" >"$XB_TMP/peer.out" 2>&1 <<'PY'
 import os, sys
 from xbpeer import Peer, chk1, tochar, unchar, encode

@@ -19,7 +19,7 @@ run() {
   pair_up
   (cd "$R" && XBD_FNCACT=$1 exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
   local rp=$!
-  sleep 0.3
+  wait_open $rp "$PB"
   xb "$S" -l "$PA" -i -s f.txt >"$XB_TMP/s.out" 2>&1
   SRC=$?
   wait $rp
@@ -63,7 +63,7 @@ for keep in 1 0; do
   pair_up
   (cd "$R" && XBD_KEEPINC=$keep exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
   rp=$!
-  sleep 0.3
+  wait_open $rp "$PB"
   (cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PA" -i -v 1 -e 94 -s big.bin </dev/null >"$XB_TMP/s.out" 2>&1) &
   sp=$!
   for _ in $(seq 1 100); do [ -s "$R/big.bin" ] && break; sleep 0.05; done

@@ -17,7 +17,7 @@ printf 'text\n' >"$S/"'$(touch PWNED).txt'
 pair_up
 (cd "$R" && exec timeout 15 rz <"$PB" >"$PB" 2>/dev/null) &
 rp=$!
-sleep 0.3
+wait_open $rp "$PB"
 (cd "$S" && XBD_PROTOCOL=5 timeout 30 "$XBD" -Y -l "$PA" -i -s z.bin '$(touch PWNED).txt' </dev/null >"$XB_TMP/s.out" 2>&1)
 src=$?
 wait $rp
@@ -32,7 +32,7 @@ rm -rf "$R"; mkdir -p "$R"
 pair_up
 (cd "$R" && XBD_PROTOCOL=5 exec timeout 15 "$XBD" -Y -l "$PA" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
 rp=$!
-sleep 0.3
+wait_open $rp "$PA"
 (cd "$S" && timeout 30 sz z.bin <"$PB" >"$PB" 2>/dev/null) || fail "sz to xamber failed"
 wait $rp
 pair_down

@@ -13,7 +13,7 @@ printf 'alpha\nbeta\n' >"$S/t.txt"
 pair_up
 (cd "$R" && exec timeout 40 "$XAMBER" -Y -l "$PB" -i -k </dev/null >"$XB_TMP/k.out" 2>"$XB_TMP/k.err") &
 rp=$!
-sleep 0.3
+wait_open $rp "$PB"
 xb "$S" -l "$PA" -i -s data.bin >/dev/null 2>&1 || fail "-k: sender failed"
 wait $rp || fail "-k: receiver failed"
 pair_down
@@ -46,7 +46,7 @@ rm -rf "$R"/*
 pair_up
 xb "$R" -l "$PB" -i -r >/dev/null 2>&1 &
 rp=$!
-sleep 0.3
+wait_open $rp "$PB"
 (cd "$S" && printf 'piped in\n' | timeout 40 "$XAMBER" -Y -l "$PA" -i -s - -a piped.txt >/dev/null 2>&1) || fail "-s - failed"
 wait $rp
 pair_down
@@ -59,7 +59,7 @@ if [ -x "$XBD" ]; then
   pair_up
   xb "$R" -l "$PB" -i -r >/dev/null 2>&1 &
   rp=$!
-  sleep 0.3
+  wait_open $rp "$PB"
   (cd "$S" && XBD_XFERPIPES=1 timeout 40 "$XBD" -Y -l "$PA" -i -s '!printf "out of a command"' -a cmd.txt </dev/null >/dev/null 2>&1) || fail "-s !command failed"
   wait $rp
   pair_down
@@ -71,7 +71,7 @@ rm -rf "$R"/*
 pair_up
 (cd "$R" && exec timeout 40 "$XAMBER" -Y -l "$PB" -i -r </dev/null >/dev/null 2>&1) &
 rp=$!
-sleep 0.3
+wait_open $rp "$PB"
 out=$(cd "$S" && printf 'echo STILL-HERE\nexit 3\n' | timeout 40 "$XAMBER" -Y -l "$PA" -i -S -s t.txt 2>&1)
 rc=$?
 wait $rp

@@ -14,7 +14,7 @@ mkdir -p "$R"
 pair_up
 (cd "$R" && umask 022 && XBD_XFERPIPES=1 exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
 rp=$!
-sleep 1
+wait_open $rp "$PB"
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" "$XB_TMP" >"$XB_TMP/peer.out" 2>&1 <<'PY'
 import sys
 from xbpeer import Peer, item
@@ -63,7 +63,7 @@ mkdir -p "$S"
 pair_up
 (cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PB" -x </dev/null >"$XB_TMP/x.out" 2>&1) &
 sp=$!
-sleep 1
+wait_open $sp "$PB"
 printf 'served\n' >"$S/served.txt"
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer2.out" 2>&1 <<'PY'
 import sys
@@ -128,7 +128,7 @@ pair_down
 pair_up
 (cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PB" -x </dev/null >"$XB_TMP/x.out" 2>&1) &
 sp=$!
-sleep 1
+wait_open $sp "$PB"
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer3.out" 2>&1 <<'PY'
 import sys
 from xbpeer import Peer

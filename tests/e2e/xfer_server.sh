@@ -15,7 +15,7 @@ touch -d '2001-02-03 04:05:06' "$SV/one.bin"
 pair_up
 xb "$SV" -l "$PB" -x >"$XB_TMP/srv.out" 2>&1 &
 SP=$!
-sleep 0.3
+wait_open $SP "$PB"
 ( umask 022; xb "$CL" -l "$PA" -i -g one.bin ) >"$XB_TMP/g1.out" 2>&1 || { cat "$XB_TMP/g1.out"; fail "GET one.bin failed"; }
 same "$SV/one.bin" "$CL/one.bin"
 [ "$(stat -c %Y "$SV/one.bin")" = "$(stat -c %Y "$CL/one.bin")" ] || fail "modification time not kept"
@@ -52,7 +52,7 @@ rm -f "$CL/two.txt"
 pair_up
 xb "$SV" -l "$PB" -O >/dev/null 2>&1 &
 SP=$!
-sleep 0.3
+wait_open $SP "$PB"
 xb "$CL" -l "$PA" -i -g two.txt >/dev/null 2>&1 || fail "GET from a one-command server"
 wait $SP || fail "one-command server exit status"
 same "$SV/two.txt" "$CL/two.txt"
