@@ -42,7 +42,7 @@ receiver() {
   rm -f "$R"/*
   (cd "$R" && exec timeout 50 "$XAMBER" -Y -l "$B" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
   RPID=$!
-  sleep 0.3
+  wait_open $RPID "$B"
 }
 # sender TERM: the sender in a fresh 80x24 pane, then a shell.
 sender() {

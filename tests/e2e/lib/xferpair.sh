@@ -26,25 +26,6 @@ pair_down() {
 }
 trap 'pair_down; rm -rf "$XB_TMP"' EXIT
 
-# wait_open PID LINK: waits until the program started as PID (or below it:
-# timeout runs it) has the pty behind LINK open and sleeps waiting for input,
-# so that what the other end sends first is not flushed with the line's
-# stale input. Gives up after 15 seconds or when PID ends; the test's own
-# checks then say what went wrong.
-_xb_below() { local c; for c in $(pgrep -P "$1"); do echo "$c"; _xb_below "$c"; done; }
-wait_open() {
-  local dev p
-  dev=$(readlink -f "$2")
-  for _ in $(seq 1 300); do
-    kill -0 "$1" 2>/dev/null || return 0
-    for p in $(_xb_below "$1"); do
-      ls -l "/proc/$p/fd" 2>/dev/null | grep -q -- "-> $dev\$" &&
-        grep -q '^State:[[:space:]]*S' "/proc/$p/status" 2>/dev/null && return 0
-    done
-    sleep 0.05
-  done
-}
-
 # xb DIR ARGS...: runs xamber in DIR with a time limit, stdin from /dev/null.
 xb() {
   local dir=$1
