@@ -13,7 +13,7 @@ for case in "-r 4" "-s f 2"; do
   pair_up
   (cd "$XB_TMP/d" && exec timeout 30 "$XAMBER" -Y -q -l "$PB" "${@:1:$#-1}" </dev/null >"$XB_TMP/out" 2>&1) &
   pid=$!
-  sleep 1.5
+  wait_open "$pid" "$PB"  # waiting in the transfer, its interrupt handling in place
   pkill -INT -P "$pid" 2>/dev/null || kill -INT "$pid"
   wait "$pid"
   rc=$?
@@ -28,7 +28,8 @@ head -c 300000 /dev/urandom >"$XB_TMP/s/big"
   "cd $XB_TMP/s && exec $XAMBER -Y -q -l 3 -s big" "cd $XB_TMP/r && exec $XAMBER -Y -q -l 3 -r" \
   >/dev/null 2>&1 &
 sim=$!
-sleep 3
+# Mid-transfer: once data have reached the receiver's file.
+for _ in $(seq 1 300); do [ -n "$(find "$XB_TMP/r" -type f -size +0 2>/dev/null)" ] && break; sleep 0.1; done
 pkill -INT -P "$sim" -f -- "-l 3 -r" || fail "no receiver to interrupt"
 wait "$sim"
 grep -q "a_status=2 b_status=4" "$XB_TMP/rep" || fail "statuses: $(cat "$XB_TMP/rep")"
