@@ -13,7 +13,7 @@ printf 'filtered\n' >"$CL/"'$(touch PWNED).txt'
 pair_up
 (cd "$SV" && XBD_DNLOADDIR="$DL" exec timeout 40 "$XBD" -Y -l "$PB" -x </dev/null >"$XB_TMP/x.out" 2>&1) &
 sp=$!
-sleep 0.5
+wait_open $sp "$PB"
 xb "$CL" -l "$PA" -i -s d.txt >/dev/null 2>&1 || fail "SEND to the server"
 same "$CL/d.txt" "$DL/d.txt"
 [ -e "$SV/d.txt" ] && fail "the file went to the server's directory"
@@ -30,7 +30,7 @@ mkdir -p "$R"
 pair_up
 (cd "$R" && XBD_RCVFILTER='cat > %s.filtered' exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
 rp=$!
-sleep 0.5
+wait_open $rp "$PB"
 xb "$CL" -l "$PA" -i -s '$(touch PWNED).txt' >/dev/null 2>&1 || fail "SEND through a receive filter"
 wait $rp
 pair_down
