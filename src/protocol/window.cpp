@@ -545,6 +545,14 @@ static int input_send(void) {
           continue;
         }
         if (x == 1) break;
+        // With windows the receiver's window runs ahead of ours when our
+        // acknowledgements were lost: it may NAK a packet we cannot send
+        // yet. Sending the oldest again gets it acknowledged again and
+        // the windows back in step; its retry count bounds this.
+        if (wslots > 1) {
+          if (resend(winlo) < 0) return failerr("Too many retries");
+          break;
+        }
         return failerr("NAK out of window");
       }
       continue;

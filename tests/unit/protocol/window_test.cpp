@@ -99,6 +99,32 @@ TEST_F(WindowTest, SenderNakResendsSelectively) {
   EXPECT_EQ(wseq(outq[0]), 1);
 }
 
+// Our acknowledgements lost, the receiver has moved on a whole window and
+// NAKs a packet beyond ours: the oldest is sent again (its new
+// acknowledgement puts the windows back in step), not an error.
+TEST_F(WindowTest, SenderAnswersANakAheadOfItsWindowWithTheOldest) {
+  window(30);
+  winlo = 28;
+  sendd(28, 30);  // 28 .. 57
+  outq.clear();
+  inq.push_back(mkpkt('N', 59, ""));
+  inq.push_back(mkpkt('Y', 28, ""));
+  EXPECT_EQ(input(), 'Y');
+  EXPECT_EQ(count('E'), 0);
+  ASSERT_EQ(outq.size(), 1u);
+  EXPECT_EQ(wtype(outq[0]), 'D');
+  EXPECT_EQ(wseq(outq[0]), 28);
+  EXPECT_EQ(winlo, 29);
+  // Without windows such a NAK is still an error.
+  window(1);
+  winlo = 5;
+  sendd(5, 1);
+  outq.clear();
+  inq.push_back(mkpkt('N', 9, ""));
+  EXPECT_EQ(input(), 'E');
+  EXPECT_EQ(count('E'), 1);
+}
+
 TEST_F(WindowTest, TimeoutAndNakShrinkTheSendLength) {
   spmax = 9024;
   spsiz = 1000;
