@@ -223,7 +223,18 @@ int ttinl(char *dest, int max, int timo, int, int start, int turn) {
     }
     dest[i++] = (char)(c & ttpmsk);
     if (i == 2) {
-      int n = (unsigned char)((dest[1] & 0x7f) - 32);
+      int n = (dest[1] & 0x7f) - 32;
+      if (n < 0) {
+        // A control character is no length. Taken as one (up to 255
+        // bytes) it would swallow the packets after it, a whole window
+        // of acknowledgements. A start character doubled on the line
+        // starts the packet again; anything else is damage.
+        if ((c & smask) == start) {
+          i = 1;
+          continue;
+        }
+        return -1;
+      }
       if (n == 1) return -1;  // no packet has that length
       if (n > 1) pktlen = n;
     } else if (i == 3) {

@@ -99,6 +99,11 @@ TEST_F(LineSock, PacketReaderCases) {
       {"a packet longer than the buffer", "\x01# N3", 4, 1, 0, 0, -1, ""},
       {"turnaround character awaited", "\x01# N3ab\x11", 100, 1, 17, 0, 8, "\x01# N3ab\x11"},
       {"another start character", "\x01# N3\x1e# Y3", 100, 0x1e, 0, 0, 5, "\x1e# Y3"},
+      // A byte doubled by the line: the packet starts again at the second
+      // start; a control character where the length goes is no length
+      // (read as one it would swallow the packets after it).
+      {"a doubled start character", "\x01\x01# N3", 100, 1, 0, 0, 5, "\x01# N3"},
+      {"a control character as length", "\x01\x02# N3\x01# Y3", 100, 1, 0, 0, -1, ""},
       {"three Ctrl-C in remote mode cancel", "\x03\x03\x03", 100, 1, 0, 1, -2, ""},
       {"two Ctrl-C then another byte do not", "\x03\x03z\x01# N3", 100, 1, 0, 1, 5, "\x01# N3"},
       {"Ctrl-C in local mode is data", "\x03\x03\x03\x01# N3", 100, 1, 0, 0, 5, "\x01# N3"},
