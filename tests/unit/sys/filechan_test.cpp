@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "files_fixture.h"
 #include "protocol/engine.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
@@ -22,32 +23,17 @@ extern int xferlog, xferlogopen, zvlogged;
 
 namespace {
 
-class FileChanScratch : public ::testing::Test {
+class FileChanScratch : public FilesScratch {
  protected:
-  std::string dir, olddir;
   void SetUp() override {
-    char cwd[4096];
-    olddir = getcwd(cwd, sizeof cwd) ? cwd : "/";
-    char tmpl[] = "/tmp/xbfchanXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    FilesScratch::SetUp();
     ASSERT_EQ(zbufinit(), 0);
     feol = 10;
   }
   void TearDown() override {
     for (int n = 2; n < ZNFILS; n++) zclose(n);
     feol = 10;
-    if (chdir(olddir.c_str()) != 0) perror("chdir");
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (system(cmd.c_str()) != 0) perror("rm");
-  }
-  static void put(const std::string &name, const std::string &data) {
-    std::ofstream(name, std::ios::binary) << data;
-  }
-  static std::string get(const std::string &name) {
-    std::ifstream f(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    FilesScratch::TearDown();
   }
   // All lines of channel n as zsinl gives them.
   static std::vector<std::string> lines(int n, int max = 100) {
