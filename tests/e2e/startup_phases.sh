@@ -4,6 +4,7 @@
 # without CONNECT, and an interrupt while the initialisation file runs.
 source "$XB_TESTLIB/common.sh"
 command -v script >/dev/null || exit 77
+bash=$(command -v bash) || exit 77
 export HOME=$XB_TMP
 cd "$XB_TMP" || fail "no scratch directory"
 : > "$XB_TMP/.xambrc"
@@ -26,8 +27,10 @@ term() {
   : > "$screen"
   # Keep the terminal's input open until the status is on the screen:
   # script ends its session when its input ends, and could otherwise cut
-  # off the status line.
-  (eval "$keys"; waitfor "[status ") | timeout 40 script -qfec "$(printf '%q ' "$XAMBER" "$@"); echo \"[status \$?]\"" /dev/null >"$screen" 2>&1
+  # off the status line. script runs the command with $SHELL, which gets
+  # the terminal's Ctrl-C too: bash waits for the program to decide, while
+  # dash (/bin/sh) dies of it and never prints the status, so name bash.
+  (eval "$keys"; waitfor "[status ") | SHELL=$bash timeout 40 script -qfec "$(printf '%q ' "$XAMBER" "$@"); echo \"[status \$?]\"" /dev/null >"$screen" 2>&1
   out=$(tr -d '\r' < "$screen")
   rc=$(printf '%s\n' "$out" | sed -n 's/.*\[status \([0-9]*\)\].*/\1/p' | tail -1)
 }
