@@ -183,5 +183,13 @@ char *xbdate(void);
 char *xbnowtext(void);
 int xsend(int cx);
 
+// The disposition of an output file: "append" 1, "new" 0.
+enum { NDISPTAB = 2 };
+extern const kwentry disptab[NDISPTAB];
+// An output-file field: refuses a directory and stores the full path name
+// in name (size bytes); with pipes a name beginning "|" (a command) is kept
+// as typed. The field's code.
+int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipes);
+
 // A command whose handler is not built yet: says so, success 0, -9.
 int xbnotyet(const char *what);

@@ -69,11 +69,6 @@ const kwentry closetab[NCLOSETAB] = {
 };
 const int nclosetab = NCLOSETAB;
 
-static const kwentry disptab[2] = {
-  {"append", 1, 0},
-  {"new", 0, 0},
-};
-
 // Opens a log on channel c: a name beginning "|" is a command fed by the
 // channel, anything else a file, new or appended to. Keeps the name when
 // it opened and returns the new open flag.
@@ -202,23 +197,11 @@ int logcmd(int which) {
       conprintf("\n?Unknown log designator - %d\n", which);
       return -2;
   }
-  char *s = nullptr;
-  int x = cmofi(help, dflt, &s, xbzzeval);
-  if (x < 0) return x;
-  if (isdir(s)) {
-    conprintf("?Sorry, %s is a directory name\n", s);
-    return -9;
-  }
   static char name[1024];
-  name[0] = '\0';
-  if (*s != '|') {
-    static char full[1024];
-    zfnqfpres *fq = zfnqfp(s, (int)sizeof(full), full);
-    if (fq && fq->fpath && *fq->fpath) strcopyn(name, fq->fpath, (int)sizeof(name));
-  }
-  if (!name[0]) strcopyn(name, s, (int)sizeof(name));
+  int x = cmoutfile(help, dflt, name, (int)sizeof(name), 1);
+  if (x < 0) return x;
   int append = (which == LOGX || (which == LOGT && tlogfmt == 2)) ? 1 : 0;
-  x = cmkey(disptab, 2, "Disposition", append ? "append" : "new", xbzzeval);
+  x = cmkey(disptab, NDISPTAB, "Disposition", append ? "append" : "new", xbzzeval);
   if (x < 0) return x;
   append = x;
   if ((x = cmcfm()) < 0) return x;

@@ -6,6 +6,7 @@
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/line.h"
+#include "sys/filenames.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
 #include <cstring>
@@ -146,6 +147,29 @@ int hupok(int closing) {
   int yes = (c == 'y' || c == 'Y');
   while (c >= 0 && c != '\n' && c != '\r') c = coninc(0);
   return yes;
+}
+
+const kwentry disptab[NDISPTAB] = {
+  {"append", 1, 0},
+  {"new", 0, 0},
+};
+
+int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipes) {
+  char *s = nullptr;
+  int x = cmofi(help, dflt, &s, xbzzeval);
+  if (x < 0) return x;
+  if (isdir(s)) {
+    conprintf("?Sorry, %s is a directory name\n", s);
+    return -9;
+  }
+  name[0] = '\0';
+  if (!pipes || *s != '|') {
+    static char full[1024];
+    zfnqfpres *fq = zfnqfp(s, (int)sizeof(full), full);
+    if (fq && fq->fpath && *fq->fpath) strcopyn(name, fq->fpath, size);
+  }
+  if (!name[0]) strcopyn(name, s, size);
+  return x;
 }
 
 int xbnotyet(const char *what) {

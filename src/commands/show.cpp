@@ -148,28 +148,16 @@ int savkeymap(const char *name, int append) {
   return 1;
 }
 
-static const kwentry keydisptab[2] = {
-  {"append", 1, 0},
-  {"new", 0, 0},
-};
-
 // SAVE KEYMAP (what 0): the file name, the disposition, confirmation.
 int dosavekeymap(int what) {
   if (what != 0) {
     conprintf("Not implemented - %s\n", "");
     return 0;
   }
-  char *s = nullptr;
-  int x = cmofi("Name of Xamber command file", "keymap.xsc", &s, xbzzeval);
+  static char name[1024];
+  int x = cmoutfile("Name of Xamber command file", "keymap.xsc", name, (int)sizeof(name), 0);
   if (x < 0) return x;
-  if (isdir(s)) {
-    conprintf("?Sorry, %s is a directory name\n", s);
-    return -9;
-  }
-  static char name[1024], full[1024];
-  zfnqfpres *fq = zfnqfp(s, (int)sizeof(full), full);
-  strcopyn(name, (fq && fq->fpath && *fq->fpath) ? fq->fpath : s, (int)sizeof(name));
-  x = cmkey(keydisptab, 2, "Disposition", "new", xbzzeval);
+  x = cmkey(disptab, NDISPTAB, "Disposition", "new", xbzzeval);
   if (x < 0) return x;
   int append = x;
   if ((x = cmcfm()) < 0) return x;

@@ -10,6 +10,7 @@
 #include "charset/charset.h"
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/pktlog.h"
 #include "protocol/window.h"
@@ -289,27 +290,15 @@ static void lineshow(int f, char c, long n, char *s) {
   char vs[2048];
   switch (f) {
     case SCR_FILE:
+    case SCR_XTEXT:
       newfile();
-      strncpy(fsname, s, NAMEL);
-      fsname[NAMEL] = 0;
+      strcopyn(fsname, s, (int)sizeof fsname);
       hpending = 1;
       return;
     case SCR_ASNAME:
       if (nasnames > 0 && !strncmp(s, nasnames == 1 ? asname1 : asname2, NAMEL)) return;
-      if (nasnames == 0) {
-        strncpy(asname1, s, NAMEL);
-        asname1[NAMEL] = 0;
-      } else {
-        strncpy(asname2, s, NAMEL);
-        asname2[NAMEL] = 0;
-      }
+      strcopyn(nasnames == 0 ? asname1 : asname2, s, NAMEL + 1);
       nasnames++;
-      hpending = 1;
-      return;
-    case SCR_XTEXT:
-      newfile();
-      strncpy(fsname, s, NAMEL);
-      fsname[NAMEL] = 0;
       hpending = 1;
       return;
     case SCR_SIZE:

@@ -10,6 +10,7 @@
 #include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
+#include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
@@ -77,16 +78,6 @@ static void atvis(int row, int col, const char *text) {
   at(row, col, v);
 }
 
-static const char *parityname(int p) {
-  switch (p) {
-    case 'e': return "even";
-    case 'o': return "odd";
-    case 'm': return "mark";
-    case 's': return "space";
-  }
-  return "none";
-}
-
 static const char *nettypename(void) {
   int t = cxnettype ? cxnettype : -mdmtyp;
   for (int i = 0; i < nnettypes; i++)
@@ -94,13 +85,8 @@ static const char *nettypename(void) {
   return "tcp/ip";
 }
 
-static void hms(long secs, char *buf, size_t size) {
-  if (secs < 0) {
-    snprintf(buf, size, "(unknown)");
-    return;
-  }
-  snprintf(buf, size, "%02ld:%02ld:%02ld", secs / 3600, (secs / 60) % 60, secs % 60);
-}
+// hh:mm:ss, or "(unknown)" for a negative time.
+static const char *hms(long secs) { return secs < 0 ? "(unknown)" : secstohms(secs); }
 
 static void drawrtt(void) {
   if (!timint || streaming) return;
@@ -248,11 +234,7 @@ void updpct(long oldp, long newp) {
 long shoetl(long old_tr, long cps, long size, long done) {
   long tr = (size < 1 || cps < 1) ? -1 : (size - done) / cps;
   if (tr < -1) tr = -1;
-  if (tr != old_tr) {
-    char b[32];
-    hms(tr, b, sizeof b);
-    at(12, VCOL, b);
-  }
+  if (tr != old_tr) at(12, VCOL, hms(tr));
   return tr;
 }
 
@@ -404,8 +386,8 @@ void screenc(int f, char c, long n, char *s) {
       drawrtt();
       break;
     case SCR_DONE: {
-      char t[32];
-      hms((long)tsecs, t, sizeof t);
+      char t[48];
+      snprintf(t, sizeof t, "%s", hms((long)tsecs));
       snprintf(b, sizeof b, "%s.  Files: %d, Bytes: %ld, %ld CPS", success ? "SUCCESS" : "FAILED",
                filcnt, tfc, xfercps);
       at(LINES >= 24 ? 22 : LINES - 2, 0, b);

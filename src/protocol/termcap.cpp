@@ -64,21 +64,19 @@ static void ensure(void) {
   if (!termset) fxdinit(9999);
 }
 
-int xb_cls(void) {
+// Sends a capability (padded for the lines affected), or the ANSI sequence when
+// the terminal's description has none.
+static int putcap(const char *cap, int affected, const char *ansi) {
   ensure();
-  if (capcl[0]) tputs(capcl, 24, xbtputc);
-  else conputs("\33[;H\33[2J");
+  if (cap[0]) tputs(cap, affected, xbtputc);
+  else conputs(ansi);
   fflush(stdout);
   return 0;
 }
 
-int xb_cleol(void) {
-  ensure();
-  if (capce[0]) tputs(capce, 1, xbtputc);
-  else conputs("\33[K");
-  fflush(stdout);
-  return 0;
-}
+int xb_cls(void) { return putcap(capcl, 24, "\33[;H\33[2J"); }
+
+int xb_cleol(void) { return putcap(capce, 1, "\33[K"); }
 
 int xb_curpos(int row, int col) {
   ensure();

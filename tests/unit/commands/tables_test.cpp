@@ -209,7 +209,7 @@ TEST(Patterns, AddAndRemove) {
   // 250 present: six more fit, seven are refused whole.
   for (int i = 0; i < FTPSIZ; i++) makestr(&list[i], nullptr);
   std::vector<std::string> many;
-  for (int i = 0; i < 250; i++) many.push_back("p" + std::to_string(i));
+  for (int i = 0; i < 250; i++) many.push_back(std::string("p").append(std::to_string(i)));
   EXPECT_EQ(patchange(124, list, many), 1);
   std::vector<std::string> seven(7, "x"), six(6, "y");
   EXPECT_EQ(patchange(124, list, seven), -9);
