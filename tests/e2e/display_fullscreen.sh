@@ -32,11 +32,7 @@ slowline() {
   setsid "$XB_LINESIM" -r "$1" -T 55 "socat STDIO PTY,rawer,link=$A" \
     "socat STDIO PTY,rawer,link=$B" 2>/dev/null &
   LSPID=$!
-  for _ in $(seq 1 100); do
-    [ -e "$A" ] && [ -e "$B" ] && return 0
-    sleep 0.05
-  done
-  fail "slow line did not come up"
+  wait_links "$A" "$B" || fail "slow line did not come up"
 }
 receiver() {
   rm -f "$R"/*

@@ -79,7 +79,7 @@ setsid "$XB_LINESIM" -r 38400 -T 40 "socat STDIO PTY,rawer,link=$A" "socat STDIO
 LSPID=$!
 TM="tmux -L xbtlog$$ -f /dev/null"
 trap '$TM kill-server 2>/dev/null; kill -- -$LSPID 2>/dev/null; pair_down; rm -rf "$XB_TMP"' EXIT
-for _ in $(seq 1 100); do [ -e "$A" ] && [ -e "$B" ] && break; sleep 0.05; done
+wait_links "$A" "$B"
 (cd "$R" && exec timeout 30 "$DRV" "$XB_TMP/rc.log" 1 - -Y -l "$B" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
 RP=$!
 wait_open $RP "$B"

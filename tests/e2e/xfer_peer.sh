@@ -149,7 +149,7 @@ pair_down
 rm -f "$PA" "$XB_TMP/survived"
 (cd "$S" && exec socat pty,rawer,link="$PA" SYSTEM:"timeout --foreground 40 $XAMBER -Y -x; echo yes >$XB_TMP/survived",pty,setsid,ctty,rawer 2>/dev/null) &
 XB_SOCAT_PID=$!
-for _ in $(seq 1 100); do [ -e "$PA" ] && break; sleep 0.05; done
+wait_links "$PA"
 sleep 0.5
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer4.out" 2>&1 <<'PY'
 import sys

@@ -12,7 +12,7 @@ remote_up() {  # remote_up DIR ARGS: xamber ARGS in DIR on the pty behind $PA
   rm -f "$PA"
   (cd "$1" && exec socat pty,rawer,link="$PA" EXEC:"timeout 40 $XAMBER -Y $2",pty,setsid,ctty,rawer 2>/dev/null) &
   XB_SOCAT_PID=$!
-  for _ in $(seq 1 100); do [ -e "$PA" ] && break; sleep 0.05; done
+  wait_links "$PA"
   sleep 0.5
 }
 

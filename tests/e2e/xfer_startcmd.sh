@@ -13,7 +13,7 @@ head -c 40000 /dev/urandom >"$FAR/down.bin"
 rm -f "$PA"
 (cd "$FAR" && HOME=$FAR PATH=$BIN:$PATH exec timeout 45 socat pty,rawer,link="$PA" EXEC:"sh -i",pty,setsid,ctty,stderr 2>/dev/null) &
 XB_SOCAT_PID=$!
-for _ in $(seq 1 100); do [ -e "$PA" ] && break; sleep 0.05; done
+wait_links "$PA"
 sleep 0.5
 
 xb "$S" -l "$PA" -i -s up.bin >"$XB_TMP/s.out" 2>&1 || { cat "$XB_TMP/s.out"; fail "send through the start command"; }

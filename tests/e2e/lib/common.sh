@@ -4,6 +4,19 @@ XB_TMP=$(mktemp -d /tmp/xbtest.XXXXXX)
 trap 'rm -rf "$XB_TMP"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# wait_links PATH...: waits up to 5 seconds until every path exists (the
+# links socat makes for its ptys); 1 when one is still missing.
+wait_links() {
+  local f ok
+  for _ in $(seq 1 100); do
+    ok=1
+    for f in "$@"; do [ -e "$f" ] || ok=; done
+    [ -n "$ok" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # wait_open PID LINK: waits until the program started as PID (or below it:
 # timeout runs it) has the pty behind LINK open and sleeps waiting for input,
 # so that what the other end sends first is not flushed with the line's

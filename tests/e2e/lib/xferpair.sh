@@ -10,11 +10,7 @@ pair_up() {
   rm -f "$PA" "$PB"
   socat pty,rawer,link="$PA" pty,rawer,link="$PB" 2>"$XB_TMP/socat.log" &
   XB_SOCAT_PID=$!
-  for _ in $(seq 1 100); do
-    [ -e "$PA" ] && [ -e "$PB" ] && return 0
-    sleep 0.05
-  done
-  fail "socat pty pair did not come up"
+  wait_links "$PA" "$PB" || fail "socat pty pair did not come up"
 }
 pair_down() {
   [ -n "$XB_SOCAT_PID" ] && kill "$XB_SOCAT_PID" 2>/dev/null
