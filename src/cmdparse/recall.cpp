@@ -89,10 +89,16 @@ void cmrecalladd(const char *cmd) {
   recallbuf[recalltop] = strdup(text.c_str());
 }
 
+// The command now put in the buffer (by REDO) is recorded when it has been
+// parsed, even from a macro or command file: what the command that put it
+// there left of its own recall state (a NORECALL verb, the record already
+// made) does not carry over to it.
 void cmrecallforce(void) {
   if (recallon && recallok) {
     forcerecall = 1;
     norecall = 0;
+    cmkwnorecall = 0;
+    cmrecdone = 0;
   }
 }
 

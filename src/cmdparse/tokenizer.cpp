@@ -44,27 +44,23 @@ static inline char closegrp(void) { return (cmparen & 1) ? ')' : '}'; }
 
 // ---- Field copier ----
 
-// Copies one field of src into atmbuf; its length, or -1 when src is too
-// long. Mode 0 a word, 1 text (to the end of the line, trailing blanks
-// dropped), 2 a switch word (also ends at ":" or "=").
+// Copies one field of src into atmbuf; its length, or -1 when the field is
+// too long. Mode 0 a word, 1 text (to the end of the line, trailing blanks
+// dropped), 2 a switch word (also ends at ":" or "="). The limit is the
+// field's own length: a field at the start of a long command taken whole
+// from a file or macro has the rest of that command after it.
 int cmsetatom(const char *src, int mode) {
   const char ob = opengrp(), cb = closegrp();
   cc = 0;
   if (!src) src = "";
-  size_t len = strnlen(src, ATMBUFL + 1);
-  if (len > ATMBUFL) return -1;
-  if (src == atmbuf) {
-    memcpy(atmscratch, src, len + 1);
-    src = atmscratch;
-  }
-  atmbuf[0] = '\0';
-  const char *end = src + len;
+  const char *end = src + strlen(src);
   if (mode == 1)
     while (end > src && (end[-1] == ' ' || end[-1] == '\t')) end--;
   while (src < end && *src == ' ') src++;
-  int depth = 0, k = 0;
-  for (; src < end; src++) {
-    char c = *src;
+  // Where the copy stops.
+  const char *stop = src;
+  for (int depth = 0; stop < end; stop++) {
+    char c = *stop;
     if (depth == 0) {
       if ((mode == 0 || mode == 2) && (c == ' ' || c == '\t')) break;
       if (mode == 2 && (c == '=' || c == ':')) break;
@@ -72,11 +68,13 @@ int cmsetatom(const char *src, int mode) {
     }
     if (c == ob) depth++;
     else if (c == cb && depth > 0) depth--;
-    atmbuf[k++] = c;
   }
+  size_t k = (size_t)(stop - src);
+  if (k > ATMBUFL) return -1;
+  memmove(atmbuf, src, k);  // src may lie in atmbuf itself
   atmbuf[k] = '\0';
-  cc = k;
-  return k;
+  cc = (int)k;
+  return cc;
 }
 
 // Appends s and a blank to the command at bp (a completion).

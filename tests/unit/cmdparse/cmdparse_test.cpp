@@ -128,6 +128,12 @@ TEST(CmSetatom, Modes) {
   EXPECT_EQ(cmsetatom(big.c_str(), 0), -1);
   big.pop_back();
   EXPECT_EQ(cmsetatom(big.c_str(), 0), ATMBUFL);
+  // the limit is the field's, not that of the text after it
+  std::string rest = "echo " + std::string(ATMBUFL + 10, 'y');
+  EXPECT_EQ(cmsetatom(rest.c_str(), 0), 4);
+  EXPECT_STREQ(atmbuf, "echo");
+  rest = "a\r" + std::string(ATMBUFL + 10, 'z');
+  EXPECT_EQ(cmsetatom(rest.c_str(), 1), 1);
   // round brackets as the grouping characters
   cmparen = 1;
   EXPECT_EQ(cmsetatom("(a b) c", 0), 5);
@@ -369,20 +375,26 @@ TEST(CmRecall, StoreAndSize) {
   cmrecalladd("redo");
   EXPECT_EQ(recalltop, 9);
   EXPECT_STREQ(recallbuf[9], "cmd 11");
-  // a KW_NORECALL verb stays out even when recording is forced
+  // a KW_NORECALL verb stays out; the command that REDO puts in the buffer
+  // in its place and forces is recorded when it has been parsed, though the
+  // REDO left its verb's flag and its own record attempt behind
   load("redo x");
   kwentry redo[] = {{"redo", 1, KW_NORECALL}};
   EXPECT_EQ(cmkey(redo, 1, "", "", nullptr), 1);
-  cmrecallforce();
-  EXPECT_EQ(norecall, 0);
   cmrecalladd(nullptr);
   EXPECT_STREQ(recallbuf[9], "cmd 11");
+  strcpy(cmdbuf, "cmd 5\r");
+  cmrecallforce();
+  EXPECT_EQ(norecall, 0);
+  cmreset();
+  cmrecalladd(nullptr);
+  EXPECT_STREQ(recallbuf[9], "cmd 5");
   // one command offered twice (a chain, then its confirmation) is kept once
   load("echo once");
   cmrecalladd(nullptr);
   cmrecalladd(nullptr);
   EXPECT_STREQ(recallbuf[9], "echo once");
-  EXPECT_STREQ(recallbuf[8], "cmd 11");
+  EXPECT_STREQ(recallbuf[8], "cmd 5");
   // a secret field is redacted
   load("login bob hunter2 now");
   char *s;
