@@ -38,9 +38,12 @@ int dodo(int index, char *args, int flags) {
     free(mrval[maclvl]);
     mrval[maclvl] = nullptr;
   }
-  // \%0 is the macro's name; the other arguments start out empty.
+  // \%0 is the macro's name; the other arguments start out empty. The
+  // level fills its own vector, never one that a block body at this level
+  // shared with its caller.
   int save = tra_asg;
   tra_asg = 0;
+  macxargs[maclvl] = macxown[maclvl];
   ip_makestr(&macargs[maclvl][0], macrolist[index].name);
   if (macxargs[maclvl]) {
     for (int i = 0; i <= MAXARGLIST; i++) {

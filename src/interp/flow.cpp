@@ -64,16 +64,18 @@ static int gta(int cx) {
       ip_makestr(&macargs[m][i], v);
     }
     if (m > 1) ip_makestr(&macargtext[m], macargtext[m - 2]);
-    // The block sees the caller's argument vector itself.
+    // The block level takes the caller's argument vector itself as its
+    // own, so that \&_[] stays the caller's when a macro the block runs
+    // returns to it. dodo and popclvl give the level back its own vector.
     if (m == 1) {
-      a_ptr[0] = topargs;
-      a_dim[0] = topargc > 0 ? topargc - 1 : 0;
+      macxargs[m] = topargs;
       macargc[m] = topargc;
     } else {
-      a_ptr[0] = macxargs[m - 2];
+      macxargs[m] = macxargs[m - 2];
       macargc[m] = macargc[m - 2];
-      a_dim[0] = macargc[m] > 0 ? macargc[m] - 1 : 0;
     }
+    a_ptr[0] = macxargs[m];
+    a_dim[0] = macargc[m] > 0 ? macargc[m] - 1 : 0;
     ip_makestr(&mrval[m + 1 <= MACLEVEL ? m + 1 : MACLEVEL], mrval[m - 1]);
   } else {
     for (int i = 0; i <= 9; i++) {
@@ -85,6 +87,12 @@ static int gta(int cx) {
         ip_makestr(&macargs[m - 2][i], v);
         if (macxargs[m - 2]) ip_makestr(&macxargs[m - 2][i], v);
       }
+    }
+    // The vector is the caller's own, so a SHIFT in the block changed its
+    // length too.
+    if (macxargs[m] == (m == 1 ? topargs : macxargs[m - 2])) {
+      if (m == 1) topargc = macargc[m];
+      else macargc[m - 2] = macargc[m];
     }
     if (cmdlvl >= 2) {
       count[cmdlvl - 2] = count[cmdlvl];

@@ -105,7 +105,9 @@ extern char *gvars[128];   // \%x by character code ('!' .. '~')
 extern char *macptr[MACLEVEL];      // read cursor
 extern char *macdef[MACLEVEL];      // definition being executed
 extern char *macargs[MACLEVEL][10]; // \%0 .. \%9
-extern char **macxargs[MACLEVEL];   // argument vectors \&_[]
+extern char **macxargs[MACLEVEL];   // argument vectors \&_[] of the levels
+extern char **macxown[MACLEVEL];    // each level's own vector: macxargs[L] points at
+                                    // it, except in a block body, which uses its caller's
 extern int macargc[MACLEVEL];       // \v(argc)
 extern char *macargtext[MACLEVEL];  // raw argument text
 extern char *mrval[MACLEVEL + 1];   // return values

@@ -189,7 +189,8 @@ void cmdini(void) {
   mp_target = (char **)calloc(96, sizeof(char *));
   macrolist = (macent *)calloc(MAC_MAX + 1, sizeof(macent));
   if (!macrolist) fatal("Can't allocate macro buffers!");
-  for (int i = 0; i < MACLEVEL; i++) macxargs[i] = (char **)calloc(MAXARGLIST + 1, sizeof(char *));
+  for (int i = 0; i < MACLEVEL; i++)
+    macxargs[i] = macxown[i] = (char **)calloc(MAXARGLIST + 1, sizeof(char *));
 
   xquiet[0] = quiet;
   cmdlvl = 0;
@@ -276,12 +277,10 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
   for (;;) {
     char *lp = work + 1;
     if (!fgets(lp, n > 1 ? n : 2, fp)) {
-      if (first) {
-        buf[0] = '\0';
-        rc = -1;
-      } else {
-        rc = 0;  // file ended inside a continuation: take what we have
-      }
+      // End of file, also inside a continuation or an open block: the
+      // unfinished command is dropped, never run half-read.
+      buf[0] = '\0';
+      rc = -1;
       break;
     }
     int *lno = dirfile ? &dirlineno : (tlevel >= 0 ? &takelnum[tlevel] : &dirlineno);
@@ -346,6 +345,9 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
     if (*s == '}' && depth > 0) depth--;
     if (depth == 0 && lastc != '-' && lastc != '{') break;
     if ((lastc == '-' || lastc == '{') && prevc == '\\') {
+      // The backslash quotes the character: the line is not continued. But
+      // inside a block that spans lines, the block is not yet closed, so it
+      // stays open and the next line joins it after a comma.
       if (depth == 0) break;
       lastcomma = used;
       buf[used++] = ',';
@@ -465,6 +467,7 @@ int popclvl(void) {
           free(mrval[L + 1]);
           mrval[L + 1] = nullptr;
         }
+        macxargs[L] = macxown[L];  // a block body let go of its caller's vector
         maclvl--;
       }
       cmdlvl--;

@@ -20,6 +20,7 @@ char *macptr[MACLEVEL];
 char *macdef[MACLEVEL];
 char *macargs[MACLEVEL][10];
 char **macxargs[MACLEVEL];
+char **macxown[MACLEVEL];
 int macargc[MACLEVEL];
 char *macargtext[MACLEVEL];
 char *mrval[MACLEVEL + 1];

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Command levels and command sources: comments and continuation, blocks,
 # macros that call themselves, TAKE files that take themselves, DO with
-# braced arguments and SHIFT, words that name macros, unknown words, and
-# SET TAKE ERROR.
+# braced arguments and SHIFT, the arguments a block level sees, files that
+# end inside a command, long commands from files and macros, words that
+# name macros, unknown words, and SET TAKE ERROR.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/interp.sh"
 
@@ -118,6 +119,59 @@ braced [ ..tmp:001]
 EOF
 sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/args.out"
 run_script args 0
+
+# --- a block level sees its caller's arguments, also after a macro it runs
+# returns to it and through a block inside it; SHIFT in a block shifts the
+# caller's; a macro started later at the block's level has its own
+cat > "$XB_TMP/blkargs.xb" <<'EOF'
+define foo echo foo [\%1] [\&_[1]]
+define wrap do foo \%1
+define caller do _xif {echo B [\\\\&_[1]] \\\\v(argc), do foo F1, echo B [\\\\&_[1]] [\\\\%1], do _xif {do foo F2, echo N [\\\\&_[2]]}, shift, echo S [\\\\&_[1]] \\\\v(argc)}, echo A [\&_[1]] \v(argc), do wrap Z9, echo C [\&_[1]] [\%1]
+do caller X1 X2
+exit 0
+EOF
+cat > "$XB_TMP/blkargs.out" <<'EOF'
+B [X1] 3
+foo [F1] [F1]
+B [X1] [X1]
+foo [F2] [F2]
+N [X2]
+S [X2] 2
+A [X2] 2
+foo [Z9] [Z9]
+C [X2] [X2]
+EOF
+run_script blkargs 0
+
+# --- a command file that ends inside a continuation or an open block: the
+# unfinished command is dropped
+printf '%s\n' 'echo before' 'echo partial -' > "$XB_TMP/eofcont.xb"
+printf '%s\n' 'echo in block file' 'define m {' '  echo x' > "$XB_TMP/eofblk.xb"
+printf '%s\n' 'take eofcont.xb' 'take eofblk.xb' 'echo m=[\m(m)]' 'exit 0' > "$XB_TMP/eof.xb"
+printf '%s\n' 'before' 'in block file' 'm=[]' > "$XB_TMP/eof.out"
+run_script eof 0
+
+# --- a command taken whole from a file or a macro may be as long as the
+# loop reads; only each field is held to the field limit
+python3 - "$XB_TMP" <<'PYEOF'
+import sys
+d = sys.argv[1]
+words = " ".join(["w%04d" % i for i in range(2000)])    # 11999 characters
+most = " ".join(["m%06d" % i for i in range(4090)])     # 32719 characters
+with open(d + "/long.xb", "w") as f:
+    f.write("echo " + words + "\n")
+    f.write("define lm echo " + words + "\n")
+    f.write("lm\n")
+    f.write("echo " + most + "\n")
+    f.write("echo " + "y" * 10239 + "\n")
+    f.write("exit 0\n")
+with open(d + "/long.out", "w") as f:
+    f.write(words + "\n" + words + "\n" + most + "\n")
+    f.write("?Field too long error 2\nCommand or field too long\nCommand stack:\n")
+    f.write("  1. File  : XBTMP/long.xb (line 5)\n  0. Prompt: (top level)\n")
+PYEOF
+sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/long.out"
+run_script long 0
 
 # --- a macro redefined or undefined while it runs goes on with its own text
 cat > "$XB_TMP/redef.xb" <<'EOF'

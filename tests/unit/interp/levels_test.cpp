@@ -37,10 +37,14 @@ std::string readall(const std::string &text, int n = CMDBUFL) {
     int x = getnct(cmdbuf, n, fp, 0);
     if (x == -1) break;
     if (x < 0) {
-      out += "<" + std::to_string(x) + ">";
+      out += '<';
+      out += std::to_string(x);
+      out += '>';
       break;
     }
-    out += "[" + std::string(cmdbuf) + "]";
+    out += '[';
+    out += cmdbuf;
+    out += ']';
   }
   fclose(fp);
   return out;
@@ -64,6 +68,11 @@ TEST(InterpGetnct, Cases) {
       {"do {,-\n echo a\n}\n", "[do { echo a }\n]"},
       {"a\r\nb\r\n", "[a\n][b\n]"},
       {"a\rb\r", "[a\rb\r]"},
+      // the file ends inside a continuation or an open block
+      {"echo ok\necho partial -\n", "[echo ok\n]"},
+      {"echo partial -", ""},
+      {"define m {\n echo x\n", ""},
+      {"x {\necho a\\-\necho b\n}\n", "[x {echo a\\-,echo b }\n]"},
   };
   quiet = 1;
   for (auto &c : cases) EXPECT_EQ(readall(c.in), c.want) << c.in;
