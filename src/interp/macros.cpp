@@ -164,7 +164,7 @@ int delmac(const char *name0) {
     return 0;
   }
   if (name0[0] == '&') {
-    if (name0[1] == '@') return -2;  // read-only
+    if (name0[1] == '@' || name0[1] == '`') return -2;  // read-only
     int code;
     char **e = elemslot(name0, &code);
     if (!e) return code == -3 ? -2 : code;
@@ -216,7 +216,7 @@ int addmac(const char *name0, const char *def) {
     return 0;
   }
   if (name0[0] == '&') {
-    if (name0[1] == '@') return -2;  // the program's arguments are read-only
+    if (name0[1] == '@' || name0[1] == '`') return -2;  // the program's arguments are read-only
     int code;
     char **e = elemslot(name0, &code);
     if (!e) return code;

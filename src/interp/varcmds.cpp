@@ -158,6 +158,15 @@ int incvar(const char *name, long amount, int up) {
   return addmac(name, buf) < 0 ? -1 : 0;
 }
 
+// An element of \&@[], the program's arguments, which no command may
+// change ("@" and "`" name the same array): says so and gives 1.
+static int readonlyelem(const char *nm) {
+  if (nm[0] == '\\') nm++;
+  if (nm[0] != '&' || (nm[1] != '@' && nm[1] != '`')) return 0;
+  conprintf("?Argument vector array is read-only\n");
+  return 1;
+}
+
 int doincr(int cx) {
   char *s;
   int x = cmfld("Variable name", "", &s, (cx == 205 || cx == 206) ? xbzzeval : nullptr);
@@ -166,6 +175,7 @@ int doincr(int cx) {
     return -9;
   }
   if (x < 0) return x;
+  if (readonlyelem(s)) return -9;
   char name[4096];
   ip_strncpy(name, s, sizeof name);
   int n = 1;
@@ -183,8 +193,8 @@ int doincr(int cx) {
 }
 
 // Reads a variable-name field into name (n bytes): "\\%x" and "\\&a[]" are
-// taken without their backslash, and a variable reference must be valid.
-// 0, or the parser's code (-9 after "?Variable name required").
+// taken without their backslash, and a variable reference must be valid
+// and writable. 0, or the parser's code (-9 after its message).
 int cmvarname(char *name, size_t n, xx_strp f) {
   char *s;
   int x = cmfld("Variable name", "", &s, f);
@@ -200,6 +210,7 @@ int cmvarname(char *name, size_t n, xx_strp f) {
     int l, sub;
     x = parsevar(name, &l, &sub);
     if (x < 0) return x;
+    if (readonlyelem(name)) return -9;
   }
   return 0;
 }
@@ -248,18 +259,32 @@ int doask(int cx) {
       askflag = 0;
     }
   } restore{saved, saverecall, cmgetquote()};
+  int ask = 1;      // show the question (0: read the answer again without it)
+  int reparse = 0;  // the answer was edited: parse what is typed again
   for (;;) {
-    cmini(cx == 54 ? 0 : conecho);
-    askflag = 1;
-    if (pflag) prompt(xbzzeval);
-    asktimedout = 0;
-    if (asktimer > 0) timelimit = asktimer;
+    if (!reparse) {
+      cmini(cx == 54 ? 0 : conecho);
+      askflag = 1;
+      if (pflag && ask) prompt(xbzzeval);
+      ask = 1;
+      asktimedout = 0;
+      if (asktimer > 0) timelimit = asktimer;
+    }
+    reparse = 0;
     cmreset();
     if (cx == 86) {  // GETOK
       recallon = 0;
       int y = cmkey(yesnotab, 3, "", "", xbzzeval);
       if (y >= 0) {
-        if (cmcfm() < 0) continue;
+        int z = cmcfm();
+        if (z == -1) {
+          reparse = 1;
+          continue;
+        }
+        if (z < 0) {
+          ask = 0;  // the message is out; the answer is read again
+          continue;
+        }
         result = y;
       } else if (y == -10) {
         conprintf("?Timed out, assuming \"No\"\n");
@@ -271,6 +296,7 @@ int doask(int cx) {
       } else if (y == -4) {
         result = y;
       } else {
+        reparse = (y == -1);
         continue;
       }
       askflag = 0;

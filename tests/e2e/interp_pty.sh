@@ -1,7 +1,7 @@
 #!/bin/bash
 # The command loop at a real terminal: the prompt, Ctrl-C during a long
-# command bringing the prompt back, ASK, ASKQ (no echo), GETOK and GETC,
-# and the ask timer when SET ASK-TIMER exists.
+# command bringing the prompt back, REDO and what it stores, ASK, ASKQ (no
+# echo), GETOK and GETC, and the ask timer when SET ASK-TIMER exists.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/interp.sh"
 command -v python3 >/dev/null || exit 77
@@ -85,6 +85,18 @@ t.expect(PROMPT)
 t.type("redo nothing-like-it\r")
 t.expect(rb"\?Sorry - \"nothing-like-it\*\" not found")
 t.expect(PROMPT)
+# The command REDO ran is stored again: RR finds it as the newest, and so
+# does ^P.
+t.type("echo one\r"); t.expect(rb"one\r?\n"); t.expect(PROMPT)
+t.type("echo two\r"); t.expect(rb"two\r?\n"); t.expect(PROMPT)
+t.type("redo echo o\r"); t.expect(rb"\none\r?\n"); t.expect(PROMPT)
+t.type("rr\r")
+seen = t.expect(rb"\n(one|two)\r?\n")
+assert seen.endswith(b"one\r\n") or seen.endswith(b"one\n"), "RR ran: %r" % seen
+t.expect(PROMPT)
+t.type("\x10")
+t.expect(rb"Xamber>echo one")
+t.type("\r"); t.expect(rb"\none\r?\n"); t.expect(PROMPT)
 
 # ASK and ASKQ.
 t.type("ask \\%a {Name\\? }\r")
@@ -124,6 +136,17 @@ t.type("y\r")
 t.expect(PROMPT)
 t.type("echo ok=\\v(status)\r")
 t.expect(rb"ok=0")
+t.expect(PROMPT)
+# A failed confirmation reads the answer again, without the question.
+t.type("getok {Sure\\? }\r")
+t.expect(rb"Sure\? ")
+t.type("yes please\r")
+t.expect(rb"\?Not confirmed - please")
+t.type("n\r")
+seen = t.expect(PROMPT)
+assert b"Sure?" not in seen, "question asked again: %r" % seen
+t.type("echo ok=\\v(status)\r")
+t.expect(rb"ok=1")
 t.expect(PROMPT)
 t.type("getok {Again\\? }\r")
 t.expect(rb"Again\? ")

@@ -135,6 +135,35 @@ EOF
 sed -i "s|XBTMP|$(cd "$XB_TMP" && pwd -P)|" "$XB_TMP/vars.out"
 run_script vars 0
 
+# --- every command that writes an element of \&@[] says it is read-only,
+# fails, and leaves the element as it was
+ro_cmds=(
+  'define \&@[1] x'
+  'evaluate \&@[1] 1+1'
+  'increment \&@[1]'
+  'decrement \&`[1] 2'
+  'ask \&@[1] {Name? }'
+  'askq \&@[1] {Secret? }'
+  'getc \&@[1] {Key? }'
+)
+{ echo 'echo [\&@[1]]'
+  for c in "${ro_cmds[@]}"; do printf '%s\necho s=\\v(status)\n' "$c"; done
+  echo 'echo [\&@[1]]'
+  echo 'exit 0'; } > "$XB_TMP/readonly.xb"
+xbcmd -Y readonly.xb
+(cd "$XB_TMP" && HOME="$XB_TMP" timeout 20 "${XBARGV[@]}" </dev/null | tr -d '\r') > "$XB_TMP/readonly.got"
+ro_first=$(head -1 "$XB_TMP/readonly.got")
+{ echo "$ro_first"
+  n=2
+  for c in "${ro_cmds[@]}"; do
+    printf '?Argument vector array is read-only\nCommand stack:\n'
+    printf '  1. File  : %s/readonly.xb (line %d)\n  0. Prompt: (top level)\ns=1\n' "$(cd "$XB_TMP" && pwd -P)" $n
+    n=$((n + 2))
+  done
+  echo "$ro_first"; } > "$XB_TMP/readonly.want"
+[ "$ro_first" != "[]" ] || fail "read-only: \\&@[1] empty to start with"
+diff -u "$XB_TMP/readonly.want" "$XB_TMP/readonly.got" || fail "read-only writes of \\&@[]"
+
 # --- GOTO forward and backward, across macro levels, RETURN, END, STOP
 cat > "$XB_TMP/flow.xb" <<'EOF'
 .\%i = 0

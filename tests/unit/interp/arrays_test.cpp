@@ -103,6 +103,13 @@ TEST(InterpArrays, ArgumentVectorIsReadOnly) {
   setup();
   EXPECT_LT(addmac("\\&@[0]", "x"), 0);
   EXPECT_LT(delmac("\\&@[0]"), 0);
+  // "`" names the same array.
+  ASSERT_EQ(a_ptr[1], nullptr);
+  ASSERT_GE(dclarray('@', 1), 0);
+  EXPECT_LT(addmac("&`[1]", "x"), 0);
+  EXPECT_LT(delmac("&`[1]"), 0);
+  EXPECT_EQ(a_ptr[1][1], nullptr);
+  dclarray('@', 0);
 }
 
 TEST(InterpVars, NumericValues) {
