@@ -580,6 +580,15 @@ static int input_recv(void) {
     int type = rpack();
     if (type == 'e') continue;
     if (type == 'z' || type < 0) return readfail(type, 1);
+    // A well-formed packet whose type is no event of the state machine
+    // (blank, above 127) or reads as a damaged packet or a timeout (Q, T)
+    // is never delivered: its slot goes back at once, or the window fills
+    // with packets nobody will take.
+    if (rsn >= 0 && rseqtbl[rsn] >= 0 && r_pkt[rseqtbl[rsn]].pk_typ == type &&
+        (type == ' ' || type > 127 || type == 'Q' || type == 'T')) {
+      freerpkt(rsn);
+      if (type == ' ' || type > 127) continue;
+    }
     if (streaming && (type == 'Q' || type == 'T')) {
       crunched++;
       return failerr("Transmission error on reliable link.");

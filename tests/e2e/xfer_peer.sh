@@ -17,7 +17,7 @@ rp=$!
 wait_open $rp "$PB"
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" "$XB_TMP" >"$XB_TMP/peer.out" 2>&1 <<'PY'
 import sys
-from xbpeer import Peer, item
+from xbpeer import Peer, item, encode
 p = Peer(sys.argv[1])
 tmp = sys.argv[2]
 t, s, d = p.exchange("S", p.sinit())
@@ -38,6 +38,14 @@ p.exchange("F", "typ.bin")
 t, s, d = p.exchange("A", item('"', "X") + "@ ")
 assert d == 'N"', d
 p.exchange("Z", "D")
+# A well-formed packet of type Q between two data packets reads as a
+# damaged one: it is NAKed, takes no slot, and the file arrives whole.
+p.exchange("F", "whole.txt")
+p.exchange("D", encode("first half\n"))
+p.send("Q", "", p.seq)
+p.expect("N")
+p.exchange("D", encode("second half\n"))
+p.exchange("Z")
 t, s, d = p.exchange("B")
 assert t == "Y", (t, d)
 print("peer done")
@@ -55,6 +63,8 @@ pair_down
 [ "$(cat "$R/perm.bin")" = abc ] || fail "perm.bin contents"
 [ "$(stat -c %a "$R/perm.bin")" = 755 ] || fail "perm.bin mode $(stat -c %a "$R/perm.bin")"
 [ -e "$R/typ.bin" ] && fail "a refused file was stored"
+[ "$(cat "$R/whole.txt")" = "first half
+second half" ] || fail "whole.txt: $(cat "$R/whole.txt")"
 [ "$(cat "$R/NONAME" "$R/noname" 2>/dev/null)" = noname ] || fail "an empty name did not arrive as NONAME: $(ls "$R")"
 
 # ---- The peer as a client of "xamber -x" ----
@@ -69,6 +79,15 @@ PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer2.out" 2>&1 <<'PY'
 import sys
 from xbpeer import Peer, item, decode
 p = Peer(sys.argv[1])
+# Well-formed packets of type blank (nothing in any state) and Q (read as
+# damaged: NAKed) keep no receive slot: the next request is served.
+p.send(" ", "", 0)
+p.send("Q", "", 0)
+t, s, d = p.expect("N")
+assert s == 0, s
+t, s, d = p.exchange("G", "A")
+assert t == "Y" and d, (t, d)
+p.seq = 0
 t, s, d = p.exchange("I", p.sinit())
 assert t == "Y", (t, d)
 # A start letter inside a generic command does not turn the server.
