@@ -9,6 +9,7 @@
 //   \65 \d65 \o101 \x41 \{65} character codes; \c anything else gives c.
 //
 // On failure the caller's output pointer and room are left as they were.
+#include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
 #include "sys/console.h"
@@ -342,6 +343,7 @@ int zzstring(const char *s, char **dst, int *room) {
     conprintf("?definition is circular or too deep\n");
     return -1;
   }
+  if (zzdepth == 0) fnpattern = 0;  // set again by \fpattern() in this text
   zzdepth++;
   zout o{*dst, *room};
   int rc = 0;

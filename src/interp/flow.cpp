@@ -246,11 +246,20 @@ int doreturncmd(char *value) {
     success = 0;
     return 0;
   }
-  char *p = line;
+  // Expanded into a buffer of its own: a function in the value
+  // (\fexecute) can run commands that use the shared ones.
+  char *val = (char *)malloc(LINBUFSIZ);
+  if (!val) {
+    conprintf("?Memory allocation failure\n");
+    success = 0;
+    return 0;
+  }
+  char *p = val;
   int room = LINBUFSIZ - 2;
   const char *v = value ? value : "";
-  if (zzstring(v, &p, &room) < 0) ip_strncpy(line, v, LINBUFSIZ);
-  char *val = ip_strdup(line);
+  if (zzstring(v, &p, &room) < 0) ip_strncpy(val, v, LINBUFSIZ);
+  char *shrunk = (char *)realloc(val, strlen(val) + 1);
+  if (shrunk) val = shrunk;
   while (maclvl > 0 && cmdstk[cmdlvl].src == CMD_MD && isblockname(macargs[maclvl - 1][0])) {
     popblock();
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int asktimer = 0;
 int asktimedout = 0;
@@ -90,18 +91,21 @@ int dodef(int cx) {
     return 1;
   }
   const char *def = s;
+  // The value is expanded into a buffer of this command's own: a function
+  // in it (\fexecute) can run other commands that use the shared ones.
+  std::vector<char> val(LINBUFSIZ);
   if (assign) {
-    char *p = line;
+    char *p = val.data();
     int room = LINBUFSIZ - 2;
     if (zzstring(s, &p, &room) < 0) {  // too long, or circular
       conprintf("?ASSIGN failed\n");
       success = 0;
       return 0;
     }
-    def = line;
+    def = val.data();
     if (expr) {
-      char *v = evalexpr(line);
-      ip_strncpy(line, v, LINBUFSIZ);
+      char *v = evalexpr(val.data());
+      ip_strncpy(val.data(), v, LINBUFSIZ);
     }
   }
   if (!*def) {

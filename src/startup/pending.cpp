@@ -170,18 +170,6 @@ __attribute__((weak)) int xferlog = 0;
 // ---- Needed by the interpreter (interp/) ----
 #include "startup/exit.h"
 #include "startup/startup.h"
-// Built-in functions come later: every name is unknown until then.
-__attribute__((weak)) char *fneval(char *fn, char **, int, char *) {
-  static char err[10300];
-  const char *name = fn ? fn : "";
-  if (!*name) snprintf(err, sizeof err, "<ERROR:FUNCTION_NAME_MISSING:\\f()>");
-  else if (strlen(name) + 32 > 10237) snprintf(err, sizeof err, "<ERROR:NO_SUCH_FUNCTION>");
-  else snprintf(err, sizeof err, "<ERROR:NO_SUCH_FUNCTION:\\f%s()>", name);
-  if (fnfailerr) fnsuccess = 0;
-  if (!fnshowdiag) return const_cast<char *>("");
-  conprintf("?%s\n", err);
-  return err;
-}
 // LOCAL comes later: no level has a save list yet.
 __attribute__((weak)) void freelocal(int) {}
 __attribute__((weak)) int cmdretry = 0;
