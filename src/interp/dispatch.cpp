@@ -79,6 +79,9 @@ static int access(int cx, int *res) {
     case 88:
     case 89:
     case 122:
+    case 71:
+    case 197:
+    case 208:
       if (!svcallowed(en_assign)) return *res = refuse("?Sorry, DEFINE/ASSIGN disabled\n"), 1;
       break;
     case 7:
@@ -233,6 +236,9 @@ int docmd(int cx) {
     case 59:
     case 205:
     case 206: return doincr(cx);
+    case 71: return dodcl();
+    case 208: return doarray();
+    case 197: return dosortcmd();
     case 53:
     case 54:
     case 86:

@@ -26,3 +26,6 @@ int dowrite(int cx);           // WRITE, WRITE-LINE
 void definebuiltins(void);     // the built-in macros
 void freelocal(int level);     // LOCAL save list of a level
 void popblock(void);          // _PUTARGS, then pop a block body and its macro
+int dodcl(void);               // DECLARE, DCL, ARRAY DECLARE
+int doarray(void);             // ARRAY
+int dosortcmd(void);           // SORT, ARRAY SORT
