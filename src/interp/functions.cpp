@@ -43,6 +43,24 @@ static int needsarg(int code) {
   return 0;
 }
 
+// Arguments that name an array (bit n for argument n). Written "\&a" or
+// "\&a[...]" they are passed as written: expanding them would read an
+// element instead, and the bounds of a range are evaluated by the function.
+static int arrayargs(int code) {
+  switch (code) {
+    case FN_DIMENSION: return 1;
+    case FN_SPLIT:
+    case FN_FILES:
+    case FN_RFILES:
+    case FN_DIRECTORIES:
+    case FN_RDIRECTORIES:
+    case FN_ARRAYLOOK:
+    case FN_TABLELOOK: return 2;
+    case FN_AACONVERT: return 6;
+  }
+  return 0;
+}
+
 int fnerror(fncall *f, const char *what) {
   snprintf(fnval, sizeof fnval, "<ERROR:%s:\\f%s()>", what, f->name);
   f->val = fnval;
@@ -116,8 +134,9 @@ static char *lookupfailed(const char *what, const char *name, size_t extra) {
 }
 
 // Evaluates argument text a into buf (FNARGSIZ bytes): braces or blanks
-// off, then expanded. 0, or -1 when the expansion failed.
-static int evalarg(const char *a, char *buf) {
+// off, then expanded (not when it names an array and isarray is set).
+// 0, or -1 when the expansion failed.
+static int evalarg(const char *a, char *buf, int isarray) {
   size_t n = strlen(a);
   const char *from = a;
   if (n >= 2 && a[0] == '{' && a[n - 1] == '}') {
@@ -126,6 +145,12 @@ static int evalarg(const char *a, char *buf) {
   } else {
     while (*from == ' ' || *from == '\t') from++, n--;
     while (n > 0 && (from[n - 1] == ' ' || from[n - 1] == '\t')) n--;
+  }
+  if (isarray && n >= 2 && from[0] == '\\' && from[1] == '&') {
+    if (n > FNARGSIZ - 1) n = FNARGSIZ - 1;
+    memcpy(buf, from, n);
+    buf[n] = '\0';
+    return 0;
   }
   char *text = (char *)malloc(n + 1);
   if (!text) return -2;
@@ -179,7 +204,7 @@ char *fneval(char *fn, char **argp, int argn, char *xp) {
         snprintf(fnval, sizeof fnval, "<ERROR:MALLOC_FAILURE:\\f%s()>", name);
         return fnfailed(name, fnval);
       }
-      int r = evalarg(argp[i] ? argp[i] : "", bufs.buf[i]);
+      int r = evalarg(argp[i] ? argp[i] : "", bufs.buf[i], arrayargs(code) & (1 << i));
       if (r == -2) {
         snprintf(fnval, sizeof fnval, "<ERROR:MALLOC_FAILURE:\\f%s()>", name);
         return fnfailed(name, fnval);
