@@ -152,6 +152,7 @@ int cmdgetc(int tl) {
     return c;
   }
   fflush(stdout);
+  tn_winchcheck();  // a window size held back by a write goes out now
   int telnet = sstelnet && !local;
   for (;;) {
     int c = coninc(tl);

@@ -6,7 +6,7 @@
 //   connect.cpp   connection state, setlin, clsconnx, doconect, ctlnames
 //   net.cpp       netopen, netclos, socket options, the peer's name
 //   netdir.cpp    network-directory lookup
-//   telnet.cpp    the Telnet option table and negotiation
+//   telnet*.cpp   Telnet negotiation (see telnet.h)
 //   dial.cpp      dialer, modem types, phone-number conversion
 //   transmit.cpp  TRANSMIT, TRANSLATE, SCRIPT, PING, FTP
 #pragma once
@@ -84,55 +84,8 @@ int lunet(const char *name);
 void lunetinit(void);
 void netdirinit(void);
 
-// ---- Telnet ----
-enum { TNOPT_COUNT = 55, TELOPT_XAMBER = 47 };
-enum { TN_REFUSE = 0, TN_ACCEPT = 1, TN_REQUEST = 2, TN_REQUIRE = 3 };
-struct tnoptrec {
-  unsigned char srv_me_pol, srv_u_pol;   // configured, as server
-  unsigned char cli_me_pol, cli_u_pol;   // configured, as client
-  unsigned char me_pol, u_pol;           // in force on this connection
-  unsigned char me_on, u_on;             // agreed for this side, the peer
-  unsigned char pend_will, pend_do, pend_wont, pend_dont, pend_sb;
-  // Option data.
-  unsigned char sb_deferred;             // TERMINAL-TYPE, NAWS, SEND-LOCATION, ...
-  int naws_width, naws_height;           // NAWS: the size last sent
-  char *env_request;                     // NEW-ENVIRONMENT: saved SEND request
-  int env_reqlen;
-  unsigned char me_start, req_start_sent, req_stop_sent, u_start, sop_rcvd;  // Xamber option
-};
-extern tnoptrec tnopttab[TNOPT_COUNT];
-// The record of a Telnet option number (54 for every unknown option).
-int tnoptindex(int opt);
-extern int tnnvtnewline;   // after CR in NVT mode: 0 nothing, 1 NUL, 2 LF, 3 LF alone
-extern int tnbinnewline;   // the same in BINARY mode (and rlogin)
-extern int termnewline;    // SET TERMINAL NEWLINE-MODE
-extern int tn_binxfer;     // SET TELNET BINARY-TRANSFER-MODE
-extern int tn_init;        // negotiation has started on this connection
-// Start-up option policies; clears all option states; 1.
-int tn_defaults(void);
-// Per-connection reset of the option states and policies; 0.
-int tn_optreset(void);
-// Starts negotiation per ttnproto; 1 done, 0 nothing to do, -1 failure.
-int tn_ini(void);
-// One Telnet command after IAC (c is 255), reading more through readc.
-// 0 handled, 1 echo on, 2 echo off, 3 data byte 255, 4 Xamber option
-// subnegotiation, 5 start-of-packet may have changed, 6 DO LOGOUT,
-// -1 error, -2 read failed or closed, -3 closed (required option refused).
-int tn_doop(int c, int echo, int (*readc)(int timo));
-// Moves held bytes back into the line's read-ahead ring; 1.
-int tn_push(void);
-// Sends the window size when NAWS is agreed and it changed; 0, -1.
-int tn_sendnaws(void);
-// Sends IAC cmd opt unless pending; 1 sent, 0 not sent, -1 not Telnet/error.
-int tn_sopt(int cmd, int opt);
-// Xamber-option subnegotiation of type; 0 not Telnet, -1 unknown type.
-enum { XA_START = 0, XA_STOP = 1, XA_REQ_START = 2, XA_REQ_STOP = 3, XA_SOP = 4,
-       XA_RESP_START = 8, XA_RESP_STOP = 9 };
-int tn_sxsb(int type);
-// Waits (at most 120 s) until no negotiation is pending; 0 done, -1 failed.
-int tn_wait(const char *where);
-// REQ-START (2) or REQ-STOP (3) to the peer's server; see connect.cpp.
-int ixs_wait(int type, int flag);
+// ---- Telnet (telnet.h) ----
+#include "connect/telnet.h"
 
 // ---- Dialer and modems ----
 extern int dialconnect, dialcon_quiet, dialstatus;

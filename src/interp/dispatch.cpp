@@ -295,6 +295,8 @@ int docmd(int cx) {
       return success;
     }
 
+    case 120: return dotelopt();
+
     case 224: {  // TAPI
       char *s;
       int x = cmtxt("", "", &s, nullptr);

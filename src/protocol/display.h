@@ -72,6 +72,9 @@ long shocps(int pct, long size, long done);
 // (cl, ce and cm read), 0 unknown, -1 no terminal database. Once.
 int xb_termset(void);
 const char *xb_termname(void);   // the name looked up, "" none
+// Whether the terminal database knows name: tgetent's result (1 known,
+// 0 unknown, -1 no database). The capabilities read by xb_termset stay.
+int xb_tgetent(const char *name);
 int xb_cls(void);                // SCREEN CLEAR, CLS: 0
 int xb_cleol(void);              // SCREEN CLEOL: 0
 int xb_curpos(int row, int col); // SCREEN MOVE-TO (1-based): 0

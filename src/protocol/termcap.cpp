@@ -57,6 +57,12 @@ int xb_termset(void) {
   return termset - 2;
 }
 
+int xb_tgetent(const char *name) {
+  if (!name || !*name) return 0;
+  static char area[TRMBUFL];
+  return tgetent(area, name);
+}
+
 // The one-character writer the capability strings are sent through.
 static int xbtputc(int c) { return conputc(c & 0xff) < 0 ? -1 : c; }
 

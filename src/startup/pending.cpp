@@ -207,3 +207,7 @@ __attribute__((weak)) int zvlogged = 0;
 
 // ---- Needed by the file layer (session database of the Internet service) ----
 __attribute__((weak)) int slotdir(char *, char *) { return 0; }
+
+// ---- Needed by the Telnet layer (connect/telnet_sb.cpp) ----
+// The rlogin window size; rlogin is not built yet.
+__attribute__((weak)) int rlog_naws(void) { return 0; }

@@ -135,13 +135,16 @@ int tt_iac(int c);         // Telnet IAC met in line input
 int ttflui(void);          // discards pending input; 0, -1 no line
 void ttflux(void);         // drops what is left in the input buffer
 int ttol(const char *s, int n);  // writes n bytes; count, -1, -3 line closed
+extern int ttolactive;     // a ttol or ttoc is under way
 int ttoc(int c);           // writes one byte (15 s limit); 0 or -1
 int ttflushout(void);      // discards output not yet sent
 int ttspeakstelnet(void);  // the line speaks Telnet (IAC is a command)
 
-// The read-ahead ring (4096 bytes, one place always free) that the Telnet
-// layer hands bytes back into; read before anything else by every reader
-// but ttinl.
+// The read-ahead ring (LERINGL bytes) that the Telnet layer hands bytes
+// back into; read before anything else by every reader but ttinl. It holds
+// at least twice the Telnet wait buffer, so that handing that back never
+// drops a byte.
+enum { LERINGL = 8192 };
 void le_init(void);
 int le_inbuf(void);                  // bytes in the ring
 int le_putchar(int c);               // 0, -1 full

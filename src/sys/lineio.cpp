@@ -32,7 +32,7 @@
 extern char pktstart[2];  // start of packet: [0] sent, [1] expected
 extern int server;        // server mode is active
 
-enum { LINBUFSIZ = 32768, LEBUFSIZ = 4096 };
+enum { LINBUFSIZ = 32768, LEBUFSIZ = LERINGL + 1 };  // one place of the ring always free
 enum { TT_TIMEOUT = -5 };  // inside this file: a deadline passed
 
 unsigned char lineinbuf[LINBUFSIZ];
@@ -76,6 +76,7 @@ int ttspeakstelnet(void) {
 // ---- Filling the input buffer ----
 
 int myfillbuf(void) {
+  tn_winchcheck();  // a window size held back by a write goes out now
   int fd = ttpipe ? ttpiperfd : ttyfd;
   if (fd < 0) return -3;
   for (;;) {
@@ -303,20 +304,19 @@ int tt_iac(int c) {
     case 2: duplex = 0; return 0;
     case 3: return 255;
     case 4: {
-      tnoptrec &x = tnopttab[tnoptindex(TELOPT_XAMBER)];
+      // An Xamber-option subnegotiation: a server whose peer's server
+      // started, or whose own was stopped, cancels; else the start of
+      // packet may have changed (the peer's SOP).
+      tnoptrec &x = tnopt(TELOPT_XAMBER);
       if ((x.u_start && server && !inserver) || (!x.me_start && server)) return -2;
-      return 0;
+      return 1;
     }
-    case 5: return 1;
-    case 6:
-      ttclos(0);
-      if (inserver && !local) doexit(0, -1);
-      return -2;
+    case 6: return -2;   // DO LOGOUT: the Telnet layer has closed the line
     case -1: return -3;
     case -2:
-    case -3:
       ttclos(0);
       return -3;
+    case -3: return -3;  // closed (a required option was refused, or a read error)
     default: return 0;
   }
 }
@@ -420,9 +420,21 @@ int ttflui(void) {
 
 // ---- Output ----
 
+int ttolactive = 0;
+
+namespace {
+// Marks a write to the line under way, so that nothing (the window size
+// after SIGWINCH) is written into the middle of it from a safe point.
+struct Writing {
+  Writing() { ttolactive++; }
+  ~Writing() { ttolactive--; }
+};
+}  // namespace
+
 int ttol(const char *s, int n) {
   if (ttyfd < 0) return -3;
   if (n <= 0 || !s) return 0;
+  Writing busy;
   int fd = ttpipe ? ttpipewfd : ttyfd;
   static std::vector<char> dbl;
   const char *p = s;
@@ -475,6 +487,7 @@ int ttol(const char *s, int n) {
 
 int ttoc(int c) {
   if (ttyfd < 0) return -1;
+  Writing busy;
   int fd = ttpipe ? ttpipewfd : ttyfd;
   unsigned char b = (unsigned char)c;
   long long end = ttnowms() + 15000;

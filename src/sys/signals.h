@@ -71,7 +71,8 @@ void alarmoff(void);       // cancels the alarm; SIGALRM := savedalrm or SIG_IGN
 // ---- Dispositions ----
 // Installs h for sig (SIG_IGN and SIG_DFL act at once, a handler runs at
 // safe points); returns the previous one. The program's signal() for
-// SIGINT, SIGTSTP, SIGTERM, SIGQUIT, SIGHUP, SIGALRM, SIGPIPE, SIGUSR1/2.
+// SIGINT, SIGTSTP, SIGTERM, SIGQUIT, SIGHUP, SIGALRM, SIGPIPE, SIGUSR1/2,
+// SIGWINCH.
 xbsigfn xbsignal(int sig, xbsigfn h);
 void sigsave(void);        // QUIT, PIPE, USR1, USR2 := ignored, saved
 void sigrestore(void);     // puts the saved four back (children)

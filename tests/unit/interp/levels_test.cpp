@@ -199,7 +199,9 @@ TEST(InterpLoop, ServerStopIsSentToTheTelnetPeer) {
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
   int sfd = ttyfd, snet = network, sloc = local, sproto = ttnproto, sadl = cmdadl;
+  int scx = cxnettype;
   ttyfd = sv[0];
+  cxnettype = NET_TCPB;
   network = 1;
   local = 0;
   ttnproto = NP_TELNET;
@@ -220,6 +222,7 @@ TEST(InterpLoop, ServerStopIsSentToTheTelnetPeer) {
   local = sloc;
   ttnproto = sproto;
   cmdadl = sadl;
+  cxnettype = scx;
   close(sv[0]);
   close(sv[1]);
 }

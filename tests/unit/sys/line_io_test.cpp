@@ -294,16 +294,17 @@ TEST_F(LineTelnet, CommandsInsideAPacket) {
   ttpmsk = 0xff;
 }
 
-TEST(LineRing, HoldsAtMost4095Bytes) {
+TEST(LineRing, HoldsTwiceTheTelnetWaitBuffer) {
   le_init();
   EXPECT_EQ(le_inbuf(), 0);
   char c = 1;
   EXPECT_EQ(le_getchar(&c), 0);
   EXPECT_EQ(c, 0);
-  for (int i = 0; i < 4095; i++) ASSERT_EQ(le_putchar(i & 0xff), 0) << i;
+  ASSERT_GE(LERINGL, 2 * TNWAITBUFL);
+  for (int i = 0; i < LERINGL; i++) ASSERT_EQ(le_putchar(i & 0xff), 0) << i;
   EXPECT_EQ(le_putchar('x'), -1);
-  EXPECT_EQ(le_inbuf(), 4095);
-  for (int i = 0; i < 4000; i++) {
+  EXPECT_EQ(le_inbuf(), LERINGL);
+  for (int i = 0; i < LERINGL - 95; i++) {
     ASSERT_EQ(le_getchar(&c), 1);
     ASSERT_EQ((unsigned char)c, (unsigned)(i & 0xff));
   }
