@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The program as Internet service on descriptor 0, under socat and under
+# openbsd-inetd, negotiating Telnet as server with a scripted client on
+# 127.0.0.1 that logs every byte, and with inetutils-telnet. The service
+# cannot log anyone in yet: every session ends with its refusal, which shows
+# that the negotiation before it completed.
+source "$XB_TESTLIB/common.sh"
+command -v python3 >/dev/null || exit 77
+command -v socat >/dev/null || exit 77
+command -v ss >/dev/null || exit 77
+export HOME=$XB_TMP
+cd "$XB_TMP" || fail "no scratch directory"
+
+PYTHONPATH=$XB_TESTLIB timeout 250 python3 - "$XAMBER" "$XB_TMP" <<'PY' || fail "see above"
+import subprocess, sys, time
+import tnpeer as T
+
+xamber, tmp = sys.argv[1], sys.argv[2]
+FIRST = bytes.fromhex('fffd1f fffb03 fffd03 fffb01 fffd18 fffd27')
+ASKS = bytes.fromhex('fffa1801fff0 fffa270100') + b'USER' + bytes.fromhex('fff0')
+XAMBER = bytes.fromhex('fffd2f fffb2f')
+REFUSAL = b'\r\n?Sorry, logins are not available yet\r\n'
+fails = []
+
+
+def check(ok, what):
+    if not ok:
+        fails.append(what)
+
+
+def session(port, pre=b'', **kw):
+    """One connection: pre sent at once, the answers by the policy; read
+    until the service ends (at most 20 s). The peer and the seconds taken."""
+    for k, v in dict(agree={1, 3, 24, 31, 39}, ttype='XTERM', naws=(132, 50), env={'USER': 'bob'}).items():
+        kw.setdefault(k, v)
+    t0 = time.time()
+    p = T.connect(port, **kw)
+    if pre:
+        p.send(pre)
+    p.until(lambda q: q.eof, 20)
+    return p, time.time() - t0
+
+
+srv, port = T.socat_service(xamber + ' -A')
+try:
+    # The requests in their order; after the client's answers the terminal
+    # type and the user name are asked for, then the Xamber option; AYT is
+    # answered on the way.
+    p, secs = session(port, pre=bytes([255, 246]))
+    check(bytes(p.raw[:18]) == FIRST, 'first bytes: ' + T.hexs(p.raw[:18]))
+    asked = [e for e in p.events if e[0] == 'SB' or e[1] == 47]
+    check(asked == [('SB', 24, b'\x01'), ('SB', 39, b'\x01\x00USER'), ('DO', 47), ('WILL', 47)],
+          'requests after the answers: %r' % asked)
+    check(b'[Yes]\r\n' in p.data, 'AYT: %r' % bytes(p.data))
+    check(p.eof and p.data.endswith(REFUSAL), 'end: %r' % bytes(p.data))
+    check(secs < 15, 'negotiation took %.1f s' % secs)
+
+    # Bad input, each case on a connection of its own: nothing extra is
+    # answered and the negotiation completes at once.
+    whole = FIRST + ASKS + XAMBER + REFUSAL
+    storm = b''.join(bytes([255, 252 if i % 2 else 254, 60 + i % 40]) for i in range(10000))
+    cases = [
+        ('IAC EC, IAC EL first', bytes([255, 247, 255, 248])),
+        ('SB TERMINAL-TYPE and 64 KiB without SE', bytes([255, 250, 24]) + b'A' * 65536 + bytes([255, 240])),
+        ('10000 WONT and DONT for options 60 to 99', storm),
+    ]
+    for what, pre in cases:
+        p, secs = session(port, pre=pre)
+        check(bytes(p.raw) == whole, '%s: got %s' % (what, T.hexs(p.raw[:400])))
+        check(secs < 15, '%s: took %.1f s' % (what, secs))
+
+    # More data before any answer than the wait keeps: the wait ends when
+    # its buffer is full, and the service goes on without a timeout.
+    p, secs = session(port, pre=b'x' * 5000)
+    check(bytes(p.raw[:18]) == FIRST and p.data.endswith(REFUSAL), '5000 bytes: %r' % bytes(p.data))
+    check(secs < 15, '5000 bytes: took %.1f s' % secs)
+
+    # inetutils-telnet as the client: negotiation completes without a
+    # timeout and the service's text arrives.
+    t0 = time.time()
+    # Its input stays open: at the end of its input it would close first.
+    tc = subprocess.Popen(['timeout', '20', 'inetutils-telnet', '127.0.0.1', str(port)],
+                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    out = tc.stdout.read()
+    tc.stdin.close()
+    tc.wait()
+    check(b'?Sorry, logins are not available yet' in out and b'Timeout' not in out,
+          'inetutils-telnet: %r' % out)
+    check(time.time() - t0 < 15, 'inetutils-telnet took %.1f s' % (time.time() - t0))
+finally:
+    T.stop(srv)
+
+# The same service started by openbsd-inetd.
+srv, port = T.inetd_service(tmp, xamber, 'xamber -A')
+try:
+    p, secs = session(port)
+    check(bytes(p.raw) == FIRST + ASKS + XAMBER + REFUSAL, 'inetd: ' + T.hexs(p.raw))
+    check(secs < 15, 'inetd: took %.1f s' % secs)
+finally:
+    T.stop(srv)
+
+for f in fails:
+    print('FAIL:', f)
+sys.exit(1 if fails else 0)
+PY
+exit 0
