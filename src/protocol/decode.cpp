@@ -22,7 +22,8 @@ char querybuf[1025];
 char *querybufp = querybuf;
 int querybufn = 0;
 
-// Characters put back by pushdec, read before the data field.
+// Characters that a receiving translation put back (pushdec): the decoder
+// writes them, translated, right after the character that made them.
 static int pushed[4];
 static int npushed = 0;
 
@@ -159,7 +160,10 @@ int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
       u = c;
     }
   } else {
-    u = xtu ? xtu(c) : c;
+    // As on the way out: a 7-bit transfer set's function reads every byte,
+    // a larger set's only those from 0x80.
+    int small = (unsigned)tcs < (unsigned)MAXTCSETS && xfersets[tcs].size <= 128;
+    u = (xtu && (small || c >= 0x80)) ? xtu(c) : c;
     if (u < 0) u = 0xFFFD;
   }
   if (feol) {
@@ -237,6 +241,39 @@ static int fastdecode(const unsigned char *p, const unsigned char *end, int text
 
 static int kjout(char c) { return zbufput((unsigned char)c) < 0 ? -1 : 0; }
 
+// Writes one decoded (and translated) byte to the sink; -1 on a failure.
+static inline int decput(int c, int (*fn)(int), int unicode, int japan, int crcnow) {
+  if (fn != putfil) {
+    if (calibrate) {
+      ffc++;
+      return 0;
+    }
+    return (fn && fn(c & filemask) < 0) ? -1 : 0;
+  }
+  if (calibrate) {
+    ffc++;
+    return 0;
+  }
+  if (unicode) return xpnbyte(c, tcharset, fcharset, fn) < 0 ? -1 : 0;
+  if (japan) {
+    if (kj_euc_out(c, kjout) < 0) {
+      debug(F101, "decode write errno", "", 0);
+      return -1;
+    }
+    ffc++;
+    if (crcnow) crcbyte(c);
+    return 0;
+  }
+  int b = c & filemask;
+  if (zbufput(b) < 0) {
+    debug(F101, "decode write errno", "", 0);
+    return -1;
+  }
+  ffc++;
+  if (crcnow) crcbyte(b);
+  return 0;
+}
+
 int decode(char *s, int (*fn)(int), int xlate) {
   if (fn == putfil && (cxseen || czseen || discard)) return 0;
   if (!s) return 0;
@@ -254,8 +291,7 @@ int decode(char *s, int (*fn)(int), int xlate) {
     return fastdecode(p, end, text);
 #define NEXT(v)                               \
   do {                                        \
-    if (npushed) (v) = pushed[--npushed];     \
-    else if (p < end) (v) = *p++;             \
+    if (p < end) (v) = *p++;                  \
     else goto done;                           \
   } while (0)
   for (;;) {
@@ -306,46 +342,25 @@ int decode(char *s, int (*fn)(int), int xlate) {
       c = c7;
     }
     if (count == 0) count = 1;
-    if (text) {
-      if (tcharset != TC_UCS2 && feol) {
-        if (c == 13) continue;
-        if (c == 10) c = (unsigned char)feol;
-      }
-      if (bytexl) c = rxfn(c) & 0xFF;
+    if (text && tcharset != TC_UCS2 && feol) {
+      if (c == 13) continue;
+      if (c == 10) c = (unsigned char)feol;
     }
     for (int k = 0; k < count; k++) {
-      if (fn != putfil) {
-        if (calibrate) {
-          ffc++;
-          continue;
-        }
-        if (fn && fn(c & filemask) < 0) return -1;
-        continue;
+      int x = c;
+      if (bytexl) {
+        xlputback = pushdec;
+        x = rxfn(c) & 0xFF;
       }
-      if (calibrate) {
-        ffc++;
-        continue;
+      // A character that the translation wrote as two is written whole for
+      // each repetition: its second half, put back, follows at once and is
+      // translated in its turn.
+      for (;;) {
+        if (decput(x, fn, unicode, japan, crcnow) < 0) return -1;
+        if (!npushed) break;
+        x = pushed[--npushed];
+        if (bytexl) x = rxfn(x) & 0xFF;
       }
-      if (unicode) {
-        if (xpnbyte(c, tcharset, fcharset, fn) < 0) return -1;
-        continue;
-      }
-      if (japan) {
-        if (kj_euc_out(c, kjout) < 0) {
-          debug(F101, "decode write errno", "", 0);
-          return -1;
-        }
-        ffc++;
-        if (crcnow) crcbyte(c);
-        continue;
-      }
-      int b = c & filemask;
-      if (zbufput(b) < 0) {
-        debug(F101, "decode write errno", "", 0);
-        return -1;
-      }
-      ffc++;
-      if (crcnow) crcbyte(b);
     }
   }
 done:

@@ -300,7 +300,10 @@ int xgnbyte(int tfs, int fcs) {
     int a = srcbyte();
     if (a < 0) return a == -1 ? -1 : -2;
     countbyte(a);
-    u = xfu ? xfu(a) : a;
+    // A 7-bit set's function reads all its bytes; a larger set keeps its
+    // lower half as ASCII and has only the bytes from 0x80 read.
+    int small = (unsigned)fcs < (unsigned)MAXFCSETS && filesets[fcs].size <= 128;
+    u = (xfu && (small || a >= 0x80)) ? xfu(a) : a;
     if (u < 0) u = '?';
   }
   int n = 0;
@@ -336,6 +339,14 @@ int xgnbyte(int tfs, int fcs) {
 
 // ---- Filling the data field ----
 
+// Second characters that sxfn puts back, read before the source's next
+// byte and translated in their turn. They stand in front of whichever
+// source is being read (file, string, array or function), never inside
+// its buffer, and are not counted as the file's bytes.
+static int xlpend[8];
+static int nxlpend = 0;
+static int lastraw = -1, lastpend = 0, lastpushes = 0;  // the last byte translated
+
 void encreset(void) {
   gnarrayreset();
   pktfirst = 1;
@@ -344,6 +355,7 @@ void encreset(void) {
   lsshifted = 0;
   rptcount = 0;
   uflag = 0;
+  nxlpend = 0;
   xgreset();
 }
 
@@ -353,7 +365,12 @@ static int srckind = SRC_OTHER;
 static int xlatenow = 0;   // translate through sxfn
 static int tfsnow = 0;
 
-static inline int nextsrc(void) {
+
+static void sendputback(int c) {
+  if (nxlpend < (int)(sizeof xlpend / sizeof *xlpend)) xlpend[nxlpend++] = c & 0xFF;
+}
+
+static inline int rawsrc(void) {
   int a;
   switch (srckind) {
     case SRC_STR:
@@ -369,6 +386,25 @@ static inline int nextsrc(void) {
       if (a >= 0) countbyte(a);
       return a;
   }
+}
+
+static inline int nextsrc(void) {
+  if (!xlatenow) return rawsrc();
+  int a;
+  lastpend = nxlpend > 0;
+  if (lastpend) {
+    a = xlpend[--nxlpend];
+  } else {
+    a = rawsrc();
+    if (a < 0) return a;
+    a &= filemask;
+  }
+  int before = nxlpend;
+  lastraw = a;
+  xlputback = sendputback;
+  a = sxfn(a) & 0xFF;
+  lastpushes = nxlpend - before;
+  return a;
 }
 
 // Appends the encoded form of c (already translated) to p, with locking
@@ -465,6 +501,7 @@ static int encloop(int size, int room, int binpath, int textmode) {
   char *p = field + size;
   char *end = field + room;
   int c = rt;
+  const int mask = xlatenow ? 0xFF : filemask;  // translation masked the file's bytes
   for (;;) {
     if (c < 0) {  // no current character: take one
       if (pktfirst == -1) break;
@@ -479,7 +516,7 @@ static int encloop(int size, int room, int binpath, int textmode) {
         pktfirst = -1;
         break;
       }
-      c &= filemask;
+      c &= mask;
     }
     // Count the run of c.
     int count = 1, a;
@@ -487,13 +524,13 @@ static int encloop(int size, int room, int binpath, int textmode) {
     if (rptflg && !uflag && !lineend) {
       for (;;) {
         a = nextsrc();
-        if (a >= 0) a &= filemask;
+        if (a >= 0) a &= mask;
         if (a != c || count >= 94) break;
         count++;
       }
     } else {
       a = nextsrc();
-      if (a >= 0) a &= filemask;
+      if (a >= 0) a &= mask;
     }
     if (a < 0) {
       if (a == -2) cxseen = 1;
@@ -501,7 +538,6 @@ static int encloop(int size, int room, int binpath, int textmode) {
       a = -1;
     }
     int x = c;
-    if (xlatenow) x = sxfn(x) & 0xFF;
     char *unit = p, *pair2 = nullptr;
     if (lineend) {
       if (lscapu && lsshifted) {
@@ -534,7 +570,15 @@ static int encloop(int size, int room, int binpath, int textmode) {
         memcpy(leftover, cut, (size_t)nleft);
         p = cut;
       } else if (memstr && c >= 0) {
-        memptr--;  // give the look-ahead back to the string
+        // Give the look-ahead back to the string; a translated one takes
+        // back what its translation put back and returns where it came from.
+        if (xlatenow) {
+          nxlpend -= lastpushes;
+          if (lastpend) xlpend[nxlpend++] = lastraw;
+          else memptr--;
+        } else {
+          memptr--;
+        }
         c = -1;
       }
       break;
@@ -862,6 +906,7 @@ static int encstart(int xlate) {
   if (!memstr && !funcstr) ffc = 0;
   nleft = 0;
   lsshifted = 0;
+  nxlpend = 0;
   xgreset();
   if (!memstr) gnarrayreset();
   setxlatype(tcharset, fcharset);
@@ -891,7 +936,7 @@ static int encstart(int xlate) {
     rt = -1;
     return 0;
   }
-  rt = c & filemask;
+  rt = xlatenow ? c : c & filemask;
   return 1;
 }
 

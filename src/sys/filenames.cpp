@@ -119,11 +119,18 @@ void zstrip(const char *path, char **result) {
   *result = buf;
 }
 
+// The name being converted by nzltor, into which a file-set translation
+// that writes one character as two puts the second back.
+static std::string *nzname = nullptr;
+static size_t nzpos = 0;
+static void nzputback(int c) {
+  if (nzname) nzname->insert(nzpos, 1, (char)c);
+}
+
 void nzltor(const char *local, char *remote, int convert, int pathnames, int max) {
   if (!remote || max <= 0) return;
   if (!local) local = "";
-  language = 0;
-  int (*xlate)(int) = (fcharset >= 0 && fcharset < MAXFCSETS) ? xls[1][fcharset] : NULL;
+  int (*xlate)(int) = (fcharset >= 0 && fcharset < MAXFCSETS) ? xls[TC_USASCII][fcharset] : NULL;
 
   std::string name;
   if (pathnames == 0) {
@@ -153,10 +160,18 @@ void nzltor(const char *local, char *remote, int convert, int pathnames, int max
     strcopyn(remote, name.c_str(), max);
     return;
   }
+  // The language rules are for the file's text, not its name: off while
+  // the name is converted, then put back.
+  int savedlang = language;
+  void (*savedput)(int) = xlputback;
+  language = 0;
+  nzname = &name;
+  xlputback = nzputback;
   std::string out;
   size_t lastdot = std::string::npos;
-  for (size_t i = 0; i < name.size() && (int)i < max; i++) {
+  for (size_t i = 0; i < name.size() && (int)out.size() < max - 1; i++) {
     int c = (unsigned char)name[i];
+    nzpos = i + 1;
     if (xlate) c = xlate(c) & 0xff;
     if (c >= 'a' && c <= 'z')
       c = c - 'a' + 'A';
@@ -174,6 +189,9 @@ void nzltor(const char *local, char *remote, int convert, int pathnames, int max
     }
     out += (char)c;
   }
+  nzname = nullptr;
+  xlputback = savedput;
+  language = savedlang;
   if (lastdot != std::string::npos) out[lastdot] = '.';
   if (!out.empty() && out[0] == '.') out.insert(out.begin(), 'X');
   strcopyn(remote, out.c_str(), max);

@@ -52,19 +52,18 @@ TEST(FilesNames, OutgoingNames) {
   EXPECT_EQ(ltor(nullptr, 1, 0), "");
 }
 
-int deaccent(int c) { return c == 0xe9 ? 'e' : c; }
-
-// Outgoing names go through the file set's translation to ASCII when there
-// is one, with no language rules.
+// Outgoing names go through the file set's translation to ASCII with the
+// language rules off for the name only; a letter written as two stays in
+// the name.
 TEST(FilesNames, OutgoingNamesTranslated) {
   int savedfcs = fcharset, savedlang = language;
-  xbxlfn savedfn = xls[1][2];
-  fcharset = 2;
-  language = 5;
-  xls[1][2] = deaccent;
-  EXPECT_EQ(ltor("\xe9t\xe9.txt", 1, 0), "ETE.TXT");
-  EXPECT_EQ(language, 0);
-  xls[1][2] = savedfn;
+  language = 5;                                   // German
+  fcharset = FC_1LATIN;
+  EXPECT_EQ(ltor("\xc4rger.txt", 1, 0), "ARGER.TXT");   // not "AERGER"
+  EXPECT_EQ(language, 5);
+  fcharset = FC_GEASCII;                          // German 7-bit: ae and ss
+  EXPECT_EQ(ltor("gr\x7b\x7e.txt", 1, 0), "GRAESS.TXT");
+  EXPECT_EQ(ltor("\x7b\x7b\x7b", 1, 0, 5), "AEAE");  // bounded by the room
   fcharset = savedfcs;
   language = savedlang;
 }
