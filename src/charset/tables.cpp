@@ -169,8 +169,8 @@ const kwentry fcskwtab[NFCSKW] = {
 };
 const int nfilc = NFCSKW;
 
-// Terminal sets: the file sets without the Japanese and UCS-2 ones, and
-// "transparent".
+// Terminal sets: the file sets without the Japanese and UCS-2 ones, in the
+// same order, and "transparent".
 const kwentry ttcstab[NTTCSKW] = {
   {"apple-quickdraw", 21, KW_INVISIBLE},
   {"ascii", 0, 0},
@@ -196,8 +196,8 @@ const kwentry ttcstab[NTTCSKW] = {
   {"elot927-greek", 35, 0},
   {"elot928-greek", 36, 0},
   {"finnish", 3, 0},
-  {"fr-canadian", 5, KW_INVISIBLE},
   {"french", 4, 0},
+  {"fr-canadian", 5, KW_INVISIBLE},
   {"german", 6, 0},
   {"greek-iso", 36, 0},
   {"he", 33, KW_INVISIBLE | KW_ABBREV},
