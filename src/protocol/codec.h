@@ -14,6 +14,9 @@ int gnarray(void);                  // next byte of the array being sent
 int memchar(void);                  // next byte of the string source
 int samehibit(int bit);
 void encreset(void);                // forget the encoder's carried state
+// File characters read (and counted in ffc) that no packet carries yet:
+// the look-ahead and what the carried encoding stands for.
+long encheld(void);
 
 extern int pktfirst;       // 1 before the first byte, 0 flowing, -1 done
 extern int rt;             // look-ahead character

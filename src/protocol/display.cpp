@@ -336,7 +336,6 @@ static void lineshow(int f, char c, long n, char *s) {
     case SCR_ERR:
       out("\n?");
       out(xbvisible(s, vs, sizeof vs));
-      out("\n");
       return;
     case SCR_WARN:
       out("\n");
@@ -441,6 +440,12 @@ static void fgcheck(void) {
 }
 
 int screen(int f, char c, long n, char *s) {
+  // The form goes whatever the display settings are now: an interruption
+  // or an exit must never leave the terminal inside it.
+  if (f == SCR_CW) {
+    fxdclose();
+    return 0;
+  }
   if (!local) return 0;
   if (!s) s = const_cast<char *>("");
   if (!inited) {

@@ -63,6 +63,12 @@ int intmsg(long n);
 // crt, the Internet service makes it none.
 void fxdinit(int style);
 void screenc(int f, char c, long n, char *s);
+// A transfer operation begins: the form may be drawn again.
+void fxdopen(void);
+// Ends the form when it is on the screen (also what screen(SCR_CW) does),
+// telling an error it showed once more on the console; it is not drawn
+// again before the next operation.
+void fxdclose(void);
 void updpct(long oldpct, long newpct);
 long shoetl(long old_tr, long cps, long size, long done);
 long shocps(int pct, long size, long done);

@@ -5,6 +5,7 @@
 // GET request on the server; ftreset puts back one command's overrides.
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
+#include "protocol/display.h"
 #include "connect/connect.h"
 #include <cstdio>
 #include <cstdlib>
@@ -182,14 +183,16 @@ void proto(void) {
     }
   }
   quogran = 0;
+  fxdopen();
   if (!skip) {
     if (xferintr == 0) connoi();
     try {
       xxproto();
     } catch (XbJump &j) {
-      // Ctrl-C abandons the transfer: the peer is told at once instead of
-      // finding out through its retries.
-      if (j.sig == SIGINT && ttyfd >= 0 && data && (what & (W_SEND | W_RECV | W_REMOTE))) {
+      // Ctrl-C (or SIGTERM) abandons the transfer: the peer is told at
+      // once instead of finding out through its retries.
+      fxdclose();
+      if ((j.sig == SIGINT || j.sig == SIGTERM) && ttyfd >= 0 && data && (what & (W_SEND | W_RECV | W_REMOTE))) {
         int len = encstr("User cancelled.");
         if (len >= 0) spack('E', pktnum, len, data);
       }
@@ -197,6 +200,7 @@ void proto(void) {
       throw;
     }
   }
+  fxdclose();  // whatever way the operation ended, the terminal is as it was
   xferstat = success;
   kactive = 0;
   if (xfertelnet && xo->me_on && xo->me_start && !sentstop) {
@@ -398,6 +402,10 @@ void xxproto(void) {
   resetc();
   quogran = 1;
   quog();
+  // A file that was cancelled or did not arrive leaves its bit in the exit
+  // status: the operation as a whole did not succeed, whatever the last
+  // file did.
+  if (x != 'x' && filefails) success = 0;
   if (!local) {
     setint();
     msleep(500);

@@ -23,6 +23,7 @@ int pktfirst = 1;
 int rt = -1;
 char leftover[32];
 int nleft = 0;
+static long nleftsrc = 0;  // file characters the carried encoding stands for
 int lsshifted = 0, lsquote = 0;
 int rptcount = 0;
 int uflag = 0;
@@ -568,6 +569,7 @@ static int encloop(int size, int room, int binpath, int textmode) {
         nleft = (int)(p - cut);
         if (nleft > (int)sizeof leftover) nleft = (int)sizeof leftover;
         memcpy(leftover, cut, (size_t)nleft);
+        nleftsrc = cut == unit ? count : 1;
         p = cut;
       } else if (memstr && c >= 0) {
         // Give the look-ahead back to the string; a translated one takes
@@ -876,6 +878,7 @@ static int fastfill(int size, int room, int binpath, int text) {
         char *cut = (pair2 && pair2 <= end) ? pair2 : unit;
         nleft = (int)(p - cut);
         memcpy(leftover, cut, (size_t)nleft);
+        nleftsrc = cut == unit ? count : 1;
         p = cut;
       }
       break;
@@ -1106,4 +1109,9 @@ int encstr(const char *s) {
     return -1;
   }
   return len;
+}
+
+long encheld(void) {
+  if (pktfirst == 1) return 0;
+  return (nleft > 0 ? nleftsrc : 0) + (rt >= 0 ? 1 : 0);
 }

@@ -73,6 +73,7 @@ extern char **sendarray;
 extern char filnam[1024];
 extern long fsize;
 extern int filcnt, filskipped;
+extern int filefails;     // files of this transaction that failed: it did not succeed
 extern long ffc;
 extern int gnf_binary;
 extern char *lastsent;

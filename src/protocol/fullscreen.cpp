@@ -45,6 +45,8 @@ static long lastcpsval = 0;
 static int errcount = 0;
 static char lasterr[200], lastmsg[200];
 static int dirlabel = 0;        // 0 none, 1 sending, 2 receiving, 3 resending
+static int fxdheld = 0;         // ended for the rest of this operation
+static char failmsg[200];       // the operation's last error, for after the form
 
 enum { VCOL = 22 };
 
@@ -211,24 +213,52 @@ static void endform(void) {
   fxdended = 1;
 }
 
+// The reason of a failure was shown on the form only: it is said once more
+// on the console, where it stays.
+static void tellfailure(void) {
+  if (!failmsg[0]) return;
+  char v[600];
+  conprintf("?%s\n", xbvisible(failmsg, v, sizeof v));
+  failmsg[0] = 0;
+}
+
+void fxdopen(void) {
+  fxdheld = 0;
+  failmsg[0] = 0;
+}
+
+void fxdclose(void) {
+  int was = fxd_active;
+  endform();
+  fxdheld = 1;
+  if (was) tellfailure();
+}
+
+// The percent at row 10, and the bar after it from column 26, over the
+// scale of row 11: one '/' for every 2 per cent, a '-' for an odd one at
+// its end. The bar grows from where it was; a smaller value (a new file)
+// draws it again.
 void updpct(long oldp, long newp) {
   char b[32];
+  if (10 >= LINES) return;
   snprintf(b, sizeof b, "%-3ld", newp);
-  at(10, VCOL, b);
-  if (!thermometer || what != W_SEND) return;
+  wmove(stdscr, 10, VCOL);
+  printw("%s", b);
+  if (!thermometer || what != W_SEND || 26 + 50 >= COLS) {
+    wclrtoeol(stdscr);
+    return;
+  }
   if (newp > 100) newp = 100;
   if (newp < 0) newp = 0;
-  if (oldp < 0 || oldp > newp) oldp = 0;
-  if (26 + 50 >= COLS || 11 >= LINES) return;
-  // One '/' for every 2 per cent, a '-' for an odd one at the end.
-  int from = (int)(oldp / 2);
-  wmove(stdscr, 11, 26 + from);
-  for (int i = from; i < newp / 2; i++) printw("/");
-  if (newp % 2) printw("-");
-  if (oldp == 0 && newp == 0) {
-    wmove(stdscr, 11, 26);
+  if (oldp < 0 || oldp > newp) {
+    oldp = 0;
+    wmove(stdscr, 10, 26);
     wclrtoeol(stdscr);
   }
+  int from = (int)(oldp / 2);
+  wmove(stdscr, 10, 26 + from);
+  for (int i = from; i < newp / 2; i++) printw("/");
+  if (newp % 2) printw("-");
 }
 
 long shoetl(long old_tr, long cps, long size, long done) {
@@ -253,12 +283,14 @@ long shocps(int pct, long size, long done) {
   return lastcpsval;
 }
 
+// Keeps s in one of the last-text buffers (all of lastmsg's size) and
+// shows it on row (none when row is negative).
 static void setlast(char *dst, const char *s, int row) {
   if (!s) s = "";
-  size_t n = strnlen(s, sizeof lastmsg - 1);  // both last-text buffers are this long
+  size_t n = strnlen(s, sizeof lastmsg - 1);
   memcpy(dst, s, n);
   dst[n] = 0;
-  atvis(row, VCOL, dst);
+  if (row >= 0) atvis(row, VCOL, dst);
 }
 
 static void dataprogress(int atend) {
@@ -281,7 +313,7 @@ static void dataprogress(int atend) {
 
 void screenc(int f, char c, long n, char *s) {
   if (f == SCR_CW) {
-    endform();
+    fxdclose();
     return;
   }
   if (!fxd_active) {
@@ -292,6 +324,9 @@ void screenc(int f, char c, long n, char *s) {
       conprintf(f == SCR_ERR ? "\n?%s\n" : "\n%s\n", xbvisible(s, v, sizeof v));
       return;
     }
+    // Once ended, the form stays off for the rest of the operation: an
+    // interrupted transfer still reports as it goes down.
+    if (fxdheld) return;
     if (!startform()) {
       screen(f, c, n, s);  // the crt style from now on
       return;
@@ -341,7 +376,10 @@ void screenc(int f, char c, long n, char *s) {
         case ST_DISC: setlast(lastmsg, "File discarded", 20); break;
         case ST_INT: setlast(lastmsg, "Transfer interrupted", 20); break;
         case ST_SKIP: setlast(lastmsg, "File skipped", 20); break;
-        case ST_ERR: setlast(lasterr, s, 19); break;
+        case ST_ERR:
+          setlast(lasterr, s, 19);
+          setlast(failmsg, s, -1);
+          break;
         case ST_REFU:
           if (*s) snprintf(b, sizeof b, "Refused, %s", s);
           else snprintf(b, sizeof b, "Refused");
@@ -376,8 +414,12 @@ void screenc(int f, char c, long n, char *s) {
         else if (c == 'T') {
           snprintf(b, sizeof b, "Timeout %d sec", rcvtimo);
           setlast(lasterr, b, 19);
-        } else if (c == 'q') setlast(lasterr, "User interruption or connection lost", 19);
-        else if (*s && c == '%') setlast(lasterr, s, 19);
+        } else if (c == 'q') {
+          setlast(lasterr, "User interruption or connection lost", 19);
+          if (*s) setlast(failmsg, s, -1);
+        } else if (*s && c == '%') {
+          setlast(lasterr, s, 19);
+        }
         snprintf(b, sizeof b, "%d", errcount);
         at(18, VCOL, b);
         force = 1;
@@ -401,11 +443,17 @@ void screenc(int f, char c, long n, char *s) {
       const char *ca = tigetstr(const_cast<char *>("smcup"));
       int alt = ca && ca != (char *)-1 && *ca;
       endform();
+      fxdheld = 1;
       if (alt) conprintf("%s\n       Elapsed Time: %s\n", b0, t);
       else conputs("\r\n");  // the cursor leaves the form's last line
+      if (!success) tellfailure();
       return;
     }
-    case SCR_ERR: setlast(lasterr, s, 19); force = 1; break;
+    case SCR_ERR:
+      setlast(lasterr, s, 19);
+      setlast(failmsg, s, -1);
+      force = 1;
+      break;
     case SCR_WARN:
     case SCR_TEXT:
     case SCR_TEXTNL:

@@ -376,6 +376,10 @@ int clsif(void) {
   }
   if (i_isopen) {
     if ((cxseen || czseen) && !xferfailed) {
+      // What went before the cancel counts: the receiver may keep it.
+      ffc -= encheld();
+      if (ffc < 0) ffc = 0;
+      fstats();
       if (displayon()) scr(5, 2, 0, "Interrupted");
       if (tralog && !tlogfmt) doxlog(what, lastsent, fsize, binary, 1, const_cast<char *>("Interrupted"));
     } else if (discard && !xferfailed) {
@@ -462,7 +466,10 @@ int reof(char *name, fileattr *a) {
     filskipped++;
   }
   if (!calibrate && success && !pipesend && !stdouf) zstime(name, a, 0);
-  if (!success) xitsta |= 4;
+  if (!success) {
+    xitsta |= 4;
+    filefails++;
+  }
   int disp = a && a->disposition.len > 0 ? a->disposition.val[0] : 0;
   if (success && !pipesend && !calibrate && disp != 'M' && disp != 'P') {
     if (recv_moveto && *recv_moveto) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "protocol/codec.h"
+#include "protocol/display.h"
 #include "protocol/outside.h"
 #include "protocol/packet.h"
 #include "protocol/window.h"
@@ -21,6 +22,15 @@ char epktmsg[1024];
 opktitem *opktlist = nullptr;
 
 static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
+
+int reasontold = 0;
+
+void bgreason(const char *msg) {
+  if (reasontold || !msg || !*msg || !local || !backgrd || server || cmdsource() != 0) return;
+  reasontold = 1;
+  char v[2100];
+  confprintf(stderr, "?%s\n", xbvisible(msg, v, sizeof v));
+}
 
 static void reqfail(const char *msg) {
   snprintf(reqerrmsg, sizeof reqerrmsg, "%s", msg);
@@ -41,6 +51,7 @@ void errpkt(const char *msg) {
     if (len >= 0) spack('E', pktnum, len, data);
   }
   if (msg != epktmsg) snprintf(epktmsg, sizeof epktmsg, "%s", msg);
+  bgreason(epktmsg);
   int svq = quiet;
   quiet = 1;
   xferfailed = 1;

@@ -4,6 +4,10 @@
 #pragma once
 
 void errpkt(const char *msg);
+// In the background nothing is drawn: the reason a local transfer from the
+// keyboard level failed is written to standard error, once per transfer.
+void bgreason(const char *msg);
+extern int reasontold;     // bgreason wrote this transfer's reason
 int scmd(int type, const char *s);
 int srinit(int reget, int retrieve, int opkt);
 int sopkt(void);

@@ -17,6 +17,7 @@ char **sendarray = nullptr;   // SEND /ARRAY: the array's elements
 char filnam[1024];
 long fsize = -1;
 int filcnt = 0, filskipped = 0;
+int filefails = 0;
 int gnf_binary = 0;
 char *lastsent = nullptr;
 char *lastsentas = nullptr;
@@ -48,6 +49,7 @@ static char pktnam[256];     // the name sent for the current file
 
 int tinit(int full) {
   epktmsg[0] = '\0';
+  reasontold = 0;
   usrcancel = xferfailed = interrupted = fatalio = diractive = 0;
   if (server) {
     moving = 0;
@@ -75,6 +77,7 @@ int tinit(int full) {
     wslots = wslotn = 1;
     justone = 0;
     what = W_INIT;
+    filefails = 0;
   }
   if (sv_fncnv >= 0) fncnv = sv_fncnv;
   pktnum = 0;
@@ -510,6 +513,7 @@ int szeof(const char *s) {
     r = spack('Z', pktnum, 1, const_cast<char *>(s));
     xitsta |= 2;
     filskipped++;
+    filefails++;
   } else {
     r = spack('Z', pktnum, 0, const_cast<char *>(""));
   }

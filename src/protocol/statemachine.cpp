@@ -980,6 +980,7 @@ static int act71(void) {  // the peer's error packet
   // A background transfer from the keyboard level cannot go on after the
   // peer's error; a failed remote command is only a failed command (its
   // exit-status bit is 8, not the fatal bit).
+  bgreason(epktmsg);
   if (cmdsource() == 0 && backgrd && !server && what != W_REMOTE) fatal("Protocol error");
   xitsta |= what;
   if (tmpdirset) {

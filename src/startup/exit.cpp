@@ -91,6 +91,7 @@ void doexit(int status, int code) {
   debug(F101, "doexit status", "", status);
   debug(F101, "doexit code", "", code);
   debug(F101, "doexit xitsta", "", xitsta);
+  screen(15, 0, 0L, (char *)"");  // the full-screen form, if it is up, goes first
   try {
     doclean(1);  // an interrupt during the clean-up does not stop the exit
   } catch (XbJump &) {

@@ -47,23 +47,32 @@ class DisplayCurses : public ::testing::Test {
 };
 
 TEST_F(DisplayCurses, PercentAndBar) {
-  updpct(-1, 41);
-  EXPECT_EQ(row(10, 22), "41");
-  EXPECT_EQ(row(11, 26), std::string(20, '/') + "-");
+  // The bar follows the percent on row 10, over the scale of row 11, which
+  // it never touches.
+  const char *scale = "    ...10...20...30...40...50...60...70...80...90..100";
+  mvwprintw(stdscr, 11, 22, "%s", scale);
+  updpct(-1, 0);
+  EXPECT_EQ(row(10, 22), "0");
+  EXPECT_EQ(row(11, 22), scale);
+  updpct(0, 41);
+  EXPECT_EQ(row(10, 22).substr(0, 3), "41 ");
+  EXPECT_EQ(row(10, 26), std::string(20, '/') + "-");
   updpct(41, 44);
-  EXPECT_EQ(row(10, 22), "44");
-  EXPECT_EQ(row(11, 26), std::string(22, '/'));
+  EXPECT_EQ(row(10, 22).substr(0, 3), "44 ");
+  EXPECT_EQ(row(10, 26), std::string(22, '/'));
   updpct(44, 45);
-  EXPECT_EQ(row(11, 26), std::string(22, '/') + "-");
+  EXPECT_EQ(row(10, 26), std::string(22, '/') + "-");
   updpct(45, 100);
-  EXPECT_EQ(row(11, 26), std::string(50, '/'));
+  EXPECT_EQ(row(10, 22), "100 " + std::string(50, '/'));
+  EXPECT_EQ(row(11, 22), scale);
+  // A smaller value (the next file) starts the bar again.
+  updpct(100, 3);
+  EXPECT_EQ(row(10, 22), "3   /-");
   // Receiving: the number only, no bar.
   what = W_RECV;
-  wmove(stdscr, 11, 0);
-  wclrtoeol(stdscr);
   updpct(-1, 12345);
   EXPECT_EQ(row(10, 22), "12345");
-  EXPECT_EQ(row(11), "");
+  EXPECT_EQ(row(11, 22), scale);
 }
 
 TEST_F(DisplayCurses, TimeLeft) {

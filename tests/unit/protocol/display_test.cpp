@@ -215,7 +215,7 @@ TEST_F(DisplayStyle, SerialDotsAndPacketLetters) {
 TEST_F(DisplayStyle, PeerTextShownVisible) {
   fxdstyle = XYFD_R;
   scr(SCR_ERR, 0, 0, "bad\x1b[2J\x07name\r\n\x9b");
-  EXPECT_EQ(out(), "\n?bad^[[2J^Gname^M^J~[\n");
+  EXPECT_EQ(out(), "\n?bad^[[2J^Gname^M^J~[");  // no line end after it
   fxdstyle = XYFD_B;
   scr(SCR_FILE, 0, 0, "x\x1b]0;owned\x07");
   EXPECT_EQ(out(), " SEND x^[]0;owned^G");
@@ -236,7 +236,7 @@ TEST_F(DisplayStyle, OffExceptErrors) {
   scr(SCR_TEXTLN, 0, 0, "t");
   EXPECT_EQ(out(), "");
   scr(SCR_ERR, 0, 0, "shown");
-  EXPECT_EQ(out(), "\n?shown\n");
+  EXPECT_EQ(out(), "\n?shown");
   quiet = 0;
   fxdstyle = XYFD_N;
   scr(SCR_TEXTLN, 0, 0, "t");
