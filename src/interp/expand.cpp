@@ -344,11 +344,16 @@ int zzstring(const char *s, char **dst, int *room) {
     return -1;
   }
   if (zzdepth == 0) fnpattern = 0;  // set again by \fpattern() in this text
-  zzdepth++;
+  // The depth goes back down however the expansion ends: a function can
+  // wait (\fcommand) or run commands (\fexecute), and an interrupt then
+  // unwinds through here.
+  struct depth {
+    depth() { zzdepth++; }
+    ~depth() { zzdepth--; }
+  } level;
   zout o{*dst, *room};
   int rc = 0;
   if (*s) rc = zzbody(s, o);
-  zzdepth--;
   if (rc < 0) return -1;
   *o.p = '\0';
   if (*s) {

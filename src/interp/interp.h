@@ -153,6 +153,8 @@ int xbzzeval(char *in, char **out, int *room);
 char *nvlook(const char *name);
 // Built-in functions: value of \\fname(args) (the caller copies it at once).
 char *fneval(char *fn, char **argp, int argn, char *xp);
+extern kwentry fnkeys[];     // the function names (interp/functions.h has the rest)
+extern int nfnkeys;
 char *ndate(void);
 char *getpidstr(void);
 extern char evalbuf[32];    // \v(evaluate)
