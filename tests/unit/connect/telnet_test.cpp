@@ -15,13 +15,16 @@
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
 #include "startup/exit.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/line.h"
+#include "sys/signals.h"
 #include "sys/sysinit.h"
+#include <csignal>
 
 extern int my_count, my_pos;
 
@@ -602,6 +605,58 @@ TEST_F(Tn, ClientTerminalTypeAndWindowSize) {
   tt_cols = 300;
   EXPECT_EQ(tn_sendnaws(), 0);
   EXPECT_EQ(sent(), B({255, 250, 31, 1, 44, 0, 24, 255, 240}));
+}
+
+// A terminal type the terminal database does not know: the server asks for
+// the client's next name until a known one comes or the last repeats.
+TEST_F(Tn, ServerWalksTheClientsTerminalTypes) {
+  sstelnet = 1;
+  tnopt(24).u_on = 1;
+  char *savtrm = trmbuf;
+  static char area[64];
+  trmbuf = area;
+  setenv("TERM", "dumb", 1);
+  auto is = [](const char *name) { return B({250, 24, 0}) + name + B({255, 240}); };
+  EXPECT_EQ(doop(is("NO-SUCH-TERM-1")), 0);
+  EXPECT_EQ(sent(), B({255, 250, 24, 1, 255, 240}));
+  EXPECT_EQ(tnopt(24).pend_sb, 1);
+  EXPECT_EQ(doop(is("NO-SUCH-TERM-1")), 0);  // the same again: the list is at its end
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(tnopt(24).pend_sb, 0);
+  if (xb_tgetent("vt100") > 0) {
+    EXPECT_EQ(doop(is("VT100")), 0);
+    EXPECT_EQ(sent(), "");
+    EXPECT_STREQ(getenv("TERM"), "vt100");
+  }
+  trmbuf = savtrm;
+}
+
+// SIGWINCH only records the change; the size goes out at the next safe
+// point, or after the write that was under way.
+TEST_F(Tn, WindowChangeSendsTheNewSize) {
+  if (isatty(0)) GTEST_SKIP() << "the size would come from this terminal";
+  tnopt(31).me_on = 1;
+  tn_armwinch();
+  tt_cols = 80;
+  tt_rows = 24;
+  EXPECT_EQ(tn_sendnaws(), 0);
+  EXPECT_EQ(sent(), B({255, 250, 31, 0, 80, 0, 24, 255, 240}));
+  setenv("COLUMNS", "100", 1);
+  setenv("LINES", "40", 1);
+  ttolactive++;  // as inside a write to the line
+  raise(SIGWINCH);
+  xbsafepoint();
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(tnwinchpend, 1);
+  ttolactive--;
+  tn_winchcheck();
+  EXPECT_EQ(sent(), B({255, 250, 31, 0, 100, 0, 40, 255, 240}));
+  setenv("COLUMNS", "120", 1);
+  raise(SIGWINCH);
+  xbsafepoint();
+  EXPECT_EQ(sent(), B({255, 250, 31, 0, 120, 0, 40, 255, 240}));
+  unsetenv("COLUMNS");
+  unsetenv("LINES");
 }
 
 // The Xamber option's subnegotiations and the wait for the peer's server.
