@@ -1,5 +1,6 @@
 // The SET parameter table and the SET command.
 #include "commands/commands.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
 #include "sys/console.h"
 
@@ -133,8 +134,10 @@ static const char *setname(int x) {
   return "";
 }
 
-// The SET handlers are not built yet: each parameter is refused.
+// The SET handlers are not built yet: each parameter is refused, except
+// LINE and PORT (15) and HOST (44), which open connections.
 int setcmd(int x, int remote) {
+  if (!remote && (x == 15 || x == 44)) return setlincmd(x);
   conprintf("?Sorry, %sSET %s is not available yet\n", remote ? "REMOTE " : "", setname(x));
   success = 0;
   return -9;

@@ -1,4 +1,4 @@
-// Connection state, opening and closing connections, CONNECT mode.
+// Connection state and CONNECT mode.
 #include "connect/connect.h"
 #include "commands/commands.h"
 #include "interp/interp.h"
@@ -27,42 +27,6 @@ const char *ctlnames[32] = {
   "VT", "FF", "CR", "SO", "SI", "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
   "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US"
 };
-
-// Closes whatever connection is open. The modem is hung up and the line
-// closed only in local mode; the connection-log record is ended and the
-// line state goes back to the default line in every case.
-int clsconnx(int ask) {
-  int closed = 0;
-  if (ttyfd > -1) {
-    if (local) {
-      if (ask && !hupok(1)) return -1;
-      mdmhup();
-    }
-    ttclos(0);
-    closed = 1;
-  }
-  dologend();
-  haveline = 0;
-  network = 0;
-  if (mdmtyp < 0) mdmtyp = 0;
-  strcopyn(linename, defttyname, (int)sizeof(linename));
-  local = defttylocal;
-  return closed;
-}
-
-// Opening connections from SET LINE, SET HOST and the connection commands
-// is not built yet: the command is refused. A connection to a command
-// (PIPE, PTY) is refused under NOPUSH in any case.
-int setlin(int code, int, int) {
-  if (nopush && (netkind == NET_CMD || netkind == NET_PTY)) {
-    conprintf("?Sorry, access to external commands is disabled\n");
-    success = 0;
-    return 0;
-  }
-  conprintf("?Sorry, SET %s is not available yet\n", code == 44 ? "HOST" : "LINE");
-  success = 0;
-  return -9;
-}
 
 // The terminal session is not built yet: CONNECT returns at once, failed.
 int doconect(int q) {

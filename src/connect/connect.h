@@ -3,8 +3,13 @@
 // their options, Telnet negotiation with its option table, the dialer and
 // the modem table, TRANSMIT, TRANSLATE, SCRIPT, PING and FTP.
 //
-//   connect.cpp   connection state, setlin, clsconnx, doconect, ctlnames
-//   net.cpp       netopen, netclos, socket options, the peer's name
+//   connect.cpp   connection state, doconect, ctlnames
+//   setlin.cpp    setlin, clsconnx and the connection commands
+//   net.cpp       netopen, netclos, netflui, the peer's and this host's names
+//   netsrv.cpp    the listening server (SET HOST *)
+//   sockopt.cpp   socket options
+//   rlogin.cpp    the rlogin handshake, urgent data and window size
+//   srv.cpp       DNS SRV lookups
 //   netdir.cpp    network-directory lookup
 //   telnet*.cpp   Telnet negotiation (see telnet.h)
 //   dial.cpp      dialer, modem types, phone-number conversion
@@ -38,37 +43,110 @@ enum { NP_NOTELNETINIT = 0, NP_TELNET = 1, NP_LOGIN = 6, NP_XAMBER = 7,
        NP_RAWSOCKET = 9, NP_AUTO = 255 };
 extern int ttnproto;
 
+// ---- Opening and closing connections (setlin.cpp) ----
+extern char *setlinemsg;       // text of the last SET LINE/HOST failure, NULL
+extern int savemdmtyp;         // modem type before a network open, -1 none
+extern int saveduplex;         // duplex before a TCP/IP open, -1 none
+extern char saveduidbuf[256];  // uidbuf before a one-connection user name
+extern int uidonce;            //   it is saved
+extern char *hostuserid, *hostpassword;  // given in this command, NULL none
+extern int hostuseridused;
+extern char loginpass[256];    // password for the next login
+extern int loginpassset, loginpassmode;
+extern int savedtnwait, tnwaitonce;  // tnwait before a one-connection /WAIT
+extern int tnwait;             // SET TELNET WAIT-FOR-NEGOTIATIONS (Telnet's)
+extern int cwtimeout;          // SET CARRIER-WATCH's wait (its owner's)
+
 // Closes the connection (asks first when ask and hupok() refuses: -1);
-// 1 closed, 0 nothing was open.
+// 1 closed, 0 nothing was open. The line is the default device afterwards.
 int clsconnx(int ask);
-// SET LINE / SET HOST (code 44 = SET HOST): reads the rest of the command,
-// opens the connection; the parser's codes, 1 opened, 0 failed.
+// SET LINE / SET HOST (code 44 = SET HOST and the connection commands):
+// reads the rest of the command, opens the connection; the parser's codes,
+// -9 after a message, 1 opened, 0 failed, or CONNECT's result.
 int setlin(int code, int zz, int fc);
+// Gives back the one-connection user name and tnwait.
+void setlinrestore(void);
+// SET LINE, SET PORT (15) and SET HOST (44) with their callers' preparation.
+int setlincmd(int cx);
+// TELNET (87), RLOGIN (121), IXSD (191), PIPE (155) and PTY (225).
+int doconncmd(int cx);
+// After every command: the login password state saved by SET HOST.
+void setlinpwreset(void);
 // CONNECT mode until the escape command, a trigger or loss of connection;
 // q >= 0 sets quiet for its duration. The session's result, 0 refused.
 int doconect(int q);
 
-// ---- Sockets ----
-extern int sokeepalive, solinger_on, solinger_time, sodontroute, sosndbuf, sorcvbuf;
-extern unsigned long peeripnum;  // the peer's address found by xbgetpeer()
+// ---- TCP connections (net.cpp, netsrv.cpp) ----
+extern char namecopy[100];       // the name being opened
+extern char hostipstr[20];       // dotted address of the connected host, ""
 extern char myipaddr[20];        // this host's address, "" until found
-// Opens a network connection of nettype for ttopen(); >= 0 ok, < 0 failed.
-int netopen(const char *name, int *lcl, int nettype);
+extern unsigned long myipbin;    //   as a number, host order
+extern unsigned long peeripnum;  // the peer's address found by xbgetpeer()
+extern int srvlookup;            // SET TCP DNS-SERVICE-RECORDS, 0
+extern int revdnsmode;           // SET TCP REVERSE-DNS-LOOKUP: 0 off, 1 on, 2 auto
+extern char *bindaddr;           // SET TCP ADDRESS, NULL any
+extern unsigned short tcpsrv_port;  // port of tcpsrfd, 0 none
+// Opens a TCP connection for ttopen(): "host", "host:service", a URL, or
+// "*[:service]" to wait for one. name (at least 81 bytes) is rewritten to
+// the host's full name and the service after a reverse lookup. 0, -1.
+int netopen(char *name, int *lcl, int nettype);
+// Waits for an incoming connection on the name's port; 0, -1.
+int tcpsrv_open(char *name, int *lcl, int nettype, int timo);
 // Closes the network connection once; the close() result.
 int netclos(void);
-// Discards waiting network input (performing Telnet commands in it); 0, -1.
+// Discards waiting network input (performing Telnet commands in it); 0.
 int netflui(void);
-// BREAK on the network connection (IAC BRK on Telnet); 0 when not Telnet.
+// Sets ttnproto from a service name or number.
+void net_svcproto(const char *service);
+// BREAK on the network connection (IAC BRK on Telnet): 1, 0 not Telnet, -1.
 int net_sendbreak(void);
+// The peer's host name (else dotted address), NULL when none; static.
+char *xbgetpeer(void);
+// The full name of a host that may carry ":port" (the port kept); static.
+char *xbgetfqhn(const char *hostport);
+// Fills myipaddr and myipbin; 0, or -1 when no address is found.
+int getlocalipaddr(void);
+// The index-th address of this host's name, dotted, into buf; 0, -1.
+int getlocalipaddrs(char *buf, int len, int index);
+// A URL's "user[:password]@" taken out of name in place; the user into
+// user (usize bytes). 1 when something was taken out.
+int netstripuser(char *name, char *user, int usize);
+
+// ---- Socket options (sockopt.cpp) ----
+extern int sokeepalive, solinger_on, solinger_time, sodontroute, sosndbuf, sorcvbuf;
+// Each applies its option to the connection's socket when there is one and
+// records the value in force: 1 recorded, 0 the socket refused.
 int keepalive(int on);
 int xb_linger(int on, int timo);
 int dontroute(int on);
 int sendbuf(int size);
 int recvbuf(int size);
-// The peer's host name (else dotted address), NULL when none; static.
-char *xbgetpeer(void);
-// Fills myipaddr; 0, or -1 when no address is found.
-int getlocalipaddr(void);
+int no_delay(int on);
+
+// ---- rlogin (rlogin.cpp) ----
+extern int rlog_mode;   // 1 cooked, 0 raw (the server's last urgent byte)
+// The client handshake on a fresh connection; 0, -1.
+int rlog_ini(void);
+// SIGURG: records that urgent data came.
+void rlogoobh(int sig);
+// Takes an urgent byte waiting on the line and acts on it; 1 one was taken.
+int rlog_urgent(void);
+// The window size when the server asked for it; 0, -1 write failed.
+int rlog_naws(void);
+
+// ---- DNS SRV (srv.cpp) ----
+struct sockaddr_in;
+// SRV records of _service._protocol.host, in priority order, as IPv4
+// addresses with ports; 1 and a list to free(), 0 none.
+int dns_srv(const char *host, const char *service, const char *protocol,
+            struct sockaddr_in **list, int *count);
+// The SRV records of a DNS answer of len bytes, priority order (a stable
+// order among equals): 1 and the records, 0 none or a malformed answer.
+struct srvrec {
+  int priority, weight, port;
+  char target[1025];
+};
+int srv_parse(const unsigned char *answer, int len, srvrec **recs, int *count);
 
 // ---- Network directory ----
 enum { MAXNETDIR = 32, MAXNETMATCH = 4096 };
@@ -83,6 +161,8 @@ extern char *nh_name;                // the entry name that matched
 int lunet(const char *name);
 void lunetinit(void);
 void netdirinit(void);
+// Frees the match list (nhcount becomes 0).
+void lunetfree(void);
 
 // ---- Telnet (telnet.h) ----
 #include "connect/telnet.h"

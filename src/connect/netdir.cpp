@@ -20,8 +20,9 @@ char *nh_p2[MAXNETMATCH];
 char *nh_px[4][MAXNETMATCH];
 char *nh_name = nullptr;
 static int lunetinited = 0;
+extern int dialdisplay;  // SET DIAL DISPLAY
 
-static void freematches(void) {
+void lunetfree(void) {
   if (!lunetinited) return;
   for (int i = 0; i < nhcount && i < MAXNETMATCH; i++) {
     makestr(&nh_p[i], nullptr);
@@ -94,6 +95,15 @@ static bool netline(FILE *f, std::string &line) {
     size_t k = strlen(buf);
     bool whole = k && buf[k - 1] == '\n';
     while (k && (buf[k - 1] == '\n' || buf[k - 1] == '\r')) buf[--k] = '\0';
+    // A comment: ";" or "#" at the start or after a blank or tab.
+    for (size_t i = 0; i < k; i++) {
+      if ((buf[i] == ';' || buf[i] == '#') && (i == 0 || buf[i - 1] == ' ' || buf[i - 1] == '\t')) {
+        buf[i] = '\0';
+        k = i;
+        break;
+      }
+    }
+    while (k && (buf[k - 1] == ' ' || buf[k - 1] == '\t')) buf[--k] = '\0';
     if (line.size() + k <= 1023) line.append(buf, k);
     if (!whole && !feof(f)) continue;  // the rest of an overlong line
     if (!line.empty() && line.back() == '-') {
@@ -108,7 +118,7 @@ static bool netline(FILE *f, std::string &line) {
 // Looks name up in every directory file: first as an abbreviation, and when
 // that matches entries of different names, again by the exact name.
 int lunet(const char *name) {
-  freematches();
+  lunetfree();
   if (!name || nnetdir <= 0) return -1;
   if ((*name >= '0' && *name <= '9') || *name == '*' || *name == '.') return 0;
   if (!*name) return -1;
@@ -122,6 +132,7 @@ int lunet(const char *name) {
         perrmsg(netdir[d]);
         continue;
       }
+      if (pass == 1 && dialdisplay) conprintf("Opening %s...\n", netdir[d]);
       std::string line;
       while (netline(f, line)) {
         std::vector<std::string> w = networds(line);
@@ -133,7 +144,7 @@ int lunet(const char *name) {
           if (!nh_name) {
             conprintf("?memory allocation error - lunet:3\n");
             fclose(f);
-            freematches();
+            lunetfree();
             return -1;
           }
         } else if (strlen(nh_name) != w[0].size() ||
@@ -159,7 +170,7 @@ int lunet(const char *name) {
         conprintf("Ambiguous - \"%s\" different names in network directory\n", name);
       return nhcount;
     }
-    freematches();
+    lunetfree();
     makestr(&nh_name, nullptr);
   }
   return nhcount;

@@ -259,6 +259,11 @@ int docmd(int cx) {
     }
     case 3:
     case 139: return doxconn(cx);
+    case 87:
+    case 121:
+    case 155:
+    case 191:
+    case 225: return doconncmd(cx);
     case 4: return docopy();
     case 7: return dodel();
     case 8:

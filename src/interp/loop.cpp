@@ -162,7 +162,8 @@ int parser(int m) {
     }
     percommand();
     if (wasclosed) {
-      int x = macrolist ? mlook(macrolist, (char *)"on_close", macrocount) : -1;
+      char mname[] = "on_close";  // mlook lowers the name in place
+      int x = macrolist ? mlook(macrolist, mname, macrocount) : -1;
       if (x >= 0) {
         char arg[16];
         snprintf(arg, sizeof arg, "%d", closedby);

@@ -229,6 +229,7 @@ static const char *value(const char *n) {
   if (!strcmp(n, "local")) return local ? "1" : "0";
   if (!strcmp(n, "ttyfd")) return num(ttyfd);
   if (!strcmp(n, "line")) return linename;
+  if (!strcmp(n, "setlinemsg")) return setlinemsg ? setlinemsg : "";
   if (!strcmp(n, "speed")) {
     long s = ttgspd();
     if (s < 0) return "unknown";

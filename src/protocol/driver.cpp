@@ -586,6 +586,7 @@ void ftreset(void) {
   RESTORE(tcharset, sv_tcharset);
   RESTORE(fcharset, sv_fcharset);
   setxlatype(tcharset, fcharset);
+  setlinpwreset();  // the login password as it was before SET HOST /PASSWORD
   RESTORE(binary, g_binary);
   RESTORE(xfermode, g_xfermode);
   RESTORE(patterns, g_patterns);

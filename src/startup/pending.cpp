@@ -208,6 +208,8 @@ __attribute__((weak)) int zvlogged = 0;
 // ---- Needed by the file layer (session database of the Internet service) ----
 __attribute__((weak)) int slotdir(char *, char *) { return 0; }
 
-// ---- Needed by the Telnet layer (connect/telnet_sb.cpp) ----
-// The rlogin window size; rlogin is not built yet.
-__attribute__((weak)) int rlog_naws(void) { return 0; }
+// ---- Needed by the connection commands (connect/) ----
+// SET CARRIER-WATCH's wait in seconds (SET).
+__attribute__((weak)) int cwtimeout = 0;
+// SET DIAL DISPLAY (modems and dialing).
+__attribute__((weak)) int dialdisplay = 0;

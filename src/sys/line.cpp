@@ -430,9 +430,13 @@ static int ttopennet(const char *name, int *lcl, int modem) {
     if (x < 0) netconn = 0;
     return x;
   }
-  int x = netopen(name, lcl, type);
+  // netopen may rewrite the name (the host's full name after a reverse
+  // lookup); the line's name is the rewritten one.
+  char nbuf[256];
+  snprintf(nbuf, sizeof nbuf, "%s", name);
+  int x = netopen(nbuf, lcl, type);
   if (x >= 0)
-    setname(name);
+    setname(nbuf);
   else
     netconn = 0;
   *lcl = local = 1;

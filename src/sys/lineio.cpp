@@ -79,14 +79,25 @@ int myfillbuf(void) {
   tn_winchcheck();  // a window size held back by a write goes out now
   int fd = ttpipe ? ttpiperfd : ttyfd;
   if (fd < 0) return -3;
+  // On rlogin the server's control bytes come as urgent data: they are
+  // waited for too and taken before the read.
+  const int rlog = netconn && cxnettype == NET_TCPB && ttnproto == NP_LOGIN && !ttpipe && !ttpty;
   for (;;) {
     int ms = msleft();
     if (ms == 0) return TT_TIMEOUT;
-    int r = xbpoll(fd, POLLIN, ms);
+    int r = xbpoll(fd, rlog ? (short)(POLLIN | POLLPRI) : (short)POLLIN, ms);
     if (r == 0) return TT_TIMEOUT;
     if (r < 0) {
       if (errno == EINTR) continue;
       return -3;
+    }
+    if (rlog) {
+      int took = rlog_urgent();
+      struct pollfd q = {fd, POLLIN, 0};
+      if (poll(&q, 1, 0) <= 0 || !(q.revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (!took) xbpoll(-1, 0, 10);
+        continue;
+      }
     }
     ssize_t n = read(fd, lineinbuf, sizeof lineinbuf);
     if (n > 0) return (int)n;

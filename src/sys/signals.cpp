@@ -51,7 +51,7 @@ static struct sigaction startact[XB_NSIG];  // disposition found at start
 // Signals are handled in this order when several are waiting: the end of
 // the program first, then interruption, then the rest.
 static const int sigorder[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP,
-                               SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGWINCH};
+                               SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGWINCH, SIGURG};
 
 static void sigrecord(int sig) {
   int e = errno;

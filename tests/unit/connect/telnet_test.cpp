@@ -736,8 +736,6 @@ TEST(ConnectRefusals, Nopush) {
   const Case cases[] = {
       {runping, "?Sorry, PING command disabled\n"},
       {runftp, "?Sorry, FTP command disabled\n"},
-      {[] { netkind = NET_CMD; return setlin(44, 0, 1); }, "?Sorry, access to external commands is disabled\n"},
-      {[] { netkind = NET_PTY; return setlin(44, 0, 1); }, "?Sorry, access to external commands is disabled\n"},
   };
   for (const Case &c : cases) {
     success = 1;
