@@ -260,7 +260,8 @@ struct LinCmd {
   int wait;                    // this command's tnwait
   bool confirmed = false;
   std::string name;            // host, device or command; "" none
-  std::string service;         // "" none given
+  std::string service;         // as typed, "" none
+  std::string dfltsvc;         // the service when none is typed or found
 };
 
 // Reads a switch's ":value" (after cmgetbrk() said one follows); the field's
@@ -357,7 +358,7 @@ static int hostfields(LinCmd &c) {
         if (strlen(s) > PWDMAX) return toolong(PWDMAX);
         if (hostpassword) wipe(&hostpassword);
         makestr(&hostpassword, s);
-        debug(F110, "setlin /password", "******", 0);
+        debug(F110, "setlin /pwd", "******", 0);  // never the value itself
         break;
       }
       case SL_USERID: {
@@ -383,11 +384,10 @@ static int hostfields(LinCmd &c) {
 static int tcpfields(LinCmd &c) {
   size_t colon = c.name.find(':');
   if (ttnproto == NP_LOGIN) {
+    c.dfltsvc = "login";
     if (colon != std::string::npos) {
       c.service = c.name.substr(colon + 1, SVCLEN);
       c.name.erase(colon);
-    } else {
-      c.service = "login";
     }
     char *s = nullptr;
     int x = cmfld("Userid on remote system", uidbuf, &s, xbzzeval);
@@ -400,23 +400,21 @@ static int tcpfields(LinCmd &c) {
     c.service = c.name.substr(colon + 1, SVCLEN);
     c.name.erase(colon);
   } else {
-    // The service, or at once the protocol switch.
-    const char *dflt = c.name[0] == '*' ? "" : ttnproto == NP_XAMBER ? "xamber" : "telnet";
+    // The service, or at once the protocol switch. A service not typed
+    // leaves room for one from the network directory.
+    c.dfltsvc = c.name[0] == '*' ? "" : ttnproto == NP_XAMBER ? "xamber" : "telnet";
     fdb sw, sv;
-    cmfdbinit(&sv, CMFLD, "TCP service name or number", dflt, "", 0, 0, xbzzeval, nullptr, nullptr);
+    cmfdbinit(&sv, CMFLD, "TCP service name or number", "", "", 0, 0, xbzzeval, nullptr, nullptr);
     cmfdbinit(&sw, CMKEY, "TCP service name or number, or switch", "", "", NKW(protosw), 4,
               xbzzeval, protosw, &sv);
     int x = cmfdb(&sw);
     if (x < 0 && x != -3) return x;
     if (x >= 0 && cmresult.fdbhit == &sw) {
-      if (*dflt) c.service = dflt;
       ttnproto = cmresult.nresult;
       return cmcfm();
     }
     if (x >= 0 && cmresult.strresult && *cmresult.strresult)
       c.service = std::string(cmresult.strresult).substr(0, SVCLEN);
-    else if (x == -3 && *dflt)
-      c.service = dflt;
   }
   const char *dflt = (ttnproto == NP_TELNET || ttnproto == NP_XAMBER) ? "/telnet"
                      : ttnproto == NP_LOGIN ? "/rlogin" : "/default";
@@ -528,9 +526,17 @@ static int setline(LinCmd &c) {
   }
   int lcl = -1;
   std::string dev = c.name;
-  if (dev.empty()) {
+  if (dev.empty() || dev == defttyname) {
     dev = defttyname;
     lcl = defttylocal;
+    // Back to the console in remote mode: as at start-up, it is opened
+    // when a transfer needs it (without a controlling terminal it cannot
+    // be opened at all).
+    if (!lcl) {
+      setflow();
+      success = 1;
+      return opened(c, lcl, dev.c_str());
+    }
   }
   success = 0;
   if (mdmtyp >= 0) {
@@ -702,7 +708,7 @@ static int sethost(LinCmd &c) {
           if (nh_px[0][i]) svc = nh_px[0][i];
           if (!addrsvc.empty()) svc = addrsvc;
         }
-        if (svc.empty()) svc = ttnproto == NP_LOGIN ? "login" : "telnet";
+        if (svc.empty()) svc = !c.dfltsvc.empty() ? c.dfltsvc : "telnet";
         name = host + ":" + svc;
         if (hostuserid && *hostuserid) {
           setuidonce(hostuserid);
@@ -719,8 +725,9 @@ static int sethost(LinCmd &c) {
           return -9;
         }
       }
-    } else if (c.mynet == NET_TCPB && !c.service.empty()) {
-      name += ":" + c.service;
+    } else if (c.mynet == NET_TCPB) {
+      const std::string &svc = !c.service.empty() ? c.service : c.dfltsvc;
+      if (!svc.empty()) name += ":" + svc;
     }
 
     // A URL's user name serves this connection; its password goes nowhere.

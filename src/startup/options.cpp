@@ -397,30 +397,84 @@ static int optline(char c, const char *p) {
     speed = ttgspd();
   } else {
     std::string host = linename;
-    if (xi + 1 < xac && xav[xi + 1][0] != '-') host += std::string(":") + xav[++xi];
+    std::string port;
+    if (xi + 1 < xac && xav[xi + 1][0] != '-') port = xav[++xi];
     netkind = NET_TCPB;
     mdmtyp = -NET_TCPB;
     telnetfd = 1;
-    if (!host.empty() && host[0] == '=') {
+    bool literal = !host.empty() && host[0] == '=';
+    if (literal) {
       size_t k = 1;
       while (k < host.size() && host[k] == ' ') k++;
       host = host.substr(k);
     }
-    if (host.find(':') != std::string::npos) {
-      ttnproto = NP_AUTO;
-    } else {
-      host += ":telnet";
-      ttnproto = NP_TELNET;
+    std::vector<std::string> names;  // what to try, in order
+    std::vector<int> types;
+    if (!literal && nnetdir > 0 && !host.empty() && !(host[0] >= '0' && host[0] <= '9')) {
+      std::string h = host.substr(0, host.find(':'));
+      if (lunet(h.c_str()) < 0) {
+        conprintf("?Fatal network directory lookup error - %s\n", h.c_str());
+        return optfail("can't open host connection");
+      }
+      if (nhcount > 1 && !quiet && !backgrd) {
+        conprintf("%d entr%s found for \"%s\"%s\n", nhcount, nhcount == 1 ? "y" : "ies",
+                  h.c_str(), nhcount ? ":" : ".");
+        for (int i = 0; i < nhcount; i++)
+          conprintf("%3d. %s %-12s => %s\n", i + 1, nh_name ? nh_name : "", nh_p2[i], nh_p[i]);
+      }
+      for (int i = 0; i < nhcount; i++) {
+        int idx = -1, t = kwlookup(nettypetab, nh_p2[i], nnettypes, &idx);
+        if (t < 0) {
+          conprintf("Error - network type \"%s\" not supported\n", nh_p2[i]);
+          continue;
+        }
+        std::string a = nh_p[i];
+        if (t == NET_TCPB && a.find(':') == std::string::npos && !port.empty()) a += ":" + port;
+        names.push_back(a);
+        types.push_back(t);
+      }
     }
-    strcopyn(linename, host.c_str(), 514);
+    if (names.empty() && !nhcount) {
+      if (!port.empty()) host += ":" + port;
+      if (host.find(':') != std::string::npos) {
+        ttnproto = NP_AUTO;
+      } else {
+        host += ":telnet";
+        ttnproto = NP_TELNET;
+      }
+      names.push_back(host);
+      types.push_back(NET_TCPB);
+    } else {
+      ttnproto = NP_AUTO;
+    }
     cxtype = 3;
     setflow();
-    int l = 1;
-    if (ttopen(linename, &l, mdmtyp, 0) < 0) return optfail("can't open host connection");
+    int ok = -1;
+    for (size_t i = 0; i < names.size() && ok < 0; i++) {
+      // A URL's password goes nowhere; its user name serves the session.
+      char nm[1024], user[256] = "";
+      strcopyn(nm, names[i].c_str(), (int)sizeof nm);
+      if (types[i] == NET_TCPB && netstripuser(nm, user, (int)sizeof user))
+        strcopyn(uidbuf, user, (int)sizeof uidbuf);
+      strcopyn(linename, nm, 514);
+      mdmtyp = -types[i];
+      int l = 1;
+      ok = ttopen(linename, &l, mdmtyp, 0);
+    }
+    if (ok < 0) return optfail("can't open host connection");
+    if (mdmtyp == -NET_TCPB) strcopyn(linename, ttnmsv, 514);
     network = 1;
     dolognet();
   }
   setflow();
+  if (local && macrolist && macrocount > 0) {
+    char mname[] = "on_open";
+    int m = mlook(macrolist, mname, macrocount);
+    if (m >= 0) {
+      std::string arg = linename;
+      if (dodo(m, arg.data(), 0) > 0) parser(1);
+    }
+  }
   haveline = 1;
   return 0;
 }
@@ -697,19 +751,40 @@ int cmdlin(void) {
   if (howcalled == I_AM_TELNET) {
     if (xac < 2) return 0;
     std::string host = xav[1];
-    if (xac > 2) host += std::string(":") + xav[2];
-    strcopyn(linename, host.c_str(), 514);
+    std::string port = xac > 2 ? xav[2] : "";
+    if (nnetdir > 0 && lunet(host.c_str()) == 1) {
+      // A single directory match stands for the name, with its port.
+      std::string a = nh_p[0] ? nh_p[0] : "";
+      size_t c = a.find(':');
+      if (port.empty() && c != std::string::npos) port = a.substr(c + 1);
+      host = a.substr(0, c);
+    }
+    if (!port.empty()) host += ":" + port;
+    char nm[1024], user[256] = "";
+    strcopyn(nm, host.c_str(), (int)sizeof nm);
+    if (netstripuser(nm, user, (int)sizeof user)) strcopyn(uidbuf, user, (int)sizeof uidbuf);
+    strcopyn(linename, nm, 514);
     local = 1;
     netkind = NET_TCPB;
+    ttnproto = NP_TELNET;  // a Telnet client by name, whatever the port
     mdmtyp = -1;
     int l = 1;
     if (ttopen(linename, &l, -NET_TCPB, 0) < 0) {
       optfail("can't open host connection");
       return 0;
     }
+    strcopyn(linename, ttnmsv, 514);
     network = 1;
     dolognet();
     reliable = reliablerestore = reliablefixed = connbefore = stayflag = cmdlexit = quiet = exitondisc = 1;
+    if (macrolist && macrocount > 0) {
+      char mname[] = "on_open";
+      int m = mlook(macrolist, mname, macrocount);
+      if (m >= 0) {
+        std::string arg = linename;
+        if (dodo(m, arg.data(), 0) > 0) parser(1);
+      }
+    }
     return 0;
   }
   if (xac > 1 && xav[1][0] != '-') {
