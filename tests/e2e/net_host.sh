@@ -6,7 +6,7 @@
 # /PASSWORD value; the host and
 # service as one word or two; services and hosts that do not exist (the
 # lookups in a namespace of their own, so that no query leaves the
-# machine); switch values that are too long.
+# machine); switch values that are too long; -j with a URL.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/net.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -78,6 +78,19 @@ grep -Eq "secret|hunter2" debug.log && fail "a password in the debug log: $(grep
 grep -q '\[\*\*\*\*\*\*\]' debug.log || fail "the /PASSWORD value is not logged as ******"
 wait "$PEERPID"
 [ -e url.0 ] || fail "URL: the recorder saw no connection on port $P"
+
+# --- the -j option with a URL: connected, and its password nowhere
+peer record --portfile p4 --out optj
+wait_file p4 || fail "recorder did not start"
+P=$(cat p4)
+rm -f debug.log
+OUT=$(cd "$XB_TMP" && HOME="$XB_TMP" timeout 60 "$XAMBER" -Y -d -j "telnet://eve:secret@127.0.0.1:$P/" \
+      </dev/null 2>&1 | tr -d '\r')
+has "$OUT" "^ Trying 127\.0\.0\.1\.\.\. \(OK\)$" "-j connects"
+hasnt "$OUT" "secret" "the -j password in the output"
+grep -q secret debug.log && fail "the -j password in the debug log"
+wait "$PEERPID"
+[ -e optj.0 ] || fail "-j: the recorder saw no connection"
 
 # --- services, hosts and names that do not exist
 printf 'set host 127.0.0.1 nosuchsvc\necho S status=\\v(status)\nexit\n' > svc.xb
