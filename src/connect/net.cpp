@@ -49,7 +49,6 @@ kwentry nettypetab[] = {
 };
 int nnettypes = (int)(sizeof(nettypetab) / sizeof(nettypetab[0]));
 
-enum { IAC = 255, DO = 253, BRK = 243, TELOPT_LOGOUT = 18 };
 enum { HOSTLEN = 78, SVCLEN = 78 };
 
 // ---- Services ----
@@ -472,7 +471,7 @@ int netclos(void) {
   setlinrestore();
   tn_push();
   // Tell a Telnet peer that we are leaving (nothing on other protocols).
-  if (tn_sopt(DO, TELOPT_LOGOUT) > 0) tnopttab[tnoptindex(TELOPT_LOGOUT)].pend_do = 1;
+  if (tn_sopt(TN_DO, TELOPT_LOGOUT) > 0) tnopttab[tnoptindex(TELOPT_LOGOUT)].pend_do = 1;
   tn_optreset();
   if (ttnproto == NP_LOGIN) xbsignal(SIGURG, SIG_DFL);
   int x = close(ttyfd);
@@ -498,8 +497,8 @@ int netflui(void) {
       int c = ttinc(1);
       if (c < 0) break;
       n--;
-      if (c == IAC) {
-        int r = tn_doop(IAC, duplex, fluireadc);
+      if (c == TN_IAC) {
+        int r = tn_doop(TN_IAC, duplex, fluireadc);
         if (r == 1) duplex = 1;
         else if (r == 2) duplex = 0;
         if (ttyfd < 0) break;
@@ -516,9 +515,10 @@ int netflui(void) {
 
 int net_sendbreak(void) {
   if (cxnettype != NET_TCPB || ttnproto != NP_TELNET) return 0;
-  static const char brk[2] = {(char)IAC, (char)BRK};
-  debug(F110, "TELNET SENT BRK", "", 0);
-  return ttol(brk, 2) == 2 ? 1 : -1;
+  static const char brk[2] = {(char)TN_IAC, (char)TN_BRK};
+  if (ttol(brk, 2) != 2) return -1;
+  if (tn_tracing()) tn_trace("TELNET SENT %s", tncmdname(TN_BRK));
+  return 1;
 }
 
 // ---- Names and addresses ----

@@ -35,10 +35,11 @@ wait "$PEERPID"
 [ ! -s raw.0 ] && [ ! -s raw.1 ] || fail "raw: bytes were sent: $(od -An -tx1 raw.0 raw.1)"
 
 # --- Telnet: the requests go out, and DO LOGOUT when the connection closes
+# (/NOWAIT: the recorder never answers them)
 peer record --portfile p2 --out tn
 wait_file p2 || fail "recorder did not start"
 P=$(cat p2)
-printf 'set host 127.0.0.1 %s /telnet\necho T status=\\v(status)\nset host\nexit\n' "$P" > tn.xb
+printf 'set host /nowait 127.0.0.1 %s /telnet\necho T status=\\v(status)\nset host\nexit\n' "$P" > tn.xb
 xbrun tn.xb
 has "$OUT" "^T status=0$" "Telnet connection"
 wait "$PEERPID"

@@ -14,7 +14,7 @@ T=$(pwd -P)
 # Probe: does the program answer SB TERMINAL-TYPE SEND?
 peer record --portfile p0 --out probe --send fffd18fffa1801fff0 --idle 3
 wait_file p0 || fail "probe peer did not start"
-printf 'set host 127.0.0.1 %s /telnet\n' "$(cat p0)" > probe.xb
+printf 'set host /nowait 127.0.0.1 %s /telnet\n' "$(cat p0)" > probe.xb
 (HOME="$T" timeout 20 "$XAMBER" probe.xb -Y -q -r </dev/null >/dev/null 2>&1)
 wait "$PEERPID"
 if ! od -An -tx1 -v probe.0 | tr -d ' \n' | grep -q 'fffa1800'; then
