@@ -223,13 +223,13 @@ int rsattr(char *reply) {
   return 0;
 }
 
-static void refuse(int letter, const char *logtext) {
+static void refuse(int letter, const char *logtext, const char *what_ = "") {
   size_t n = strlen(attrreply);
   if (n < sizeof attrreply - 1 && !strchr(attrreply + 1, letter)) {
     attrreply[n] = (char)letter;
     attrreply[n + 1] = '\0';
   }
-  if (logtext && !rfrefused) tl(6, logtext, "", 0);
+  if (logtext && !rfrefused) tl(6, logtext, what_, 0);
 }
 
 int gattr(char *s, fileattr *a) {
@@ -316,7 +316,8 @@ int gattr(char *s, fileattr *a) {
               fncact = 3;
             }
           } else {
-            refuse('+', " refused: bad disposition");
+            char dc[2] = {(char)d, 0};
+            refuse('+', " refused: bad disposition", dc);
           }
         } else {
           emptypair(&a->disposition);

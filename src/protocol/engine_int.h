@@ -35,6 +35,7 @@
 int screen(int f, char c, long n, char *s);
 int chkint(void);
 int tlog(int f, char *s1, char *s2, long n);
+void tlogcharsets(const char *filelabel, const char *xferlabel);
 void doxlog(int x, char *fn, long fs, int fm, int status, char *msg);
 extern int fxdstyle;       // transfer display style, 0 none, 2 fullscreen
 extern int srvdisplay;     // show the server display

@@ -83,7 +83,7 @@ int rcvfil(char *name) {
       discard = 1;
       lastrefusal = 1;
       rf_err = "Exception list";
-      vlog(" refused: exception list", srvcmd);
+      vlog(" refused: exception list", "");
       strcopyn(name, srvcmd, sizeof filnam);
       return 1;
     }
@@ -124,7 +124,7 @@ int rcvfil(char *name) {
       nzrtol(srvcmd, ofn1, fncnv, fnrpath, sizeof ofn1);
       if (fnrpath != 2 && !xbsafename(ofn1)) {
         rf_err = "Access denied";
-        vlog(" refused: name outside the download directory", ofn1);
+        vlog(" refused: name outside the download directory", "");
         return 0;
       }
       if (!ofn1[0]) strcopyn(ofn1, "NONAME", sizeof ofn1);
@@ -177,7 +177,7 @@ int rcvfil(char *name) {
         case 1:
           if (isd) {
             rf_err = "Can't overwrite existing directory";
-            vlog(" error - can't overwrite directory", ofn1);
+            vlog(" error - can't overwrite directory", "");
             rfrefused = 1;
             discard = 1;
           } else {
@@ -187,7 +187,7 @@ int rcvfil(char *name) {
         case 2:
           if (isd) {
             rf_err = "Can't rename existing directory";
-            vlog(" error - can't rename directory", ofn1);
+            vlog(" error - can't rename directory", "");
             rfrefused = 1;
             discard = 1;
             return 0;
@@ -200,7 +200,7 @@ int rcvfil(char *name) {
           ofperms = nullptr;
           if (isd) {
             rf_err = "Can't append to a directory";
-            vlog(" error - can't append to directory", ofn1);
+            vlog(" error - can't append to directory", "");
             rfrefused = 1;
             discard = 1;
             return 0;
@@ -212,7 +212,7 @@ int rcvfil(char *name) {
           ofperms = nullptr;
           discard = 1;
           lastrefusal = 1;
-          vlog(" refused: name", ofn1);
+          vlog(" refused: name", "");
           break;
         case 6:
           if (isd) {
@@ -235,7 +235,7 @@ int rcvfil(char *name) {
     if (!discard && fnrpath != 0 && strchr(ofn1, '/')) {
       int r = zmkdir(ofn1);
       if (r < 0) {
-        vlog(" error - directory creation failure:", ofn1);
+        vlog(" error - directory creation failure:", "");
         rf_err = "Directory creation failure.";
         discard = 1;
         return 0;
@@ -304,6 +304,7 @@ int opena(char *name, fileattr *a) {
     zfnqfpres *q = zfnqfp(filnam, sizeof full, full);
     vlog(" local name:", q && q->fpath ? q->fpath : filnam);
     vlog(binary ? " mode: binary" : " mode: text", "");
+    if (!binary) tlogcharsets(" file character-set:", " xfer character-set:");
     if (fsize >= 0 && displayon()) scr(3, 0, fsize, "");
     return 1;
   }
@@ -420,7 +421,7 @@ int clsof(int disp) {
       if (keepinc == 0 || (keepinc == 2 && !binary)) {
         if ((what & W_RECV) && filnam[0] && !stdouf && !pipesend) zdelet(filnam);
         if (what > 1) {
-          vlog(" incomplete: discarded", filnam);
+          vlog(" incomplete: discarded", "");
           if (!usrcancel && !xferfailed) {
             if (displayon()) scr(5, 1, 0, "Discarded");
             if (tralog && !tlogfmt) doxlog(what, filnam, fsize, binary, 1, const_cast<char *>("Discarded"));
@@ -428,7 +429,7 @@ int clsof(int disp) {
         }
       } else {
         fstats();
-        if (!discard && what > 1) vlog(" incomplete: kept", filnam);
+        if (!discard && what > 1) vlog(" incomplete: kept", "");
         if (what > 1 && !usrcancel && !xferfailed) {
           if (displayon()) scr(5, 6, 0, "Incomplete");
           if (tralog && !tlogfmt) doxlog(what, filnam, fsize, binary, 1, const_cast<char *>("Incomplete"));

@@ -123,7 +123,7 @@ static void transactionlog(int withcoll) {
   tl(6, "Transaction begins", xbdate(), 0);
   tl(6, "Global file mode:", binary ? "binary" : "text", 0);
   if (withcoll) tl(6, "Collision action:", fncactname(fncact), 0);
-  tl(6, "", "", 0);
+  tl(4, "", "", 0);
 }
 
 int rinit(char *d) {
@@ -454,7 +454,12 @@ int sfile(int x) {
     makestr(&lastsent, q && q->fpath ? q->fpath : filnam);
     tl(6, "Sending", lastsent, 0);
     tl(6, " as", pktnam, 0);
-    tl(6, binary ? " mode: binary" : " mode: text", "", 0);
+    if (binary) {
+      tl(5, " mode: binary", "", binary);
+    } else {
+      tl(4, " mode: text", "", 0);
+      tlogcharsets(" file character set", " xfer character set");
+    }
   }
   filcnt++;
   pktfirst = 1;

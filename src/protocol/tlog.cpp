@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "charset/charset.h"
 #include "interp/interp.h"
 #include "protocol/pktlog.h"
 #include "sys/filechan.h"
@@ -70,16 +71,24 @@ int tlog(int f, char *s1, char *s2, long n) {
   tlvisible(b, vb, sizeof vb);
   char out[4 * TLBUFL + 64];
   switch (f) {
-    case 0: snprintf(out, sizeof out, "%s %ld %s", va, n, vb); break;
+    case 0: snprintf(out, sizeof out, *vb ? "%s %ld %s" : "%s %ld", va, n, vb); break;
     case 1: snprintf(out, sizeof out, " %ld", n); break;
     case 2: snprintf(out, sizeof out, "[%s]", vb); break;
     case 3: snprintf(out, sizeof out, "[%s] %ld", vb, n); break;
     case 4: snprintf(out, sizeof out, "%s", va); break;
     case 5: snprintf(out, sizeof out, "%s: %ld", va, n); break;
-    case 6: snprintf(out, sizeof out, "%s %s", va, vb); break;
+    case 6: snprintf(out, sizeof out, *vb ? "%s %s" : "%s", va, vb); break;
     default: snprintf(out, sizeof out, "%s %s: %ld", va, vb, n); break;
   }
   return tlwrite(out);
+}
+
+void tlogcharsets(const char *filelabel, const char *xferlabel) {
+  if (!tralog || !tlogfmt) return;
+  const char *f = fcharset >= 0 && fcharset < MAXFCSETS ? filesets[fcharset].name : "";
+  const char *t = tcharset > TC_TRANSP && tcharset < MAXTCSETS ? xfersets[tcharset].name : "transparent";
+  tlog(6, const_cast<char *>(filelabel), const_cast<char *>(f ? f : ""), 0);
+  tlog(6, const_cast<char *>(xferlabel), const_cast<char *>(t ? t : ""), 0);
 }
 
 // ---- Brief records ----

@@ -13,9 +13,13 @@ extern char tlogsep;  // separator of brief records, ','; 0 counts as ','
 
 // One verbose line, format f 0 to 7 as the debug log's F000 to F111 (sys/
 // debuglog.h): 0 "s1 n s2", 1 " n", 2 "[s2]", 3 "[s2] n", 4 s1, 5 "s1: n",
-// 6 "s1 s2", 7 "s1 s2: n". NULL strings count as empty. 0 written
-// or the log closed, -1 a failed write (the log is then off).
+// 6 "s1 s2", 7 "s1 s2: n". NULL strings count as empty; formats 0 and 6
+// add no blank for an empty s2, so no line ends in one. 0 written or the
+// log closed, -1 a failed write (the log is then off).
 int tlog(int f, char *s1, char *s2, long n);
+// The character-set lines of a text file: filelabel with the file set's
+// name, xferlabel with the transfer set's ("transparent" for none).
+void tlogcharsets(const char *filelabel, const char *xferlabel);
 // One brief record; what 2 is SEND, else RECV; type is the file type
 // (binary's values); failed 1 gives FAILED with msg, 0 OK with the file's
 // time and rate.

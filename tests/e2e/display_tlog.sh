@@ -44,7 +44,7 @@ has "$XB_TMP/s.log" " files transferred       : 2"
 has "$XB_TMP/r.log" "Receiving a.txt"
 has "$XB_TMP/r.log" " complete, size: 6"
 has "$XB_TMP/r.log" "Collision action: discard"
-hasre "$XB_TMP/r.log" "^ refused: .*b\.bin$"
+has "$XB_TMP/r.log" " refused: name"
 cmp -s "$S/a.txt" "$R/a.txt" || fail "verbose run: a.txt not received"
 # One file: no file count, and the file's own time and rate (taken as its
 # data ends, with no display running).
@@ -54,6 +54,199 @@ for l in "$XB_TMP/s1.log" "$XB_TMP/r1.log"; do
   hasre "$l" "^ elapsed time \(seconds\)  : ?[0-9]+\.[0-9]{3}$"
   grep -q "^ elapsed time (seconds)  : *0\.000$" "$l" && { cat "$l" >&2; fail "$l: no time"; }
   hasre "$l" "^ effective data rate     : [1-9][0-9]*$"
+done
+
+# Whole logs of a text and a binary transfer at both ends, the dates, times
+# and figures that change from run to run written as D and N.
+norm() {
+  sed -E -e "s#$S#S#g; s#$R#R#g" -e 's/^(Transaction begins) [0-9]{8} [0-9:]{8}$/\1 D/' \
+    -e 's/^(Transaction complete) .*/\1 D/' \
+    -e 's/^( (elapsed time|effective data rate|communication line).*: ).*/\1N/' "$1"
+}
+same_log() {  # same_log LOG EXPECTED
+  [ "$(norm "$1")" = "$2" ] || { diff <(norm "$1") <(echo "$2") >&2; norm "$1" >&2; fail "$1 differs"; }
+}
+rm -f "$R"/*
+pair_up
+(cd "$R" && exec timeout 30 "$DRV" "$XB_TMP/rt.log" 1 - -Y -l "$PB" -r </dev/null >"$XB_TMP/r.out" 2>&1) &
+rp=$!
+wait_open $rp "$PB"
+(cd "$S" && exec timeout 30 "$DRV" "$XB_TMP/st.log" 1 - -Y -l "$PA" -T -s a.txt </dev/null >"$XB_TMP/s.out" 2>&1)
+wait $rp
+pair_down
+same_log "$XB_TMP/st.log" "Transaction begins D
+Global file mode: text
+
+Remote system type: UNIX
+Sending S/a.txt
+ as a.txt
+ mode: text
+ file character set US ASCII
+ xfer character set transparent
+ remote name: a.txt
+ complete, size: 6
+
+Transaction complete D
+ elapsed time (seconds)  : N
+ effective data rate     : N
+
+Transaction Log Closed"
+same_log "$XB_TMP/rt.log" "Transaction begins D
+Global file mode: text
+Collision action: backup
+
+Remote system type: UNIX
+Receiving a.txt
+ local name: R/a.txt
+ mode: text
+ file character-set: US ASCII
+ xfer character-set: transparent
+ complete, size: 6
+
+Transaction complete D
+ elapsed time (seconds)  : N
+ effective data rate     : N
+
+Transaction Log Closed"
+run "$XB_TMP/rb1.log" 1 "$XB_TMP/sb1.log" 1 a.txt
+same_log "$XB_TMP/sb1.log" "Transaction begins D
+Global file mode: binary
+
+Remote system type: UNIX
+Sending S/a.txt
+ as a.txt
+ mode: binary: 1
+ remote name: a.txt
+ complete, size: 6
+
+Transaction complete D
+ elapsed time (seconds)  : N
+ effective data rate     : N
+
+Transaction Log Closed"
+same_log "$XB_TMP/rb1.log" "Transaction begins D
+Global file mode: binary
+Collision action: discard
+
+Remote system type: UNIX
+Receiving a.txt
+ local name: R/a.txt
+ mode: binary
+ complete, size: 6
+
+Transaction complete D
+ elapsed time (seconds)  : N
+ effective data rate     : N
+
+Transaction Log Closed"
+
+# Each refusal of a received file, whole in the receiver's log: a scripted
+# peer sends the files, the receiver runs with one collision action a run.
+refusals() {  # refusals FNCACT CASE: leaves the receiver's log in $XB_TMP/rr.log
+  rm -rf "${R:?}"/*
+  mkdir "$R/d"
+  printf 'old\n' >"$R/a.txt"
+  pair_up
+  (cd "$R" && exec timeout 30 "$DRV" "$XB_TMP/rr.log" 1 "$1" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
+  local rp=$!
+  wait_open $rp "$PB"
+  PYTHONPATH=$XB_TESTLIB python3 - "$PA" "$2" >"$XB_TMP/peer.out" 2>&1 <<'PY'
+import sys
+from xbpeer import Peer, item
+p = Peer(sys.argv[1])
+p.exchange("S", p.sinit())
+def offer(name, attrs=None):
+    t, s, d = p.exchange("F", name)
+    if t == "E":
+        sys.exit(0)  # the receiver has ended the transfer
+    if attrs is not None:
+        p.exchange("A", attrs + "@ ")
+    p.exchange("Z", "D")
+if sys.argv[2] == "attrs":
+    offer("a.txt", item('"', "B8"))
+    offer("t1", item('"', "X"))
+    offer("t2", item('*', "CI9/999"))
+    offer("t3", item('*', "Q"))
+    offer("t4", item('+', "Q"))
+elif sys.argv[2] == "date":
+    offer("a.txt", item('#', "19900101 00:00:00"))
+    offer("d", item('"', "B8"))
+else:
+    offer("d", item('"', "B8"))
+p.exchange("B")
+PY
+  wait $rp
+  pair_down
+}
+head_="Transaction begins D
+Global file mode: binary"
+refusals 4 attrs
+same_log "$XB_TMP/rr.log" "$head_
+Collision action: discard
+
+Receiving a.txt
+ refused: name
+Receiving t1
+ refused: type
+Receiving t2
+ refused: character set
+Receiving t3
+ refused: encoding
+Receiving t4
+ refused: bad disposition Q
+
+Transaction complete D
+ files transferred       : 5
+ total file characters   : 0
+ communication line in   : N
+ communication line out  : N
+ elapsed time (seconds)  : N
+ effective data rate     : N
+
+ failed:
+Transaction Log Closed"
+refusals 6 date
+same_log "$XB_TMP/rr.log" "$head_
+Collision action: update
+
+Receiving a.txt
+ refused: date
+Receiving d
+ error - directory exists: d
+
+Transaction complete D
+ files transferred       : 2
+ total file characters   : 0
+ communication line in   : N
+ communication line out  : N
+ elapsed time (seconds)  : N
+ effective data rate     : N
+
+Transaction Log Closed"
+refusals 1 dir
+same_log "$XB_TMP/rr.log" "$head_
+Collision action: replace
+
+Receiving d
+ error - can't overwrite directory
+
+Transaction complete D
+ elapsed time (seconds)  : N
+ effective data rate     : N
+
+Transaction Log Closed"
+for c in "2 backup rename directory|Can't rename existing directory" \
+    "3 append append to directory|Can't append to a directory"; do
+  set -- ${c%%|*}
+  refusals "$1" dir
+  same_log "$XB_TMP/rr.log" "$head_
+Collision action: $2
+
+Receiving d
+ error - can't ${*:3}
+Protocol Error: ${c#*|}
+ failed: ${c#*|}
+Transaction Log Closed"
 done
 
 # Brief, the sender's log through a command.

@@ -61,6 +61,8 @@ TEST_F(TlogLog, VerboseFormats) {
       {4, "Transaction Log Closed", "ignored", 3, "Transaction Log Closed"},
       {5, " complete, size", "", 1234, " complete, size: 1234"},
       {6, " remote name:", "B.TXT\n", 0, " remote name: B.TXT"},
+      {6, " refused: name", "", 0, " refused: name"},  // no blank at the end
+      {0, "files", "", 3, "files 3"},
       {7, "foo", "not sent", 0, "foo not sent: 0"},
       {9, "a", "b", 9, "?Invalid format for tlog() - 9"},
   };
@@ -70,7 +72,7 @@ TEST_F(TlogLog, VerboseFormats) {
     want += std::string(r.line) + "\n";
   }
   EXPECT_EQ(tlog(6, nullptr, nullptr, 0), 0);  // NULL strings count as empty
-  want += " \n";
+  want += "\n";
   EXPECT_EQ(text(), want);
 }
 
