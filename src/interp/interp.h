@@ -60,6 +60,11 @@ extern int nspeedkw;
 
 extern int take_echo;      // SET TAKE ECHO
 extern int mac_echo;       // SET MACRO ECHO
+extern int inputecho;      // SET INPUT ECHO, 1
+extern int incancel;       // SET INPUT CANCELLATION, 1
+extern int insilence;      // SET INPUT SILENCE, seconds, 0 none
+extern int pacing;         // SET OUTPUT PACING, milliseconds, 0 none
+extern int outputesc;      // SET OUTPUT SPECIAL-ESCAPES, 1
 extern int tra_asg;        // TRACE ASSIGNMENTS
 extern int tra_cmd;        // TRACE COMMAND-LEVEL
 
@@ -128,7 +133,8 @@ void initmac(void);
 extern char *prevdir;
 extern char *cdpath;
 int dodo(int index, char *args, int flags);
-void xwords(char *s, int max, char **array, int restflag);
+// Splits s into words (see docmd_do.cpp); the number of words.
+int xwords(char *s, int max, char **array, int restflag);
 int litcmd(char **src, char **dst, int room);
 int doshift(int n);
 int docd(int cx);
@@ -197,3 +203,15 @@ int doreturncmd(char *value);
 
 // Declared ahead for callers (owner completes)
 int isvarref(const char *s);  // 1 when s begins with a variable or function reference
+
+// ---- Day numbers and times of day (dates.cpp) ----------------------------
+// Days of the month in that year (0 for a month outside 1-12).
+int daysinmonth(int year, int month);
+// Modified Julian Day of the date in the first 8 characters "yyyymmdd": 0
+// for an empty text, -1 when they are not digits or no date on the calendar.
+long mjd(const char *date);
+// The date "yyyymmdd" of a day number (static buffer).
+char *mjd2date(long n);
+// Seconds since midnight of "hh:mm:ss" (minutes and seconds optional): -3
+// for an empty text, -1 when malformed.
+int tod2sec(const char *t);
