@@ -79,6 +79,7 @@ extern int xlatype;        // XLA_*
 enum { XLA_NONE = 0, XLA_BYTE = 1, XLA_JAPAN = 2, XLA_UNICODE = 3 };
 extern int tcs_fixed, fcs_fixed;   // the user fixed the choice
 extern int termlcs, termrcs;       // terminal's local and remote sets (CONNECT)
+extern int tcsterm;                // the terminal is transparent (no translation)
 extern int ucs2bom;        // write a byte-order mark, 1
 extern int ucs2order;      // UCS-2 file byte order, -1 = this machine's
 extern int autofcs[MAXTCSETS];     // file set for an incoming transfer set

@@ -12,6 +12,7 @@ int language = 0;
 int xlatype = XLA_NONE;
 int tcs_fixed = 0, fcs_fixed = 0;
 int termlcs = FC_USASCII, termrcs = FC_USASCII;
+int tcsterm = 0;
 int ucs2bom = 1;
 int ucs2order = -1;
 int autofcs[MAXTCSETS];

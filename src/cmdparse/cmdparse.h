@@ -104,6 +104,8 @@ extern int cmdmsk;        // 0x7f or 0xff: mask of typed characters
 extern int cmdadl;        // command-mode autodownload, 1
 extern int bellon;        // ring the bell, 1
 extern int timelimit;     // seconds allowed for typing a field, 0 = none
+extern int cmdretry;      // SET COMMAND RETRY: a bad field is typed again
+extern int cmdquote;      // SET COMMAND QUOTING: backslashes are expanded, 1
 
 // ---- Command recall ----
 extern char **recallbuf;
@@ -199,3 +201,10 @@ void cmkwlist(const kwentry *tab, int n, const char *prefix, const char *pre,
               const char *post, int off, int lflags);
 int cmifi2(const char *help, const char *dflt, char **s, int *wild, int d,
            const char *path, xx_strp f, int dirflg);
+// The entry points of the input-file field (owner completes): an existing
+// file (cmifi), one looked for along a ":"-separated path (cmifip), a
+// directory (cmdirnam).
+int cmifi(const char *help, const char *dflt, char **s, int *wild, xx_strp f);
+int cmifip(const char *help, const char *dflt, char **s, int *wild, int d, const char *path,
+           xx_strp f);
+int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f);

@@ -28,6 +28,8 @@ int cmsecret = 0;
 int cmsecbeg = -1, cmsecend = -1;
 int cmrecdone = 0;
 int cmkwnorecall = 0;
+int cmdretry = 0;
+int cmdquote = 1;
 
 static const char *dfprompt = "Command? ";
 

@@ -4,7 +4,8 @@
 // ends with the send list, REMOTE on the client side, ENABLE and DISABLE,
 // flow-control choice, SAVE KEYMAP and the settings they own.
 //
-//   settab.cpp    the SET parameter table (data) and setcmd
+//   settab.cpp    the SET parameter table (data)
+//   set*.cpp      SET and its families (see setcmds.h)
 //   show.cpp      showcmd, shoarray
 //   logs.cpp      LOG, CLOSE, the debug-log opener, the connection log
 //   filecmds.cpp  TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME, CHECK
@@ -82,6 +83,35 @@ extern char tlogsep;       // brief transaction-log separator, ','
 extern int xb_alarm;       // an alarm is set (SET ALARM)
 extern char alrm_date[9];  // "yyyymmdd"
 extern char alrm_time[7];  // seconds since midnight, "%05ld"
+extern int userflag;       // SET FLAG, read by IF FLAG
+extern char *tempdir;      // SET TEMP-DIRECTORY, NULL none
+extern char loginprompt[256];  // SET LOGIN PROMPT
+extern int fackbug, fackpath, qnxportlock;  // the invisible switches of SET
+extern int filemask;       // SET FILE BYTESIZE: 0xff or 0x7f
+extern int filereclen;     // SET FILE RECORD-LENGTH, 0
+extern int fastlookups;    // SET FILE FASTLOOKUPS, 1
+extern int fwarn;          // SET FILE WARNING, 0
+extern int reliablefixed;  // the user fixed SET RELIABLE, 0
+extern int senddelay;      // SET DELAY, seconds
+extern int xfermode;       // SET TRANSFER MODE: 0 automatic, 1 manual
+// SET SEND and RECEIVE FILTER, MOVE-TO and RENAME-TO (the defaults that
+// each command starts from); NULL none.
+extern char *sndfilter, *rcvfilter;
+extern char *dfsndmoveto, *dfrcvmoveto, *dfsndrenameto, *dfrcvrenameto;
+extern char *send_moveto, *sndrenameto;  // in force for the next SEND
+extern int sndnobackup;    // SET SEND BACKUP OFF: backup files are not sent
+extern int g_xfermode;     // xfermode kept by a switch, -1 none
+// Twins kept by the transfer commands' switches and put back after the
+// command (-1 or NULL: nothing kept).
+extern int g_fnspath2, g_fnrpath2;
+extern char *g_sndfilter, *g_rcvfilter;
+// The server's GET path (SET SERVER GET-PATH), each ending in "/".
+enum { MAXGETPATH = 128 };
+extern char *getpath[MAXGETPATH];
+extern int ngetpath;
+// SET SERVER LOGIN: the login the server asks of its clients.
+extern char *srvuser, *srvpasswd, *srvacct;
+extern int cwtimeout;      // SET CARRIER-WATCH ON's wait, seconds
 
 // The send list of ADD SEND-LIST: nodes appended at the tail, freed whole
 // by CLEAR SEND-LIST.
@@ -167,9 +197,71 @@ int pktopn(const char *name, int append);
 int sesopn(const char *name, int append);
 int traopn(const char *name, int append);
 int notermtype(void);
+// SET ALARM's store: t seconds from now, 0 clears; 1, -9 for a negative t.
 int setalarm(long t);
-// SET with a settab value; remote 1 for REMOTE SET.
+// SET with a settab value; remote 1 for REMOTE SET. 1 stored, 'g' when a
+// REMOTE SET request was built (the start letter left in sstate), 0
+// refused, -9 after a message, or the parser's code.
 int setcmd(int kw, int remote);
+
+// ---- SET: the value parsers ----
+// Each reads its field, confirms the command, then stores: 1, or the code.
+int setonoff(int *x);               // off 0, on 1; default "on"
+int setonauto(int *x);              // off 0, on 1, auto 2; default "auto"
+// After cmnum's rc and value: the messages of a missing or bad number and
+// of one above max (-1: none); confirms and stores.
+int setnum(int *x, int value, int rc, int max);
+int setcc(const char *dflt, int *x);  // a control character: 0-31, 127
+
+// ---- SET: the families (each reads the rest of its command) ----
+int setfileparm(int remote);
+int settermparm(void);
+int setsendrecv(int which, int remote);  // which 31 SEND, 32 RECEIVE
+int settransmit(void);
+int setinputparm(void);
+int setattrib(int remote);
+int setxferdisplay(void);
+int setbellparm(void);
+int doalarm(void);
+int setkeydef(void);
+int setprotocol(void);
+// One template of SET PROTOCOL into dst (72 bytes): 1, 0 empty, or the code.
+int getprotocmd(const char *current, const char *help, char *dst);
+int setdest(void);
+int setprinter(void);
+int settelnet(void);
+int settelopt(void);
+int settcp(void);
+int setserver(int remote);
+int setxfer(int remote);
+int setcommand(void);
+int setextprog(int which);          // 89 EDITOR, 91 BROWSER, 103 FTP-CLIENT
+int setspeed(void);
+int setparity(void);
+int setserial(void);
+int setflowctl(void);
+int sethandshake(void);
+int setctlchars(void);
+int setrptprefix(void);
+int setwindow(int remote);
+int setbuffers(void);
+// The directory lists: 0 dialing, 1 network directories, 2 the server's
+// GET path. 1 stored, -9 after a message, -2 another kind, or the code.
+int parsdir(int kind);
+int setsrvlogin(void);
+int setcarrier(void);
+// Owned by the modem, dialer and file-command modules.
+int setmodem(void);
+int setdialprm(int x);
+int setdelopts(void);
+int setdiropts(void);
+int setpurgeopts(void);
+int settypeopts(void);
+// SHOW KEY's line for one key code.
+void shokey(int c);
+// A command line as TAKE and MACRO ECHO may show it: the secret of SET
+// LOGIN PASSWORD and SET SERVER LOGIN replaced by asterisks (static).
+const char *setsecretecho(const char *cmd);
 // Automatic flow control: flow from the connection type or the modem.
 void setflow(void);
 int shoarray(void);

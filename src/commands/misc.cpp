@@ -59,6 +59,15 @@ int reliablerestore = -1;
 int xb_alarm = 0;
 char alrm_date[9] = "";
 char alrm_time[7] = "";
+int userflag = 0;
+char *tempdir = nullptr;
+int filemask = 0xff;
+int filereclen = 0;
+int fastlookups = 1;
+int fwarn = 0;
+int reliablefixed = 0;
+int senddelay = 0;
+int xfermode = 0;
 
 const char *syserrtext(void) {
   return "";
@@ -88,27 +97,6 @@ int notermtype(void) {
   conprintf(" command.  Type \"help set terminal\" for further information.\n");
   success = 0;
   return 0;
-}
-
-// SET ALARM: t seconds from now (0 cancels).
-int setalarm(long t) {
-  if (t <= 0) {
-    xb_alarm = 0;
-    alrm_date[0] = alrm_time[0] = '\0';
-    return 1;
-  }
-  time_t now = time(nullptr);
-  struct tm tm;
-  localtime_r(&now, &tm);
-  long secs = tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec + t;
-  tm.tm_mday += (int)(secs / 86400);
-  secs %= 86400;
-  tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-  mktime(&tm);
-  strftime(alrm_date, sizeof alrm_date, "%Y%m%d", &tm);
-  snprintf(alrm_time, sizeof alrm_time, "%05ld", secs);
-  xb_alarm = 1;
-  return 1;
 }
 
 // Automatic flow control follows the connection type.

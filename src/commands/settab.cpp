@@ -1,8 +1,5 @@
-// The SET parameter table and the SET command.
+// The SET parameter table.
 #include "commands/commands.h"
-#include "connect/connect.h"
-#include "interp/interp.h"
-#include "sys/console.h"
 
 // The SET parameters, {name, value, flags}, in ascending byte order of the
 // names except that "ftp-client" stands before "flow-control". Flags 1 are
@@ -127,18 +124,3 @@ const kwentry settab[NSETTAB] = {
   {"xmit", 47, KW_INVISIBLE},
 };
 const int nsettab = NSETTAB;
-
-static const char *setname(int x) {
-  for (int i = 0; i < nsettab; i++)
-    if (settab[i].kwvalue == x && !(settab[i].flgs & KW_ABBREV)) return settab[i].kwname;
-  return "";
-}
-
-// The SET handlers are not built yet: each parameter is refused, except
-// LINE and PORT (15) and HOST (44), which open connections.
-int setcmd(int x, int remote) {
-  if (!remote && (x == 15 || x == 44)) return setlincmd(x);
-  conprintf("?Sorry, %sSET %s is not available yet\n", remote ? "REMOTE " : "", setname(x));
-  success = 0;
-  return -9;
-}

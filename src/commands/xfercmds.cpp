@@ -16,6 +16,14 @@
 #include <string>
 #include <vector>
 
+// The defaults of SET SEND and RECEIVE FILTER, MOVE-TO and RENAME-TO, and
+// the twins that the transfer commands' switches keep for one command.
+char *sndfilter = nullptr, *rcvfilter = nullptr;
+char *dfsndmoveto = nullptr, *dfrcvmoveto = nullptr;
+char *dfsndrenameto = nullptr, *dfrcvrenameto = nullptr;
+int g_fnspath2 = -1, g_fnrpath2 = -1;
+char *g_sndfilter = nullptr, *g_rcvfilter = nullptr;
+
 sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
 int nsendlist = 0;
 int patterns = 1;

@@ -21,6 +21,12 @@ int apcactive = 0;
 int apcstatus = 1;
 int tcp_incoming = 0;
 int tcpsrfd = -1;
+int escenab = 1;
+int termlocksh = 0;
+int termprint = 0;
+int crdisp = 0;
+int tt_unicode = 0;
+char *trigger[8];
 
 const char *ctlnames[32] = {
   "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",

@@ -32,6 +32,21 @@ extern int apcstatus;      // SET TERMINAL APC: 0 off, 1 on, 2 unchecked
 extern int tcp_incoming;   // the connection was accepted from outside
 extern int tcpsrfd;        // listening socket of SET HOST *, -1 none
 extern const char *ctlnames[32];  // "NUL" .. "US"
+// SET TERMINAL settings read by CONNECT.
+extern int escenab;        // the escape character is enabled, 1
+extern int termlocksh;     // LOCKING-SHIFT, 0
+extern int termprint;      // PRINT: transparent-print sequences obeyed, 0
+extern int crdisp;         // CR-DISPLAY CRLF 1, NORMAL 0
+extern int tt_unicode;     // UNICODE, 0
+extern char *trigger[8];   // TRIGGER strings, NULL after the last
+// The login settings of SET LOGIN and SET HOST (the connection layer's).
+extern int uidonce;            // uidbuf is saved for one connection
+extern char loginpass[256];    // password for the next login
+extern int loginpassset, loginpassmode;
+// SET TCP settings read by the socket code.
+extern int srvlookup;          // DNS-SERVICE-RECORDS, 0
+extern int revdnsmode;         // REVERSE-DNS-LOOKUP: 0 off, 1 on, 2 auto
+extern char *bindaddr;         // ADDRESS, NULL any
 
 // Network types (nettypetab values; a connection's mdmtyp is minus these).
 enum { NET_TCPB = 1, NET_CMD = 11, NET_PTY = 16 };
@@ -173,6 +188,9 @@ enum { dm_lp = 157, dm_sp, dm_pd, dm_td, dm_wa, dm_wd, dm_rc };
 extern kwentry mdmkwtab[];
 extern int nmdmkw;
 extern int userdefmdm;
+enum { MAXDDIR = 32 };
+extern char *dialdir[MAXDDIR];  // SET DIAL DIRECTORY: the dialing directories
+extern int ndialdir;
 // DIAL, REDIAL, LOOKUP, ANSWER, PDIAL.
 int dodial(int cx);
 // The dialable form of a phone number (static, at most 127), "" when none.
@@ -188,6 +206,17 @@ const char *mdmtypname(void);
 
 // ---- TRANSMIT, TRANSLATE, SCRIPT, PING, FTP ----
 extern int xmitprompt;     // SET TRANSMIT PROMPT, 0 none
+extern int xmitfill;       // SET TRANSMIT FILL: a blank line's fill character, 0 none
+extern int xmitlf;         // SET TRANSMIT LINEFEED, 0
+extern int xmitecho;       // SET TRANSMIT ECHO, 1
+extern int xmitlocksh;     // SET TRANSMIT LOCKING-SHIFT, 0
+extern int xmitpause;      // SET TRANSMIT PAUSE, milliseconds
+extern int xmittimo;       // SET TRANSMIT TIMEOUT, seconds, 1
+enum { XMITEOFL = 50 };
+extern char xmiteof[XMITEOFL + 1];  // SET TRANSMIT EOF: sent after a file
+extern int scriptecho;     // SET SCRIPT ECHO, 0
+extern char ftpapp[1024];  // SET FTP-CLIENT, "ftp"
+extern char ftpopts[128];  // its options
 extern int xmitstop;       // TRANSMIT or TRANSLATE was interrupted (xmitintr)
 // 1 success, 0 failure, -2 a command source under NOPUSH.
 int xmit(const char *name, int prompt, int xlate, int binary);

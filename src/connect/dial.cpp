@@ -8,6 +8,8 @@
 
 int dialconnect = 0, dialcon_quiet = 0, dialstatus = -1;
 int userdefmdm = 1;
+char *dialdir[MAXDDIR];
+int ndialdir = 0;
 
 // Modem types known so far: none, and the user-defined type.
 kwentry mdmkwtab[] = {

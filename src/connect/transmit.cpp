@@ -6,6 +6,16 @@
 #include "sys/files.h"
 
 int xmitprompt = 10;
+int xmitfill = 0;
+int xmitlf = 0;
+int xmitecho = 1;
+int xmitlocksh = 0;
+int xmitpause = 0;
+int xmittimo = 1;
+char xmiteof[XMITEOFL + 1] = "";
+int scriptecho = 0;
+char ftpapp[1024] = "ftp";
+char ftpopts[128] = "";
 int xmitstop = 0;
 
 // None of these commands is built yet; each says so and fails.

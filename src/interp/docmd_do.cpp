@@ -77,7 +77,7 @@ static void setarg(int n, const char *w, int max) {
   if (vec) ip_makestr(&vec[n], w);
 }
 
-void xwords(char *s, int max, char **array, int restflag) {
+int xwords(char *s, int max, char **array, int restflag) {
   if (array)
     for (int i = 0; i <= max; i++) array[i] = nullptr;
   int n = 0;
@@ -137,6 +137,7 @@ void xwords(char *s, int max, char **array, int restflag) {
     }
     a_dim[0] = n;
   }
+  return n;
 }
 
 int litcmd(char **src, char **dst, int room) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int cmdlvl = 0;
 int tlevel = -1;
@@ -34,6 +35,12 @@ int nspeedkw = 0;
 
 int take_echo = 0;
 int mac_echo = 0;
+// SET INPUT and SET OUTPUT settings read by INPUT and OUTPUT.
+int inputecho = 1;
+int incancel = 1;
+int insilence = 0;
+int pacing = 0;
+int outputesc = 1;
 int tra_cmd = 0;
 
 char *homepath = nullptr;
@@ -254,7 +261,7 @@ int getncm(char *buf, int n) {
   macptr[maclvl] = s;
   buf[k] = '\r';
   buf[k + 1] = '\0';
-  if (mac_echo && pflag) conprintf("%.*s\n", k, buf);
+  if (mac_echo && pflag) conprintf("%s\n", setsecretecho(std::string(buf, (size_t)k).c_str()));
   return 0;
 }
 
@@ -285,7 +292,7 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
     }
     int *lno = dirfile ? &dirlineno : (tlevel >= 0 ? &takelnum[tlevel] : &dirlineno);
     (*lno)++;
-    if (take_echo && pflag && !dirfile) conprintf("%3d. %s", *lno, lp);
+    if (take_echo && pflag && !dirfile) conprintf("%3d. %s", *lno, setsecretecho(lp));
     char *s = lp;
     while (*s == ' ' || *s == '\t') s++;
     int len = (int)strlen(lp);

@@ -158,7 +158,8 @@ static const char *value(const char *n) {
   if (!strcmp(n, "inidir")) return inidir;
   if (!strcmp(n, "textdir")) return x_info_dir ? x_info_dir : "";
   if (!strcmp(n, "tmpdir")) {
-    const char *t = getenv("TMPDIR");
+    const char *t = tempdir;
+    if (!t || !*t) t = getenv("TMPDIR");
     if (!t || !*t) t = getenv("TEMP");
     if (!t || !*t) t = getenv("TMP");
     if (!t || !*t) t = "/tmp/";

@@ -4,6 +4,7 @@
 // runs an external protocol program or the state machine; sgetinit reads a
 // GET request on the server; ftreset puts back one command's overrides.
 #include "protocol/engine_int.h"
+#include "commands/commands.h"
 #include "protocol/server.h"
 #include "protocol/display.h"
 #include "connect/connect.h"
@@ -591,6 +592,7 @@ void ftreset(void) {
   RESTORE(xfermode, g_xfermode);
   RESTORE(patterns, g_patterns);
   RESTORE(matchdot, savdotfiles);
+  RESTORE(moreprompt, savmoreprompt);
   RESTORE(protocol, g_protocol);
   RESTORE(urpsiz, g_urpsiz);
   RESTORE(spsizf, g_spsizf);
@@ -604,6 +606,19 @@ void ftreset(void) {
   RESTORE(fnspath, g_fnspath);
   RESTORE(fnrpath, g_fnrpath);
   RESTORE(sndnobackup, g_sndnobackup);
+  RESTORE(fnspath, g_fnspath2);
+  RESTORE(fnrpath, g_fnrpath2);
+  // A filter given for one command goes; the setting comes back.
+  if (g_sndfilter) {
+    free(sndfilter);
+    sndfilter = g_sndfilter;
+    g_sndfilter = nullptr;
+  }
+  if (g_rcvfilter) {
+    free(rcvfilter);
+    rcvfilter = g_rcvfilter;
+    g_rcvfilter = nullptr;
+  }
   recursive = 0;
   RESTORE(fxdstyle, g_fxdstyle);
   moving = 0;
@@ -611,6 +626,8 @@ void ftreset(void) {
   if (dispopts) dispopts[0] = '\0';
   dupstr(&sendafter, nullptr);
   dupstr(&sendbefore, nullptr);
+  dupstr(&sendnotafter, nullptr);
+  dupstr(&sendnotbefore, nullptr);
   for (int i = 0; i < 8; i++) {
     dupstr(&sndexcept[i], nullptr);
     dupstr(&rcvexcept[i], nullptr);

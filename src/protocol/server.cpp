@@ -16,6 +16,7 @@ int x_login = 0, x_logged = 0;
 int g_fncact = -1;
 int justone = 0, srvexit = 0;
 int srvidleto = 0;  // the server's idle limit expired
+int srvidle = 0, srvtimeout = 0;
 
 int decodesrv(void) {
   static char *lim;

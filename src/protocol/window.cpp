@@ -30,9 +30,10 @@ static char *bigbuf = nullptr;
 
 static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
 
+// The new buffers are made before the old ones go: when they cannot be
+// made, the old ones stay in use.
 int inibufs(int ssize, int rsize) {
   if (ssize < 80 || rsize < 80) return -1;
-  for (int i = 0; i < MAXWS; i++) s_pkt[i].pk_adr = r_pkt[i].pk_adr = nullptr;
   if (!srvcmd || srvcmdlen < rsize + 100) {
     char *p = (char *)realloc(srvcmd, (size_t)rsize + 100);
     if (!p) return -1;
@@ -40,18 +41,15 @@ int inibufs(int ssize, int rsize) {
     srvcmdlen = rsize + 100;
     srvcmd[0] = 0;
   }
-  free(bigbuf);
-  bigbuf = nullptr;
   long size = (long)ssize + rsize + 40;
-  while (!(bigbuf = (char *)malloc((size_t)size))) {
+  char *nb;
+  while (!(nb = (char *)malloc((size_t)size))) {
     size = size * 2 / 3;
-    if (size < 200) {
-      bigsbuf = bigrbuf = nullptr;
-      bigsbsiz = bigrbsiz = 0;
-      data = nullptr;
-      return -1;
-    }
+    if (size < 200) return -1;
   }
+  free(bigbuf);
+  bigbuf = nb;
+  for (int i = 0; i < MAXWS; i++) s_pkt[i].pk_adr = r_pkt[i].pk_adr = nullptr;
   long s = ((long)ssize * 20 / ((long)ssize + rsize)) * (size / 20);
   bigsbuf = bigbuf;
   bigsbsiz = (int)(s - 5);

@@ -4,6 +4,9 @@
 #include "startup/options.h"
 #include "sys/console.h"
 
+// The prompt of a logged-in user of the service.
+char *ixsdprompt = const_cast<char *>("(\\v(dir)) IXSD>");
+
 // The login loop is not built yet. Nobody may use the service without
 // logging in, so the service refuses and ends.
 void ixslogin(void) {

@@ -5,6 +5,7 @@ extern int xbxsyslog;    // syslog level, 0 none
 extern int xbxlogging;   // syslog is open
 extern int xferlog;      // the transfer log (FTP format) is on
 extern char *xferfile;   // its file
+extern char *ixsdprompt; // the prompt of a logged-in user, "(\\v(dir)) IXSD>"
 
 // One syslog line "s1: s2 s3" (what 9 debug, else informational when ok,
 // else an error) when the system log is open.

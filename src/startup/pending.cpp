@@ -53,7 +53,6 @@ __attribute__((weak)) int cmifi2(const char *help, const char *dflt, char **s, i
 #include "sys/procs.h"
 
 __attribute__((weak)) int byeclose = 0;
-__attribute__((weak)) int cmdquote = 1;
 __attribute__((weak)) int conintflg = 0;
 __attribute__((weak)) int instatus = 0;
 __attribute__((weak)) int ixdbopen = 0;
@@ -93,23 +92,14 @@ __attribute__((weak)) int rcv_shortreply(void) {
 struct sendlistent;
 __attribute__((weak)) char *filefile = nullptr;
 __attribute__((weak)) int addlist = 0;
-__attribute__((weak)) char *dfsndmoveto = nullptr;
-__attribute__((weak)) char *dfrcvmoveto = nullptr;
-__attribute__((weak)) char *dfsndrenameto = nullptr;
-__attribute__((weak)) char *dfrcvrenameto = nullptr;
 __attribute__((weak)) char *send_moveto = nullptr;
 __attribute__((weak)) char *sndrenameto = nullptr;
-__attribute__((weak)) char *sndfilter = nullptr;
-__attribute__((weak)) char *rcvfilter = nullptr;
 __attribute__((weak)) char *dispopts = nullptr;
 __attribute__((weak)) int epktsent = 0;
 __attribute__((weak)) int fblksize = 0;
 __attribute__((weak)) int recursive = 0;
-__attribute__((weak)) int xfermode = 0;
 __attribute__((weak)) int nopush = 0;
 __attribute__((weak)) int isguest = 0;
-__attribute__((weak)) char *getpath[8];
-__attribute__((weak)) int ngetpath = 0;
 __attribute__((weak)) int remfile = 0;
 __attribute__((weak)) int rempipe = 0;
 __attribute__((weak)) int remappd = 0;
@@ -124,9 +114,6 @@ __attribute__((weak)) int sndnobackup = 0;
 __attribute__((weak)) char *sndexcept[8];
 __attribute__((weak)) int sndprint = 0;
 __attribute__((weak)) int sndmail = 0;
-__attribute__((weak)) int senddelay = 0;
-__attribute__((weak)) int srvidle = 0;
-__attribute__((weak)) int srvtimeout = 0;
 __attribute__((weak)) char *printcmd = const_cast<char *>("lp");
 __attribute__((weak)) int usrcancel = 0;
 __attribute__((weak)) int xferfailed = 0;
@@ -157,11 +144,8 @@ __attribute__((weak)) char *userfile = nullptr;
 __attribute__((weak)) char *wtmpfile = nullptr;
 __attribute__((weak)) char *xferfile = nullptr;
 __attribute__((weak)) int dbenabled = 1;
-__attribute__((weak)) int escenab = 1;
-__attribute__((weak)) int fwarn = 0;
 __attribute__((weak)) int logintimeout = 300;
 __attribute__((weak)) int privoption = 1;
-__attribute__((weak)) int reliablefixed = 0;
 __attribute__((weak)) int usermdm = 0;
 __attribute__((weak)) int wtmplog = 0;
 __attribute__((weak)) int xbxanon = 1;
@@ -172,14 +156,12 @@ __attribute__((weak)) int xferlog = 0;
 #include "startup/startup.h"
 // LOCAL comes later: no level has a save list yet.
 __attribute__((weak)) void freelocal(int) {}
-__attribute__((weak)) int cmdretry = 0;
 __attribute__((weak)) char *dfprompt = nullptr;
 __attribute__((weak)) char *savprompt = nullptr;
 __attribute__((weak)) int noherald = 0;
 __attribute__((weak)) int slotstate(int, const char *, const char *, const char *) { return 0; }
 
 // ---- Read by the packet engine (protocol/); owners complete ----
-__attribute__((weak)) int filemask = 0xFF;         // SET FILE BYTESIZE (0xFF or 0x7F)
 __attribute__((weak)) char ksbuf[96];              // autodownload detector's packet
 
 // ---- Needed by the line layer and the file channels (sys/line*.cpp, sys/locks.cpp,
@@ -209,7 +191,49 @@ __attribute__((weak)) int zvlogged = 0;
 __attribute__((weak)) int slotdir(char *, char *) { return 0; }
 
 // ---- Needed by the connection commands (connect/) ----
-// SET CARRIER-WATCH's wait in seconds (SET).
-__attribute__((weak)) int cwtimeout = 0;
 // SET DIAL DISPLAY (modems and dialing).
 __attribute__((weak)) int dialdisplay = 0;
+// ---- Needed by the Telnet layer (connect/telnet_sb.cpp) ----
+// The rlogin window size; rlogin is not built yet.
+__attribute__((weak)) int rlog_naws(void) { return 0; }
+// ---- Needed by SET (commands/set*.cpp) ----
+// The input-file and directory fields come with the help layer; until then
+// they are the placeholder field above.
+__attribute__((weak)) int cmifi(const char *help, const char *dflt, char **s, int *wild, xx_strp f) {
+  return cmifi2(help, dflt, s, wild, 0, nullptr, f, 0);
+}
+__attribute__((weak)) int cmifip(const char *help, const char *dflt, char **s, int *wild, int,
+                                 const char *path, xx_strp f) {
+  return cmifi2(help, dflt, s, wild, 0, path, f, 0);
+}
+__attribute__((weak)) int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f) {
+  int wild = 0;
+  return cmifi2(help, dflt, s, &wild, 0, nullptr, f, 1);
+}
+// SET MODEM and SET DIAL come with the modem table and the dialer; SET
+// OPTIONS with DELETE, DIRECTORY, PURGE and TYPE.
+__attribute__((weak)) int setmodem(void) { return xbnotyet("SET MODEM"); }
+__attribute__((weak)) int setdialprm(int) { return xbnotyet("SET DIAL"); }
+__attribute__((weak)) int setdelopts(void) { return xbnotyet("SET OPTIONS DELETE"); }
+__attribute__((weak)) int setdiropts(void) { return xbnotyet("SET OPTIONS DIRECTORY"); }
+__attribute__((weak)) int setpurgeopts(void) { return xbnotyet("SET OPTIONS PURGE"); }
+__attribute__((weak)) int settypeopts(void) { return xbnotyet("SET OPTIONS TYPE"); }
+// SHOW KEY's line for one key (comes with SHOW).
+__attribute__((weak)) void shokey(int c) {
+  conprintf(" Key code \\%d => ", c);
+  if (macrotab && macrotab[c & 0xff]) {
+    conprintf("String: ");
+    for (const char *p = macrotab[c & 0xff]; *p; p++) {
+      int k = (unsigned char)*p;
+      if ((k >= 32 && k <= 126) || (k >= 160 && k <= 254)) conprintf("%c", k);
+      else conprintf("\\{%d}", k);
+    }
+    conprintf("\n");
+    return;
+  }
+  unsigned int m = keymap ? keymap[c & 0xff] : (unsigned)c;
+  conprintf("Character: ");
+  if (m < 32 || m == 127 || (m >= 128 && m < 160)) conprintf("\\%u", m);
+  else conprintf("%c \\%u", (int)m, m);
+  conprintf("%s", (int)m == c ? " (self, no translation)\n" : "\n");
+}

@@ -1,0 +1,816 @@
+// SET: the dispatcher. The value of the parameter table selects the
+// handler; the small parameters are handled here, the larger families in
+// the other set*.cpp files. Every handler reads all its fields and confirms
+// the command before it stores anything.
+#include "commands/setcmds.h"
+#include "charset/charset.h"
+#include "connect/connect.h"
+#include "interp/interp.h"
+#include "interp/outside.h"
+#include "lib/xbstring.h"
+#include "protocol/engine.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
+#include "startup/exit.h"
+#include "startup/options.h"
+#include "startup/startup.h"
+#include "startup/tables.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/files.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+// ---- Keyword tables of the small parameters ----
+static const kwentry blktab[] = {
+  {"1", 1, 0},
+  {"2", 2, 0},
+  {"3", 3, 0},
+  {"4", 4, KW_INVISIBLE},
+};
+static const kwentry debtab[] = {
+  {"off", 0, 0},
+  {"on", 1, 0},
+  {"session", 2, 0},
+  {"timestamps", 3, 0},
+};
+static const kwentry dpxtab[] = {
+  {"full", 0, 0},
+  {"half", 1, 0},
+};
+static const kwentry inctab[] = {
+  {"auto", 2, 0},
+  {"discard", 0, 0},
+  {"keep", 1, 0},
+};
+static const kwentry rpttab[] = {
+  {"counts", 0, 0},
+  {"prefix", 2, 0},
+};
+static const kwentry taktab[] = {
+  {"echo", 0, 0},
+  {"error", 1, 0},
+  {"off", 2, KW_INVISIBLE},
+  {"on", 3, KW_INVISIBLE},
+};
+static const kwentry unktab[] = {
+  {"discard", 0, 0},
+  {"keep", 1, 0},
+};
+static const kwentry mactab[] = {
+  {"echo", 0, 0},
+  {"error", 1, 0},
+};
+// SET NETWORK: the directory, the word TYPE, or a network type at once.
+static const kwentry netwtab[] = {
+  {"command", NET_CMD, KW_INVISIBLE},
+  {"directory", 99, 0},
+  {"pipe", NET_CMD, 0},
+  {"pseudoterminal", NET_PTY, 0},
+  {"pty", NET_PTY, KW_INVISIBLE},
+  {"tcp/ip", NET_TCPB, 0},
+  {"type", 98, 0},
+};
+static const kwentry sltab[] = {
+  {"ascii", 1, KW_INVISIBLE},
+  {"binary", 1, 0},
+  {"debug", 99, 0},
+  {"text", 0, 0},
+};
+static const kwentry bgtab[] = {
+  {"off", 0, 0},
+  {"on", 1, 0},
+};
+static const kwentry wildtab[] = {
+  {"shell", 1, 0},
+  {"xamber", 0, 0},
+};
+static const kwentry wdottab[] = {
+  {"/match-dot-files", 1, 0},
+  {"/no-match-dot-files", 0, 0},
+};
+static const kwentry scrtab[] = {
+  {"echo", 0, 0},
+};
+static const kwentry outtab[] = {
+  {"pacing", 0, 0},
+  {"special-escapes", 1, 0},
+};
+static const kwentry exittab[] = {
+  {"on-disconnect", 2, 0},
+  {"status", 0, 0},
+  {"warning", 1, 0},
+};
+static const kwentry xitwtab[] = {
+  {"always", 2, 0},
+  {"off", 0, 0},
+  {"on", 1, 0},
+};
+static const kwentry prefixtabkw[] = {
+  {"all", 0, 0},
+  {"cautious", 1, 0},
+  {"minimal", 2, 0},
+  {"none", 3, KW_INVISIBLE},
+};
+static const kwentry logintab[] = {
+  {"password", 1, KW_INVISIBLE},
+  {"prompt", 2, KW_INVISIBLE},
+  {"userid", 0, 0},
+};
+static const kwentry sfiletab[] = {
+  {"discard", 0, 0},
+  {"keep", 1, 0},
+};
+static const kwentry ooatab[] = {
+  {"automatic", 2, 0},
+  {"off", 0, 0},
+  {"on", 1, 0},
+};
+static const kwentry tlogtab[] = {
+  {"brief", 0, 0},
+  {"ftp", 2, 0},
+  {"verbose", 1, 0},
+};
+static const kwentry fntab[] = {
+  {"diagnostics", 0, 0},
+  {"error", 1, 0},
+};
+static const kwentry sleeptab[] = {
+  {"cancellation", 0, 0},
+};
+static const kwentry cdtab[] = {
+  {"message", 0, 0},
+  {"path", 1, 0},
+};
+static const kwentry cdmsgtab[] = {
+  {"file", 2, 0},
+  {"off", 0, 0},
+  {"on", 1, 0},
+};
+static const kwentry stoptab[] = {
+  {"1", 1, 0},
+  {"2", 2, 0},
+};
+static const kwentry optstab[] = {
+  {"delete", 7, 0},
+  {"directory", 8, 0},
+  {"purge", 198, 0},
+  {"type", 38, 0},
+};
+static const kwentry evaltab[] = {
+  {"new", 0, 0},
+  {"old", 1, 0},
+};
+static const kwentry syslogtab[] = {
+  {"all", 8, 0},
+  {"commands", 7, 0},
+  {"connection", 3, 0},
+  {"debug", 9, 0},
+  {"dial", 2, 0},
+  {"file-access", 6, 0},
+  {"file-create", 5, 0},
+  {"login", 1, 0},
+  {"none", 0, 0},
+  {"protocol", 4, 0},
+};
+#define NKW(t) ((int)(sizeof(t) / sizeof((t)[0])))
+
+// ---- Settings owned by SET itself ----
+int fackbug = 0;
+int fackpath = 0;
+int qnxportlock = 0;
+char loginprompt[256] = "";
+
+// A keyword and the end of the command: the value, or the parser's code.
+static int keycfm(const kwentry *t, int n, const char *help, const char *dflt) {
+  int y = cmkey(t, n, help, dflt, xbzzeval);
+  if (y < 0) return y;
+  int z = cmcfm();
+  return z < 0 ? z : y;
+}
+
+// Stores a confirmed value and counts the command a success.
+static int stored(void) {
+  success = 1;
+  return 1;
+}
+
+// A number that may not be negative (taken as 0), bounded by max.
+static int setnumpos(int *x, const char *help, const char *dflt, int max) {
+  int n = 0;
+  int y = cmnum(help, dflt, 10, &n, xbzzeval);
+  if (y >= 0 && n < 0) n = 0;
+  return setnum(x, n, y, max);
+}
+
+static int doblockcheck(int remote) {
+  int y = keycfm(blktab, NKW(blktab), "", "3");
+  if (y < 0) return y;
+  bctr = y;
+  if (remote) return setremote(400, y == 4 ? "B" : intstr(y));
+  return stored();
+}
+
+static int dodebugset(void) {
+  int y = cmkey(debtab, NKW(debtab), "", "", xbzzeval);
+  if (y < 0) return y;
+  if (y == 3) return setonoff(&debugstamp);
+  int z = cmcfm();
+  if (z < 0) return z;
+  if (inserver && isguest) return setdisabled();
+  switch (y) {
+    case 0:
+      termdebug = 0;
+      if (deblog) closelog(0);
+      return stored();
+    case 1:
+      debopn("debug.log", 0);
+      success = deblog ? 1 : 0;
+      return success;
+    default:
+      termdebug = 1;
+      return stored();
+  }
+}
+
+static int doincomplete(int remote) {
+  int y = keycfm(inctab, NKW(inctab), "", "auto");
+  if (y < 0) return y;
+  if (remote) return setremote(310, intstr(y));
+  keepinc = y;
+  return stored();
+}
+
+static int doprompt(void) {
+  const char *cur = inserver ? (ixsdprompt ? ixsdprompt : "") : (dfprompt ? dfprompt : "(\\v(dir)) Xamber>");
+  std::string dflt = std::string("{") + cur + "}";
+  char *s;
+  int x = cmtxt("Program's command prompt", dflt.c_str(), &s, nullptr);
+  if (x < 0) return x;
+  std::string p(s);
+  if (p.size() >= 2 && p.front() == '{' && p.back() == '}') p = p.substr(1, p.size() - 2);
+  cmsetprompt(p.c_str());
+  return stored();
+}
+
+static int dorepeat(void) {
+  int y = cmkey(rpttab, NKW(rpttab), "", "", xbzzeval);
+  if (y < 0) return y;
+  if (y == 0) return setonoff(&rptena);
+  return setrptprefix();
+}
+
+static int doretry(int remote) {
+  int n = 0, v = 0;
+  int y = cmnum("Maximum retries per packet", "10", 10, &n, xbzzeval);
+  if (y >= 0 && n < 0) n = 0;
+  int x = setnum(&v, n, y, 999);
+  if (x < 0) return x;
+  retrylimit = v;
+  if (remote) return setremote(403, intstr(v));
+  return stored();
+}
+
+static int dolanguage(void) {
+  int y = keycfm(lngtab, nlng, "", "none");
+  if (y < 0) return y;
+  for (int i = 0; i < NLANGS; i++) {
+    if (languages[i].id == y) {
+      language = i;
+      return stored();
+    }
+  }
+  conprintf("?internal error, sorry\n");
+  return setrefused(nullptr);
+}
+
+static int docount(void) {
+  int n = 0;
+  int y = cmnum("Positive number", "0", 10, &n, xbzzeval);
+  if (y >= 0 && n < 0) {
+    conprintf("?A positive number, please\n");
+    return setrefused(nullptr);
+  }
+  int v;
+  int x = setnum(&v, n, y, 10000);
+  if (x < 0) return x;
+  count[cmdlvl] = v;
+  return stored();
+}
+
+static int dotake(void) {
+  int y = cmkey(taktab, NKW(taktab), "", "", xbzzeval);
+  if (y < 0) return y;
+  int v, x;
+  switch (y) {
+    case 0:
+      if ((x = setonoff(&take_echo)) < 0) return x;
+      return stored();
+    case 1:
+      x = setonoff(&v);
+      if (x < 0) return x;
+      takerr[cmdlvl] = v;
+      return stored();
+    default:
+      if ((x = cmcfm()) < 0) return x;
+      take_echo = (y == 3);
+      return stored();
+  }
+}
+
+static int domacro(void) {
+  int y = cmkey(mactab, NKW(mactab), "", "", xbzzeval);
+  if (y < 0) return y;
+  int v;
+  int x = setonoff(&v);
+  if (x < 0) return x;
+  if (y == 0) mac_echo = v;
+  else merror[cmdlvl] = v;
+  return stored();
+}
+
+static int donetwork(void) {
+  int y = cmkeyq(netwtab, NKW(netwtab), "", "", xbzzeval);
+  if (y == -9 || y == -2) {
+    conprintf("?No keywords match: \"%s\"\n", atmbuf);
+    return -9;
+  }
+  if (y < 0) return y;
+  if (y == 99) return parsdir(1);
+  if (y == 98) {
+    y = cmkey(nettypetab, nnettypes, "", "tcp/ip", xbzzeval);
+    if (y < 0) return y;
+  }
+  int z = cmcfm();
+  if (z < 0) return z;
+  if ((y == NET_CMD || y == NET_PTY) && nopush) {
+    conprintf("\n?Sorry, access to external commands is disabled\n");
+    success = 0;
+    return -9;
+  }
+  netkind = y;
+  return stored();
+}
+
+static int dosessionlog(void) {
+  int y = keycfm(sltab, NKW(sltab), "type of file", "text");
+  if (y < 0) return y;
+  seslogtype = y;
+  return stored();
+}
+
+static int dobackground(void) {
+  int y = keycfm(bgtab, NKW(bgtab), "", "");
+  if (y < 0) return y;
+  bgmode = y;
+  setpflags();
+  success = 1;
+  return success;
+}
+
+static int dowildcard(void) {
+  int y = cmkey(wildtab, NKW(wildtab), "who expands wildcards", "xamber", xbzzeval);
+  if (y < 0) return y;
+  int z = cmkey(wdottab, NKW(wdottab), "whether to match filenames that start with \".\"",
+                "/no-match-dot-files", xbzzeval);
+  if (z < 0) return z;
+  int c = cmcfm();
+  if (c < 0) return c;
+  if (y == 1 && nopush) {
+    conprintf("Shell expansion is disabled\n");
+    success = 0;
+    return -9;
+  }
+  wildshell = y;
+  matchdot = z;
+  return stored();
+}
+
+static int doquiet(void) {
+  int v;
+  int x = setonoff(&v);
+  if (x < 0) return x;
+  quiet = v;
+  xquiet[cmdlvl] = v;
+  return stored();
+}
+
+static int doscript(void) {
+  int y = cmkey(scrtab, NKW(scrtab), "", "echo", xbzzeval);
+  if (y < 0) return y;
+  int x = setonoff(&scriptecho);
+  return x < 0 ? x : stored();
+}
+
+static int dooutput(void) {
+  int y = cmkey(outtab, NKW(outtab), "OUTPUT command parameter", "pacing", xbzzeval);
+  if (y < 0) return y;
+  if (y == 1) {
+    int x = setonoff(&outputesc);
+    return x < 0 ? x : stored();
+  }
+  int x = setnumpos(&pacing, "Milliseconds to pause between each OUTPUT character", "100", 16383);
+  return x < 0 ? x : stored();
+}
+
+// SET EXIT STATUS takes 0 to 255, the range a status has when it reaches
+// the shell (a larger one would arrive as another number).
+static int doexitset(void) {
+  int y = cmkey(exittab, NKW(exittab), "", "", xbzzeval);
+  if (y < 0) return y;
+  int x;
+  switch (y) {
+    case 0:
+      x = setnumpos(&xitsta, "EXIT status code", "", 255);
+      return x < 0 ? x : stored();
+    case 1: {
+      int w = keycfm(xitwtab, NKW(xitwtab), "", "");
+      if (w < 0) return w;
+      xitwarn = w;
+      return stored();
+    }
+    default:
+      x = setonoff(&exitondisc);
+      if (x < 0) return x;
+      cmdlexit = exitondisc;
+      return stored();
+  }
+}
+
+static int doprefixing(void) {
+  int y = keycfm(prefixtabkw, NKW(prefixtabkw), "control-character prefixing option", "");
+  if (y < 0) return y;
+  setprefix(y);
+  return stored();
+}
+
+// SET LOGIN: the texts of a login script. The password is read with
+// backslash quoting off, never expanded, and kept out of command recall and
+// the logs.
+static int dologin(void) {
+  int y = cmkey(logintab, NKW(logintab), "value for login script", "userid", xbzzeval);
+  if (y < 0) return y;
+  char *s;
+  int x;
+  if (y == 1) {
+    int q = cmgetquote();
+    cmsetquote(0);
+    cmsecret = 1;
+    x = cmtxt("text", "", &s, nullptr);
+    cmsecret = 0;
+    cmsetquote(q);
+  } else {
+    x = cmtxt("text", "", &s, xbzzeval);
+  }
+  if (x < 0) return x;
+  if (inserver) return setrefused(nullptr);
+  std::string t(s);
+  if (t.size() >= 2 && t.front() == '{' && t.back() == '}') t = t.substr(1, t.size() - 2);
+  if (t.size() > 63) {
+    conprintf("Sorry, too long\n");
+    success = 0;
+    return -9;
+  }
+  switch (y) {
+    case 0:
+      strcopyn(uidbuf, t.c_str(), (int)sizeof uidbuf);
+      uidonce = 0;
+      break;
+    case 1:
+      strcopyn(loginpass, t.c_str(), (int)sizeof loginpass);
+      loginpassset = 1;
+      loginpassmode = 0;
+      break;
+    default:
+      strcopyn(loginprompt, t.c_str(), (int)sizeof loginprompt);
+      break;
+  }
+  return stored();
+}
+
+static int dostartup(void) {
+  int y = keycfm(sfiletab, NKW(sfiletab), "", "discard");
+  if (y < 0) return y;
+  DeleteStartupFile = (y == 0);
+  return stored();
+}
+
+// SET TEMP-DIRECTORY: 1 when a name is kept, 0 when it was cleared;
+// success is left as it was.
+static int dotempdir(void) {
+  char *s = nullptr;
+  int x = cmdirnam("Name of temporary directory", "", &s, xbzzeval);
+  if (x == -3) s = nullptr;
+  else if (x < 0) return x;
+  std::string name(s ? s : "");
+  int z = cmcfm();
+  if (z < 0) return z;
+  makestr(&tempdir, name.empty() ? nullptr : name.c_str());
+  return tempdir ? 1 : 0;
+}
+
+static int doooa(int *var) {
+  int y = keycfm(ooatab, NKW(ooatab), "", "automatic");
+  if (y < 0) return y;
+  *var = y;
+  return stored();
+}
+
+static int doreliable(void) {
+  int y = keycfm(ooatab, NKW(ooatab), "", "automatic");
+  if (y < 0) return y;
+  reliable = y;
+  reliablefixed = (y != 2);
+  return stored();
+}
+
+static int dotranslog(void) {
+  int y = cmkey(tlogtab, NKW(tlogtab), "", "verbose", xbzzeval);
+  if (y < 0) return y;
+  int sep = -1;
+  if (y == 0) {
+    char *s;
+    int x = cmtxt("field separator", "", &s, xbzzeval);
+    if (x < 0) return x;
+    std::string t(s);
+    if (t.size() >= 2 && t.front() == '{' && t.back() == '}') t = t.substr(1, t.size() - 2);
+    if (!t.empty()) {
+      if (t.size() > 1) {
+        conprintf("?A single character, please.\n");
+        return -9;
+      }
+      unsigned char c = (unsigned char)t[0];
+      if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        conprintf("?A non-alphanumeric character, please.\n");
+        return -9;
+      }
+      sep = c;
+    }
+  } else {
+    int z = cmcfm();
+    if (z < 0) return z;
+  }
+  if (inserver && isguest) return setrefused("?Sorry, command disabled.\n");
+  if (apcrestricted()) return setrefused(nullptr);
+  if (sep >= 0) tlogsep = (char)sep;
+  tlogfmt = y;
+  return stored();
+}
+
+static int dofunction(void) {
+  int y = cmkey(fntab, NKW(fntab), "", "diagnostics", xbzzeval);
+  if (y < 0) return y;
+  int x = setonoff(y == 0 ? &fnshowdiag : &fnfailerr);
+  return x < 0 ? x : stored();
+}
+
+static int dosleep(void) {
+  int y = cmkey(sleeptab, NKW(sleeptab), "", "cancellation", xbzzeval);
+  if (y < 0) return y;
+  int x = setonoff(&sleepcancel);
+  return x < 0 ? x : stored();
+}
+
+int setcdmsgfile(void) {
+  char *s;
+  int x = cmtxt("Name of file", "", &s, xbzzeval);
+  if (x < 0) return x;
+  if (!*s) {
+    cdmsgflg = 0;
+    return stored();
+  }
+  makestr(&cdmessages, s);
+  for (int i = 0; i < 8; i++) makestr(&cdmsgfiles[i], nullptr);
+  makelist(cdmessages, cdmsgfiles, 8);
+  return stored();
+}
+
+static int docdset(void) {
+  int y = cmkey(cdtab, NKW(cdtab), "", "", xbzzeval);
+  if (y < 0) return y;
+  if (y == 1) {
+    char *s;
+    int x = cmtxt("CD PATH string", "", &s, xbzzeval);
+    if (x < 0) return x;
+    makestr(&cdpath, s);
+    return stored();
+  }
+  int z = cmkey(cdmsgtab, NKW(cdmsgtab), "", "", xbzzeval);
+  if (z < 0) return z;
+  if (z == 2) return setcdmsgfile();
+  int c = cmcfm();
+  if (c < 0) return c;
+  if (z == 1) cdmsgflg |= 2;
+  else cdmsgflg &= ~2;
+  return stored();
+}
+
+static int dostopbits(void) {
+  int y = keycfm(stoptab, NKW(stoptab), "Stop bits for serial device", "");
+  if (y < 0) return y;
+  stopbits = y;
+  return stored();
+}
+
+static int dooptions(void) {
+  int y = cmkey(optstab, NKW(optstab), "for command", "", xbzzeval);
+  if (y < 0) return y;
+  switch (y) {
+    case 7: return setdelopts();
+    case 8: return setdiropts();
+    case 198: return setpurgeopts();
+    default: return settypeopts();
+  }
+}
+
+static int dosyslog(void) {
+  int y = keycfm(syslogtab, NKW(syslogtab), "", "");
+  if (y < 0) return y;
+  if (inserver && ixsdlock) return setrefused("?Sorry, command disabled.\n");
+  if (apcrestricted()) return setrefused(nullptr);
+  xbxsyslog = y;
+  return stored();
+}
+
+// An on/off parameter stored in *var.
+static int doonoff(int *var) {
+  int x = setonoff(var);
+  return x < 0 ? x : stored();
+}
+
+// The words of a command line: start and length of each.
+static std::vector<std::pair<size_t, size_t>> words(const std::string &s) {
+  std::vector<std::pair<size_t, size_t>> w;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) i++;
+    size_t b = i;
+    while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r' && s[i] != '\n') i++;
+    if (i > b) w.push_back({b, i - b});
+    else break;
+  }
+  return w;
+}
+
+static int wordis(const std::string &s, const std::pair<size_t, size_t> &w, const kwentry *t, int n, int v) {
+  std::string word = s.substr(w.first, w.second);
+  return kwlookup(t, word.c_str(), n, nullptr) == v;
+}
+
+// The command as it may be echoed: from the secret of SET LOGIN PASSWORD
+// (its fourth word) or SET SERVER LOGIN (its fifth) to the line end,
+// asterisks.
+const char *setsecretecho(const char *cmd) {
+  static std::string out;
+  out = cmd ? cmd : "";
+  auto w = words(out);
+  size_t from = std::string::npos;
+  if (w.size() >= 4 && wordis(out, w[0], cmdtab, ncmd, 30)) {
+    if (wordis(out, w[1], settab, nsettab, 78) && wordis(out, w[2], logintab, NKW(logintab), 1))
+      from = w[3].first;
+    else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, 35) && wordis(out, w[2], srvkwtab, NSRVKW, 4))
+      from = w[4].first;
+  }
+  if (from != std::string::npos) {
+    size_t end = out.find_last_not_of("\r\n");
+    std::string tail = end == std::string::npos || end < from ? "" : out.substr(end + 1);
+    out = out.substr(0, from) + "****" + tail;
+  }
+  return out.c_str();
+}
+
+int setcmd(int x, int remote) {
+  switch (x) {
+    case 1: return doblockcheck(remote);
+    case 2: return dodebugset();
+    case 3: {
+      int r = setnumpos(&senddelay, "Number of seconds before starting to send", "5", 999);
+      return r < 0 ? r : stored();
+    }
+    case 4: {
+      int y = keycfm(dpxtab, NKW(dpxtab), "", "full");
+      if (y < 0) return y;
+      duplex = y;
+      return stored();
+    }
+    case 6: {
+      int r = setcc("28", &escape);
+      return r < 0 ? r : stored();
+    }
+    case 7: return setfileparm(remote);
+    case 9: return setflowctl();
+    case 10: return sethandshake();
+    case 11: return doincomplete(remote);
+    case 13: return setinputparm();
+    case 15:
+    case 44: return setlincmd(x);  // LINE (PORT) and HOST, with their preparation
+    case 20: return setparity();
+    case 22: return doprompt();
+    case 24: return setctlchars();
+    case 25: return dorepeat();
+    case 26: return doretry(remote);
+    case 27: return setspeed();
+    case 30: return setmodem();
+    case 31:
+    case 32: return setsendrecv(x, remote);
+    case 33: {
+      int r = settermparm();
+      if (r >= 0) success = r > 0;
+      return r;
+    }
+    case 34: return setattrib(remote);
+    case 35: return setserver(remote);
+    case 36: return setwindow(remote);
+    case 37: return setxfer(remote);
+    case 38: return dolanguage();
+    case 39: return docount();
+    case 40: return dotake();
+    case 41: {
+      int y = keycfm(unktab, NKW(unktab), "", "discard");
+      if (y < 0) return y;
+      unknowncs = y;
+      return stored();
+    }
+    case 42: return setkeydef();
+    case 43: return domacro();
+    case 45: return donetwork();
+    case 46: return setcarrier();
+    case 47: return settransmit();
+    case 48: return setdialprm(-1);
+    case 49: return dosessionlog();
+    case 50: return setbuffers();
+    case 51: return dobackground();
+    case 52: {
+      int r = docd(5);
+      if (r >= 0) success = r > 0;
+      return r;
+    }
+    case 54: return setcommand();
+    case 55: {
+      int v;
+      int r = setonoff(&v);
+      if (r < 0) return r;
+      inpcas[cmdlvl] = v;
+      return stored();
+    }
+    case 59: return dowildcard();
+    case 60: return doonoff(&suspend);
+    case 63: return doquiet();
+    case 64: return doonoff(&duplex);
+    case 65: return doscript();
+    case 67: return settelnet();
+    case 68: return dooutput();
+    case 69: return doexitset();
+    case 70: return setprinter();
+    case 73: {
+      int r = setbellparm();
+      if (r >= 0) success = r > 0;
+      return r;
+    }
+    case 75: return doalarm();
+    case 76: return setprotocol();
+    case 77: return doprefixing();
+    case 78: return dologin();
+    case 79: return dostartup();
+    case 80: return dotempdir();
+    case 82: return settcp();
+    case 84: return setdest();
+    case 89:
+    case 91:
+    case 103: return setextprog(x);
+    case 94: return doonoff(&userflag);
+    case 97: return doreliable();
+    case 98: return doooa(&streamopt);
+    case 99: return dotranslog();
+    case 100: return doooa(&clearrq);
+    case 102: return dofunction();
+    case 104: return dosleep();
+    case 106: return settelopt();
+    case 107: return docdset();
+    case 109: return dostopbits();
+    case 110: return setserial();
+    case 111: return doonoff(&closeondisc);
+    case 112: return dooptions();
+    case 113: return doonoff(&q8flag);
+    case 114: {
+      int r = setnumpos(&asktimer, "Time limit for ASK command, seconds", "0", 86400);
+      return r < 0 ? r : stored();
+    }
+    case 115: return doonoff(&fackbug);
+    case 119: return doonoff(&hints);
+    case 120: {
+      int y = keycfm(evaltab, NKW(evaltab), "", "");
+      if (y < 0) return y;
+      evalold = y;
+      return stored();
+    }
+    case 121: return doonoff(&fackpath);
+    case 122: return dosyslog();
+    case 123: return doonoff(&qnxportlock);
+  }
+  return -2;
+}

@@ -1,0 +1,265 @@
+// SET TRANSMIT (the TRANSMIT command), SET INPUT (the INPUT command), SET
+// ATTRIBUTES (the attribute packets of transfers), SET TRANSFER DISPLAY
+// (the transfer display's style) and SET BELL.
+#include "commands/setcmds.h"
+#include "connect/connect.h"
+#include "interp/interp.h"
+#include "lib/xbstring.h"
+#include "protocol/attributes.h"
+#include "protocol/display.h"
+#include "protocol/xfer.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#define NKW(t) ((int)(sizeof(t) / sizeof((t)[0])))
+
+static int ok(void) {
+  success = 1;
+  return 1;
+}
+
+static int numset(int *var, const char *help, const char *dflt, int max) {
+  int n = 0;
+  int x = cmnum(help, dflt, 10, &n, xbzzeval);
+  if ((x = setnum(var, n, x, max)) < 0) return x;
+  return ok();
+}
+
+static int onoff(int *var) {
+  int x = setonoff(var);
+  return x < 0 ? x : ok();
+}
+
+// ---- SET TRANSMIT ----
+static const kwentry xmitab[] = {
+  {"echo", 4, 0},
+  {"eof", 3, 0},
+  {"fill", 0, 0},
+  {"linefeed", 1, 0},
+  {"locking-shift", 5, 0},
+  {"pause", 6, 0},
+  {"prompt", 2, 0},
+  {"timeout", 7, 0},
+};
+
+int settransmit(void) {
+  int y = cmkey(xmitab, NKW(xmitab), "", "", xbzzeval);
+  if (y < 0) return y;
+  switch (y) {
+    case 0: return numset(&xmitfill, "Numeric code for blank-line fill character", "0", 127);
+    case 1: return onoff(&xmitlf);
+    case 2: return numset(&xmitprompt, "Numeric code for host's prompt character, 0 for none", "10", 127);
+    case 3: {
+      char *s;
+      int x = cmtxt("Characters to send at end of file,\n Use backslash codes for control characters",
+                    "", &s, xbzzeval);
+      if (x < 0) return x;
+      if ((int)strlen(s) > XMITEOFL) {
+        conprintf("?Too many characters, %d maximum\n", XMITEOFL);
+        return -2;
+      }
+      strcopyn(xmiteof, s, (int)sizeof xmiteof);
+      return ok();
+    }
+    case 4: return onoff(&xmitecho);
+    case 5: return onoff(&xmitlocksh);
+    case 6:
+      return numset(&xmitpause,
+                    "Number of milliseconds to pause between binary characters\nor text lines during transmission",
+                    "0", 1000);
+    case 7: return numset(&xmittimo, "Seconds to wait for each character to echo", "1", 1000);
+  }
+  return -2;
+}
+
+// ---- SET INPUT ----
+static const kwentry inptab[] = {
+  {"autodownload", 8, 0},
+  {"buffer-length", 5, 0},
+  {"cancellation", 11, 0},
+  {"case", 2, 0},
+  {"default-timeout", 0, KW_INVISIBLE},
+  {"echo", 3, 0},
+  {"silence", 4, 0},
+  {"timeout-action", 1, 0},
+};
+static const kwentry intimtab[] = {
+  {"proceed", 0, 0},
+  {"quit", 1, 0},
+};
+static const kwentry incastab[] = {
+  {"ignore", 0, 0},
+  {"observe", 1, 0},
+};
+
+// SET INPUT BUFFER-LENGTH: the new buffer is made before the old one goes,
+// so INPUT is never left without one.
+static int setinbuf(void) {
+  int n = 0;
+  int x = cmnum("Number of bytes in INPUT buffer", "4096", 10, &n, xbzzeval);
+  if ((x = setnum(&n, n, x, -1)) < 0) return x;
+  if (n < 1) {
+    conprintf("?Bad size - %d\n", n);
+    return -9;
+  }
+  char *p = (char *)calloc((size_t)n + 1, 1);
+  if (!p) {
+    conprintf("?Memory allocation failure\n");
+    success = 0;
+    return -9;
+  }
+  free(inputbuf);
+  inputbuf = p;
+  inbufsize = n;
+  inputptr = inputbuf;
+  return ok();
+}
+
+int setinputparm(void) {
+  int y = cmkey(inptab, NKW(inptab), "", "", xbzzeval);
+  if (y < 0) return y;
+  int x;
+  switch (y) {
+    case 0: return numset(&indeftmo, "Positive number", "", 94);
+    case 1:
+    case 2: {
+      x = y == 1 ? cmkey(intimtab, NKW(intimtab), "", "", xbzzeval) : cmkey(incastab, NKW(incastab), "", "", xbzzeval);
+      if (x < 0) return x;
+      int z = cmcfm();
+      if (z < 0) return z;
+      (y == 1 ? intime : inpcas)[cmdlvl] = x;
+      return ok();
+    }
+    case 3: return onoff(&inputecho);
+    case 4: return numset(&insilence, "Seconds of inactivity before INPUT fails", "", -1);
+    case 5: return setinbuf();
+    case 8: return onoff(&inautodl);
+    case 11: return onoff(&incancel);
+  }
+  return -2;
+}
+
+// ---- SET ATTRIBUTES ----
+enum { AT_ALL = 0, AT_ON = 1, AT_OFF = 2, AT_LEN = 3, AT_TYP = 4, AT_DAT = 5, AT_ENC = 12,
+       AT_DIS = 13, AT_PRO = 14, AT_SID = 16 };
+static const kwentry attrtab[] = {
+  {"all", AT_ALL, 0},
+  {"character-set", AT_ENC, 0},
+  {"date", AT_DAT, 0},
+  {"disposition", AT_DIS, 0},
+  {"encoding", AT_ENC, KW_INVISIBLE},
+  {"length", AT_LEN, 0},
+  {"off", AT_OFF, 0},
+  {"on", AT_ON, 0},
+  {"permissions", AT_PRO, KW_INVISIBLE},
+  {"protection", AT_PRO, 0},
+  {"system-id", AT_SID, 0},
+  {"type", AT_TYP, 0},
+};
+
+int setattrib(int remote) {
+  int y = cmkey(attrtab, NKW(attrtab), "File Attribute packets", "", xbzzeval);
+  if (y < 0) return y;
+  int v, x;
+  if (y == AT_ON || y == AT_OFF) {
+    if ((x = cmcfm()) < 0) return x;
+    if (remote) return setremote(132, y == AT_ON ? "1" : "0");
+    atcapr = (y == AT_ON);
+    return ok();
+  }
+  if ((x = setonoff(&v)) < 0) return x;
+  if (remote) {
+    int code;
+    switch (y) {
+      case AT_ALL:
+        conprintf("Sorry, command not available\n");
+        return -9;
+      case AT_LEN: code = 133; break;
+      case AT_TYP: code = 134; break;
+      case AT_DAT: code = 135; break;
+      case AT_ENC: code = 141; break;
+      case AT_DIS: code = 142; break;
+      case AT_PRO: code = 143; break;
+      default: code = 145; break;
+    }
+    return setremote(code, v ? "1" : "0");
+  }
+  switch (y) {
+    case AT_ALL:
+      atencin = atencout = atdatein = atdateout = atdispin = atdispout = atlenin = atlenout = v;
+      atblkin = atblkout = attypein = attypeout = atsidin = atsidout = atsysin = atsysout = v;
+      atprotin = atprotout = atgprotin = atgprotout = v;
+      break;
+    case AT_LEN: atlenin = atlenout = v; break;
+    case AT_TYP: attypein = attypeout = v; break;
+    case AT_DAT: atdatein = atdateout = v; break;
+    case AT_ENC: atencin = atencout = v; break;
+    case AT_DIS: atdispin = atdispout = v; break;
+    case AT_PRO: atprotin = atprotout = atgprotin = atgprotout = v; break;
+    case AT_SID: atsidin = atsidout = v; break;
+  }
+  return ok();
+}
+
+// ---- SET TRANSFER DISPLAY ----
+static const kwentry fdstab[] = {
+  {"brief", 4, 0},
+  {"crt", 3, 0},
+  {"fullscreen", 2, 0},
+  {"none", 0, 0},
+  {"off", 0, KW_INVISIBLE},
+  {"on", 1, KW_INVISIBLE},
+  {"quiet", 0, KW_INVISIBLE},
+  {"serial", 1, 0},
+};
+static const kwentry thermtab[] = {
+  {"no-thermometer", 0, 0},
+  {"thermometer", 1, 0},
+};
+
+int setxferdisplay(void) {
+  int y = cmkey(fdstab, NKW(fdstab), "file transfer display style", "", xbzzeval);
+  if (y < 0) return y;
+  int t = cmkey(thermtab, NKW(thermtab), "", "thermometer", xbzzeval);
+  if (t < 0) return t;
+  int x = cmcfm();
+  if (x < 0) return x;
+  if (y != 2) {
+    fxdstyle = y;
+  } else if (!connsdisabled) {
+    thermometer = t;
+    fxdstyle = 2;
+    fxdinit(2);  // an unknown terminal makes it CRT
+  }
+  return ok();
+}
+
+// ---- SET BELL ----
+static const kwentry beltab[] = {
+  {"audible", 1, KW_INVISIBLE},
+  {"none", 0, KW_INVISIBLE},
+  {"off", 0, 0},
+  {"on", 1, 0},
+};
+
+int setbellparm(void) {
+  int y = cmkey(beltab, NKW(beltab), "Whether Xamber should ring the terminal bell (beep)", "on", xbzzeval);
+  if (y < 0) return y;
+  int x;
+  if (inserver) {
+    if ((x = cmcfm()) < 0) return x;
+    return setdisabled();
+  }
+  if (y == 0) {
+    if ((x = cmcfm()) < 0) return x;
+    bellon = 0;
+    return 1;
+  }
+  char *s;
+  if ((x = cmtxt("Confirm with carriage return", "", &s, xbzzeval)) < 0) return x;
+  bellon = 1;
+  return 1;
+}
