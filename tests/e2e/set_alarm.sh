@@ -1,7 +1,8 @@
 #!/bin/bash
 # SET ALARM around midnight, the end of a month and a leap day, under a
 # pinned clock: a time of day still to come is today, one already past is
-# tomorrow, and seconds from now carry the date forward by whole days.
+# tomorrow, and seconds from now carry the date forward by whole days. The
+# clock library is preloaded, so a sanitizer build is told not to mind.
 source "$XB_TESTLIB/common.sh"
 command -v faketime >/dev/null || exit 77
 XBD="$(dirname "$XAMBER")/set_driver"
@@ -11,7 +12,7 @@ XBD="$(dirname "$XAMBER")/set_driver"
 alarm() {
   printf 'set alarm %s\nexit 0\n' "$2" >"$XB_TMP/a.xb"
   local got
-  got=$(cd "$XB_TMP" && TZ=UTC HOME=$XB_TMP timeout 20 faketime -f "$1" "$XBD" a.xb -Y </dev/null 2>&1 | tr -d '\r' | grep -v '^Command stack:$\|^  [0-9]*\. ')
+  got=$(cd "$XB_TMP" && TZ=UTC HOME=$XB_TMP ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" timeout 20 faketime -f "$1" "$XBD" a.xb -Y </dev/null 2>&1 | tr -d '\r' | grep -v '^Command stack:$\|^  [0-9]*\. ')
   [ "$got" = "$3" ] || fail "at $1, SET ALARM $2: got \"$got\", wanted \"$3\""
 }
 
