@@ -29,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
   lsshifted = lsquote = 0;
   calibrate = 0;
   cxseen = czseen = discard = 0;
+  // A byte translation of the received text, with the language rules that
+  // write one character as two (Danish, Dutch, German, Icelandic, Russian).
+  static const int xt[] = {TC_USASCII, TC_1LATIN, TC_CYRILL, TC_GREEK};
+  static const int xf[] = {FC_USASCII, FC_1LATIN, FC_KOI8, FC_ELOT, FC_HE7, FC_CP850, FC_UTF8, FC_KOI7};
+  static const int langs[] = {0, 1, 2, 5, 9, 14, 4, 0};
+  tcharset = xt[b & 3];
+  fcharset = xf[(b >> 2) & 7];
+  language = langs[(b >> 5) & 7];
+  setxlatype(tcharset, fcharset);
   std::vector<char> buf(d, d + n);
   buf.push_back(0);
   rcvdatalen = (int)n;
@@ -46,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
   static const int fcs[] = {FC_UTF8, FC_UCS2, FC_JIS7, FC_SHJIS, FC_JEUC, FC_1LATIN};
   int t = tcs[b & 3], f = fcs[(b >> 2) % 6];
   memptrout = out;
+  setxlatype(t, f);
   xpnbyte(-1, 0, 0, nullptr);
   for (size_t i = 0; i < n; i++) xpnbyte(d[i], t, f, putmem);
   memptrout = memptrend = nullptr;

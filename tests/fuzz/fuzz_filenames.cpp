@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "charset/charset.h"
 #include "lib/match.h"
 #include "sys/filenames.h"
 
@@ -38,8 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!e) break;
     p = e + 1;
   }
+  // Sent names go through the file set's translation to ASCII, which may
+  // write a letter as two (the German set, Latin-1 under German rules).
+  static const int fsets[] = {FC_USASCII, FC_GEASCII, FC_1LATIN, FC_NOASCII};
+  fcharset = fsets[(data[1] >> 4) & 3];
+  language = (data[1] >> 6) & 1 ? 5 : 0;
   char remote[1024];
   nzltor(pattern.c_str(), remote, convert, pathnames == 2 ? 1 : pathnames, max);
   if ((int)strlen(remote) >= max) abort();
+  if (language != ((data[1] >> 6) & 1 ? 5 : 0)) abort();   // put back as it was
   return 0;
 }
