@@ -111,21 +111,21 @@ static int ok(void) {
 // SET FILE CHARACTER-SET: a file set known here, or for the server any
 // name it may know.
 static int setfcs(int remote) {
-  fdb kw, fl;
-  cmfdbinit(&kw, CMKEY, remote ? "server character-set name" : "", "", "", nfilc, 0, xbzzeval,
-            fcskwtab, remote ? &fl : nullptr);
-  cmfdbinit(&fl, CMFLD, "server character-set name", "", "", 0, 0, xbzzeval, nullptr, nullptr);
-  int x = cmfdb(&kw);
-  if (x < 0) return x;
   std::string name;
   int cs = -1;
-  if (cmresult.fcode == CMKEY) {
-    cs = cmresult.nresult;
-    if (cs >= 0 && cs < MAXFCSETS && filesets[cs].keyword) name = filesets[cs].keyword;
-    else name = atmbuf;
+  if (remote) {
+    fdb kw, fl;
+    cmfdbinit(&kw, CMKEY, "server character-set name", "", "", nfilc, 0, xbzzeval, fcskwtab, &fl);
+    cmfdbinit(&fl, CMFLD, "server character-set name", "", "", 0, 0, xbzzeval, nullptr, nullptr);
+    int x = cmfdb(&kw);
+    if (x < 0) return x;
+    if (cmresult.fcode == CMKEY) cs = cmresult.nresult;
+    else name = cmresult.strresult ? cmresult.strresult : "";
   } else {
-    name = cmresult.strresult ? cmresult.strresult : "";
+    cs = cmkey(fcskwtab, nfilc, "", "", xbzzeval);
+    if (cs < 0) return cs;
   }
+  if (cs >= 0) name = (cs < MAXFCSETS && filesets[cs].keyword) ? filesets[cs].keyword : atmbuf;
   int z = cmcfm();
   if (z < 0) return z;
   if (remote) return setremote(320, name.c_str());

@@ -552,6 +552,15 @@ TEST(SetMisc, InputAttributesWildcardsModes) {
   EXPECT_EQ(set("take error off"), 1);
 }
 
+TEST(SetDelay, NegativeIsZero) {
+  EXPECT_EQ(set("delay 7"), 1);
+  EXPECT_EQ(senddelay, 7);
+  EXPECT_EQ(set("delay 1000"), -9);
+  EXPECT_EQ(senddelay, 7);
+  EXPECT_EQ(set("delay -5"), 1);
+  EXPECT_EQ(senddelay, 0);
+}
+
 TEST(SetAlarm, Clears) {
   EXPECT_EQ(setalarm(-1), -9);
   EXPECT_EQ(set("alarm 3600"), 1);
