@@ -366,7 +366,6 @@ static int srckind = SRC_OTHER;
 static int xlatenow = 0;   // translate through sxfn
 static int tfsnow = 0;
 
-
 static void sendputback(int c) {
   if (nxlpend < (int)(sizeof xlpend / sizeof *xlpend)) xlpend[nxlpend++] = c & 0xFF;
 }
