@@ -16,6 +16,7 @@ peer record --portfile p1 --out raw --conns 2
 wait_file p1 || fail "recorder did not start"
 P=$(cat p1)
 cat > raw.xb <<EOF
+define on_close echo CLOSED[\%1]
 set host 127.0.0.1 $P /raw-socket
 echo A status=\v(status) line=\v(line) fd=\v(ttyfd)
 set host 127.0.0.1:$P /raw-socket
@@ -29,6 +30,7 @@ has "$OUT" "^ Trying 127\.0\.0\.1\.\.\. \(OK\)$" "connected"
 has "$OUT" "^A status=0 line=127\.0\.0\.1:$P fd=[0-9]+$" "host and service as two words"
 has "$OUT" "^B status=0 line=127\.0\.0\.1:$P$" "host:service"
 has "$OUT" "^ Closing connection$" "close message"
+[ "$(grep -c '^CLOSED\[1\]$' <<<"$OUT")" = 2 ] || fail "on_close not run with 1 at each close: $OUT"
 has "$OUT" "^C status=0 line=/dev/tty$" "SET HOST alone closes"
 wait "$PEERPID"
 [ -e raw.0 ] && [ -e raw.1 ] || fail "raw: the recorder saw no connections"

@@ -2,7 +2,8 @@
 # SET LINE on one end of a socat pty pair (locked while open, unlocked by
 # the next SET LINE), SET HOST /PIPE and /PTY and the PIPE and PTY commands
 # (each a command line; a close says " Closing connection"), and all of
-# them refused when external commands are disabled.
+# them refused when external commands are disabled; devices that do not
+# exist or are locked by another process.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/net.sh"
 command -v socat >/dev/null || { echo "socat missing"; exit 77; }
@@ -44,6 +45,27 @@ has "$OUT" "^P2 status=0 line=sh -c 'echo hi; sleep 20'$" "SET HOST /PTY"
 has "$OUT" "^P3 line=cat -u$" "PIPE with a braced command"
 has "$OUT" "^P4 status=0 line=/dev/tty$" "SET HOST alone closes the command"
 [ "$(grep -c '^ Closing connection$' <<<"$OUT")" = 3 ] || fail "not three closes: $OUT"
+
+# Devices that do not open: one that does not exist, one locked by a live
+# process.
+sleep 60 &
+HOLDER=$!
+printf '%10d\n' "$HOLDER" > "$LOCK"
+cat > dev.xb <<EOF
+set line /dev/nosuch$$
+echo D1 status=\v(status) line=\v(line) msg=[\v(setlinemsg)]
+set line $A
+echo D2 status=\v(status) line=\v(line) msg=[\v(setlinemsg)]
+exit
+EOF
+xbrun dev.xb
+kill "$HOLDER"
+rm -f "$LOCK"
+has "$OUT" "^Sorry, can't open connection: /dev/nosuch$$: No such file or directory$" "a device that does not exist"
+has "$OUT" "^D1 status=1 line=/dev/tty msg=\[.+\]$" "its failure"
+has "$OUT" "^Locked by process $HOLDER$" "the holder of the lock"
+has "$OUT" "^Sorry, device is in use: $A$" "a device in use"
+has "$OUT" "^D2 status=1 line=/dev/tty msg=\[Device is in use or unavailable\]$" "its failure"
 
 cat > np.xb <<'EOF'
 pipe cat

@@ -2,7 +2,8 @@
 # SET HOST *:port: the listener binds 127.0.0.1 once and waits; each of two
 # SET HOST commands on that port accepts one connection; the waiting
 # messages show even under -q (quiet), the "connected" line does not; the
-# accepted socket has keepalive on.
+# accepted socket has keepalive on; a port taken by another program; server
+# mode after the open, with a file sent to it over TCP.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/net.sh"
 command -v ss >/dev/null || { echo "ss (iproute2) is needed"; exit 77; }
@@ -39,4 +40,30 @@ OUT=$(tr -d '\r' < xb.out)
 has "$OUT" "^S1 status=0 line=(\*localhost|127\.0\.0\.1):" "first connection's line"
 has "$OUT" "^S2 status=0 line=" "second connection"
 hasnt "$OUT" "connected on port" "the connected line under -q"
+
+# A port some other program listens on: the bind fails (EADDRINUSE) and no
+# listener is kept.
+peer record --portfile pb --out busy --timeout 20
+wait_file pb || fail "recorder did not start"
+B=$(cat pb)
+printf 'set host *:%s\necho F status=\\v(status) line=\\v(line)\nexit\n' "$B" > busy.xb
+xbrun busy.xb
+has "$OUT" "^\?Unable to bind to socket \(errno = 98\)$" "bind failure"
+has "$OUT" "^F status=1 line=/dev/tty$" "bind failure fails"
+kill "$PEERPID" 2>/dev/null
+
+# /SERVER: server mode on the accepted connection; a second program sends
+# a file to it with -j (both ends plain TCP on a port of no service).
+P=$(free_port)
+mkdir srv
+head -c 100000 /dev/urandom > file
+printf 'set host /server *:%s\n' "$P" > srv/a.xb
+(cd srv && HOME="$XB_TMP" exec timeout 60 "$XAMBER" a.xb -Y </dev/null >../a.out 2>&1) &
+SRV=$!
+for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && break; sleep 0.05; done
+(HOME="$XB_TMP" timeout 60 "$XAMBER" -Y -j 127.0.0.1 "$P" -s file </dev/null >b.out 2>&1) ||
+  fail "sender: $(cat b.out) / server: $(cat a.out)"
+wait "$SRV"
+has "$(tr -d '\r' < a.out)" "^Entering server mode on " "server mode after the open"
+cmp -s file srv/file || fail "the file did not arrive: $(cat a.out b.out)"
 exit 0

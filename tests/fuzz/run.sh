@@ -17,6 +17,7 @@ cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
   { echo "fuzz: building the library failed (see $dir.log)"; tail -20 "$dir.log"; exit 1; }
 libs="-lcrypt -lncurses -lutil"
 [ -e /usr/lib/x86_64-linux-gnu/libtinfo.so ] && libs="$libs -ltinfo"
+[ -e /usr/lib/x86_64-linux-gnu/libresolv.so ] && libs="$libs -lresolv"
 status=0
 for src in "$here"/fuzz_*.cpp; do
   name=$(basename "$src" .cpp)
