@@ -475,6 +475,24 @@ static int opened(LinCmd &c, int lcl, const char *openedname) {
   return 1;
 }
 
+static int notopened(void);
+
+// An open interrupted on its way (Ctrl-C while connecting or waiting for a
+// call) leaves the line as a failed open does; the jump then goes on.
+static int openline(const char *name, int *lcl, int modem, int timo) {
+  try {
+    return ttopen(name, lcl, modem, timo);
+  } catch (...) {
+    int e = errno;
+    if (ttyfd > -1) ttclos(0);
+    setlinrestore();
+    setmsg("Interrupted");
+    notopened();
+    errno = e;
+    throw;
+  }
+}
+
 // The open failed: the default device, the modem type of before.
 static int notopened(void) {
   local = defttylocal;
@@ -541,7 +559,7 @@ static int setline(LinCmd &c) {
   success = 0;
   if (mdmtyp >= 0) {
     errno = 0;
-    int r = ttopen(dev.c_str(), &lcl, mdmtyp, cwtimeout);
+    int r = openline(dev.c_str(), &lcl, mdmtyp, cwtimeout);
     int err = errno;
     if (r >= 0) {
       cxtype = mdmtyp > 0 ? CXT_MODEM : CXT_DIRECT;
@@ -742,7 +760,7 @@ static int sethost(LinCmd &c) {
     memset(user, 0, sizeof user);
 
     errno = 0;
-    int r = ttopen(name.c_str(), &lcl, -c.mynet, 0);
+    int r = openline(name.c_str(), &lcl, -c.mynet, 0);
     int err = errno;
     if (r >= 0) {
       success = 1;

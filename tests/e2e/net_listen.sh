@@ -3,7 +3,8 @@
 # SET HOST commands on that port accepts one connection; the waiting
 # messages show even under -q (quiet), the "connected" line does not; the
 # accepted socket has keepalive on; a port taken by another program; server
-# mode after the open, with a file sent to it over TCP.
+# mode after the open, with a file sent to it over TCP; Ctrl-C during the
+# wait.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/net.sh"
 command -v ss >/dev/null || { echo "ss (iproute2) is needed"; exit 77; }
@@ -66,4 +67,50 @@ for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && brea
 wait "$SRV"
 has "$(tr -d '\r' < a.out)" "^Entering server mode on " "server mode after the open"
 cmp -s file srv/file || fail "the file did not arrive: $(cat a.out b.out)"
+
+# Ctrl-C while waiting for a call: back at the prompt with the default line;
+# the listener stays, so the next wait binds nothing anew.
+P=$(free_port)
+OUT=$(HOME="$XB_TMP" timeout 60 python3 - "$XAMBER" "$P" <<'PY' 2>&1 | tr -d '\r'
+import os, pty, re, select, sys, time
+xamber, port = sys.argv[1], sys.argv[2]
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(xamber, [xamber, "-Y"])
+seen = b""
+def expect(pat, t=15):
+    global seen
+    end = time.time() + t
+    while not re.search(pat, seen):
+        if time.time() > end:
+            sys.stdout.buffer.write(seen)
+            sys.exit("waited for %r" % pat)
+        if select.select([fd], [], [], 0.05)[0]:
+            try:
+                seen += os.read(fd, 4096)
+            except OSError:
+                break
+    m = re.search(pat, seen)
+    sys.stdout.buffer.write(seen[:m.end()])
+    seen = seen[m.end():]
+def typeit(s):
+    for ch in s.encode():
+        os.write(fd, bytes([ch]))
+        time.sleep(0.005)
+expect(rb"Xamber>")
+for _ in range(2):
+    typeit("set host *:%s\r" % port)
+    expect(rb"Waiting to Accept a TCP/IP connection on port \d+ \.\.\.")
+    time.sleep(0.2)
+    os.write(fd, b"\x03")
+    expect(rb"Xamber>")
+typeit("echo X=\\v(line)/\\v(status)/\\v(ttyfd)\r")
+expect(rb"\nX=\S+")
+typeit("exit\r")
+expect(rb"\n")
+PY
+)
+has "$OUT" "X=/dev/tty/1/-1" "the default line after the interrupt"
+[ "$(grep -c "^Binding socket to port $P" <<<"$OUT")" = 1 ] || fail "bound again after the interrupt: $OUT"
+[ "$(grep -c "^Waiting to Accept" <<<"$OUT")" = 2 ] || fail "not waiting twice: $OUT"
 exit 0
