@@ -56,7 +56,7 @@ int setalarm(long t) {
 // SET ALARM: seconds from now, or a time of day (tomorrow when it has
 // passed today).
 int doalarm(void) {
-  int n = 0;
+  int n = 0, due = 0;
   int x = setquietnum("Seconds from now, or time of day as hh:mm:ss", "0", &n);
   if (x == -2) {
     int when = tod2sec(atmbuf);
@@ -69,6 +69,7 @@ int doalarm(void) {
     if (tod < 0) tod = 0;
     if (when < tod) when += 86400;
     n = when - tod;
+    due = n == 0;  // the time of day is now: due at once, not cleared
   } else if (x < 0) {
     return x;
   }
@@ -77,6 +78,14 @@ int doalarm(void) {
     return -9;
   }
   if ((x = cmcfm()) < 0) return x;
+  if (due) {
+    std::string t = xbdate();
+    strcopyn(alrm_date, t.c_str(), 9);
+    snprintf(alrm_time, sizeof alrm_time, "%05d", t.size() >= 17 ? tod2sec(t.c_str() + 9) : 0);
+    xb_alarm = 1;
+    success = 1;
+    return 1;
+  }
   x = setalarm(n);
   if (x > 0) success = 1;
   return x;
