@@ -208,3 +208,21 @@ int cmifi(const char *help, const char *dflt, char **s, int *wild, xx_strp f);
 int cmifip(const char *help, const char *dflt, char **s, int *wild, int d, const char *path,
            xx_strp f);
 int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f);
+
+// ---- Dates and times (dates.cpp) ----
+// The canonical form "yyyymmdd hh:mm:ss" (or "yyyymmdd" for a date alone
+// with t 0) of the last conversion.
+extern char cmdatebuf[20];
+extern const kwentry monthtab[];   // month names, abbreviable
+extern const int nmonthtab;
+extern const kwentry unittab[];    // days, months, weeks, wks, years, yrs
+extern const int nunittab;
+// Converts a free-form date and/or time: 0 with the result in cmdatebuf, -1
+// when it is no date. t: 0 a date alone gives "yyyymmdd"; 1 always with a
+// time; 2 as 1, and hours above 24 are accepted.
+int cmcvtdate(const char *s, int t);
+// cmdatebuf after cmcvtdate(s, t), or "<BAD_DATE_OR_TIME>".
+char *cmdatestr(const char *s, int t);
+// A date field: *s = cmdatebuf ("yyyymmdd hh:mm:ss"), a value >= 0; -9
+// after "Invalid date or time" (no message when quiet), or the field's code.
+int cmdate(const char *help, const char *dflt, char **s, int quiet, xx_strp f);

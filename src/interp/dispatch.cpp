@@ -302,6 +302,16 @@ int docmd(int cx) {
 
     case 120: return dotelopt();
 
+    case 127: {  // DATE
+      char *s;
+      int x = cmtxt("date and/or time, or carriage return for current", "", &s, xbzzeval);
+      if (x < 0) return x;
+      const char *d = cmdatestr(s, 1);
+      conprintf("%s\n", d);
+      success = d[0] != '<';
+      return success;
+    }
+
     case 224: {  // TAPI
       char *s;
       int x = cmtxt("", "", &s, nullptr);

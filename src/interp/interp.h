@@ -215,3 +215,9 @@ char *mjd2date(long n);
 // Seconds since midnight of "hh:mm:ss" (minutes and seconds optional): -3
 // for an empty text, -1 when malformed.
 int tod2sec(const char *t);
+// The day-of-year form "yyyyddd" of "yyyymmdd" (the rest after a blank
+// kept); "0" for an empty text, "-1" when it is no date (static).
+char *julian(const char *date);
+// The date of a day-of-year date "yyyyddd [time]": "yyyymmdd", with the
+// time "yyyymmdd hh:mm:ss"; "0", "-1" or the date reader's error (static).
+char *jzdate(const char *date);
