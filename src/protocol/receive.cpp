@@ -308,7 +308,8 @@ int opena(char *name, fileattr *a) {
     if (fsize >= 0 && displayon()) scr(3, 0, fsize, "");
     return 1;
   }
-  snprintf(rferrbuf, sizeof rferrbuf, "%s", "Can't open file");
+  const char *why = zoerrtext();
+  snprintf(rferrbuf, sizeof rferrbuf, "%s", *why ? why : "Can't open file");
   rf_err = rferrbuf;
   if (displayon()) scr(9, 0, 0, rf_err);
   vlog("Failure to open", name);

@@ -129,7 +129,12 @@ static void zoutreset(void) {
   zobufptr = zoutbuffer;
 }
 
+static int zoerrno = 0;  // errno of the last failed open for writing
+
+const char *zoerrtext(void) { return zoerrno ? strerror(zoerrno) : ""; }
+
 int zopeno(int n, const char *name, fileattr *, filecb *fcb) {
+  zoerrno = 0;
   if (chkfn(n) != 0) return 0;
   zbufinit();
   if (n < 2) {
@@ -153,6 +158,7 @@ int zopeno(int n, const char *name, fileattr *, filecb *fcb) {
   const char *what = append ? "append" : "create";
   if (xferlog || syslogging(4)) setxfername((char *)name);
   fp[n] = fopen(name, mode);
+  if (!fp[n]) zoerrno = errno;
   fppipe[n] = 0;
   if (fp[n]) {
     if (n == ZDEBUGL || n == ZTRANSL) setvbuf(fp[n], NULL, _IONBF, 0);

@@ -79,6 +79,9 @@ int zopeni(int n, const char *name);
 // Opens channel n for writing (append when fcb->dsp is XYFZ_A); 1 ok,
 // 0 failed. n 0 or 1 makes channel 3 write standard output.
 int zopeno(int n, const char *name, fileattr *attr, filecb *fcb);
+// The system's text for why the last zopeno could not open its file ("No
+// space left on device", ...), "" when it did not fail for such a reason.
+const char *zoerrtext(void);
 int zclose(int n);         // 1 closed, 0 not open, -1 error
 // Next byte of channel n into *c; 0, or -1 at end of file. Channel 2
 // returns the byte (0..255) or zinfill's negative code.

@@ -67,6 +67,29 @@ pair_down
 second half" ] || fail "whole.txt: $(cat "$R/whole.txt")"
 [ "$(cat "$R/NONAME" "$R/noname" 2>/dev/null)" = noname ] || fail "an empty name did not arrive as NONAME: $(ls "$R")"
 
+# ---- An output file that cannot be opened: the error packet gives the
+# system's reason ----
+R2=$XB_TMP/work/recv2
+mkdir -p "$R2"
+ln -s "$XB_TMP/nonexistent/file" "$R2/dangling"
+pair_up
+(cd "$R2" && exec timeout 40 "$XAMBER" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r2.out" 2>&1) &
+rp=$!
+wait_open $rp "$PB"
+PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer5.out" 2>&1 <<'PY'
+import sys
+from xbpeer import Peer
+p = Peer(sys.argv[1])
+p.exchange("S", p.sinit())
+p.exchange("F", "dangling")
+t, s, d = p.exchange("D", "data")
+assert t == "E" and d == "No such file or directory", (t, d)
+PY
+prc=$?
+wait $rp
+pair_down
+[ $prc = 0 ] || { cat "$XB_TMP/peer5.out" "$XB_TMP/r2.out" >&2; fail "open failure"; }
+
 # ---- The peer as a client of "xamber -x" ----
 S=$XB_TMP/srv
 mkdir -p "$S"
