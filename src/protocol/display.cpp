@@ -439,6 +439,16 @@ static void fgcheck(void) {
   }
 }
 
+void srvdisplayinit(void) {
+  if (!inited) {
+    inited = 1;
+    fxdinit(fxdstyle);
+  }
+  if (fxdstyle == XYFD_C || fxdstyle == XYFD_N || quiet) return;  // the form shows the keys
+  intmsg(-1);
+  conputline("");
+}
+
 int screen(int f, char c, long n, char *s) {
   // The form goes whatever the display settings are now: an interruption
   // or an exit must never leave the terminal inside it.

@@ -56,6 +56,9 @@ int chkint(void);
 // The key help: n = 1 asks for it (n < 0 in server mode); other n print a
 // blank. Returns 0.
 int intmsg(long n);
+// Server mode with the server display: the style is set up and, unless it
+// is the fullscreen form (which shows them itself), the keys are listed.
+void srvdisplayinit(void);
 
 // ---- Fullscreen (fullscreen.cpp) ----
 // One-time set-up for style 2 (fullscreen) or 9999 (the SCREEN command):

@@ -385,6 +385,7 @@ void xxproto(void) {
       conprintf("Entering server mode on ");
       conputline(linename);
       conputline("Type Ctrl-C to quit.");
+      if (srvdisplay && displayon()) srvdisplayinit();
       if (network && tcpsrfd > 0) ttol(const_cast<char *>("XAMBER READY TO SERVE...\r\n"), 26);
     } else if (!quiet && !backgrd && !tnopttab[tnoptindex(TELOPT_XAMBER)].me_on) {
       conprintf(

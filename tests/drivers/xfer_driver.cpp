@@ -3,7 +3,8 @@
 // XBD_FNCACT (collision action), XBD_KEEPINC (incomplete files),
 // XBD_DNLOADDIR (download directory), XBD_XFERPIPES, XBD_RCVFILTER,
 // XBD_EN_SEND (server may receive files), XBD_MOVING (SEND /DELETE),
-// XBD_SRVIDLE (server idle limit in seconds). With XBD_PROTOCOL (1 XMODEM ... 5
+// XBD_SRVIDLE (server idle limit in seconds), XBD_SRVDISPLAY (the server
+// shows its transfers). With XBD_PROTOCOL (1 XMODEM ... 5
 // ZMODEM) the command-line action runs once with that protocol's
 // templates, after the least start-up it needs; XBD_FLOW then sets the
 // flow control (0 none: XMODEM and YMODEM do not escape Xon/Xoff).
@@ -18,6 +19,7 @@
 
 extern int xferpipes;
 extern char *rcvfilter;
+extern int srvdisplay;
 
 int main(int argc, char **argv) {
   // The protocol row gives the collision action at start-up.
@@ -29,6 +31,7 @@ int main(int argc, char **argv) {
   if (const char *v = getenv("XBD_EN_SEND")) en_send = atoi(v);
   if (const char *v = getenv("XBD_MOVING")) moving = atoi(v);
   if (const char *v = getenv("XBD_SRVIDLE")) srvidle = atoi(v);
+  if (const char *v = getenv("XBD_SRVDISPLAY")) srvdisplay = atoi(v);
   if (const char *v = getenv("XBD_PROTOCOL")) {
     xargc = argc;
     xargv = argv;

@@ -122,4 +122,27 @@ screen_ | grep -q "RC=0" || fail "crt: sender failed after the report"
 finish
 cmp -s "$S/file.bin" "$R/file.bin" || fail "crt: file differs after the report"
 
+# The server display (crt style here): the server in a pane lists the keys
+# when it starts and shows what it receives.
+XBD="$(dirname "$XAMBER")/xfer_driver"
+if [ -x "$XBD" ]; then
+  slowline 115200
+  rm -f "$R"/*
+  $TM kill-server 2>/dev/null
+  TM="tmux -L xbdisp$$-srv -f /dev/null"
+  $TM new-session -d -x 80 -y 24 \
+    "cd '$R'; XBD_SRVDISPLAY=1 XBD_EN_SEND=3 TERM=nosuchterm timeout --foreground 50 '$XBD' -Y -l '$B' -i -O; echo RC=\$?; exec sh"
+  waitfor "Type Ctrl-C to quit." 10
+  waitfor "Ctrl-C to quit immediately:" 10
+  (cd "$S" && exec timeout 50 "$XAMBER" -Y -l "$A" -i -s file.bin </dev/null >"$XB_TMP/s.out" 2>&1)
+  waitfor "RC=" 30
+  s=$(screen_)
+  for l in "X to cancel file,  CR to resend current packet" "Z to cancel group, A for status report" \
+      "Receiving: file.bin" "[OK]"; do
+    grep -qF -- "$l" <<<"$s" || { echo "$s" >&2; fail "server display lacks: $l"; }
+  done
+  stopline
+  cmp -s "$S/file.bin" "$R/file.bin" || fail "server: file differs"
+fi
+
 exit 0
