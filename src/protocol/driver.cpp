@@ -103,6 +103,8 @@ int startbits(char x) {
   }
 }
 
+void xferputback(void) { xfer_restore(&peerlowered); }
+
 // Puts back what one transfer may have changed: what the peer's send-init
 // lowered and the settings the transfer saved.
 static void putback(int savpatterns) {

@@ -59,6 +59,10 @@ extern int sv_binary, sv_fncnv, sv_bctr, sv_slowstart, sv_tcharset,
     sv_fcharset;
 void proto(void);
 int startbits(char letter);  // the exit-status bit of an operation by its start letter
+// The negotiable settings (block check, packet lengths, window, prefixing
+// ...) as they were when the operation began: a server puts them back
+// after each client's transaction.
+void xferputback(void);
 void xxproto(void);
 int sgetinit(int reget, int xget);
 void ftreset(void);

@@ -26,6 +26,7 @@ void resumetrace(void) {
 
 // Back to waiting for a server command.
 int quog_serve(void) {
+  xferputback();  // what the last client's send-init lowered
   if (tinit(1) < 0) return -9;
   resetc();
   nakstate = 1;

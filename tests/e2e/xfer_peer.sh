@@ -150,6 +150,18 @@ while True:
     else:
         p.send("Y", "", s)
 assert got.replace("\r\n", "\n") == "served\n", repr(got)
+# What a client's send-init lowered (block check 1 here) is put back when
+# its transaction ends: a GET without an I packet gets the server's own
+# send-init, block check 3.
+p.seq = 0
+t, s, d = p.exchange("R", "served.txt")
+assert t == "S" and d[7] == "3", (t, d)
+p.send("Y", p.sinit(), s)
+while True:
+    t, s, d = p.recv()
+    p.send("Y", "", s)
+    if t == "B":
+        break
 # FINISH ends it.
 p.seq = 0
 t, s, d = p.exchange("G", "F")
