@@ -566,15 +566,6 @@ static void dupstr(char **dst, const char *src) {
     }                      \
   } while (0)
 
-// A filter a switch replaced comes back; the one in force is freed.
-static void putfilter(char **filter, char **twin) {
-  if (!*twin) return;
-  free(*filter);
-  *filter = **twin ? *twin : nullptr;
-  if (!**twin) free(*twin);
-  *twin = nullptr;
-}
-
 void ftreset(void) {
   dupstr(&send_moveto, dfsndmoveto);
   dupstr(&recv_moveto, dfrcvmoveto);
@@ -633,10 +624,6 @@ void ftreset(void) {
   }
   recursive = 0;
   RESTORE(fxdstyle, g_fxdstyle);
-  RESTORE(fnspath, g_fnspath2);
-  RESTORE(fnrpath, g_fnrpath2);
-  putfilter(&sndfilter, &g_sndfilter);
-  putfilter(&rcvfilter, &g_rcvfilter);
   moving = 0;
   sndprint = sndmail = 0;
   if (dispopts) dispopts[0] = '\0';

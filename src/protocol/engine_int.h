@@ -80,12 +80,6 @@ extern int g_binary, g_xfermode, g_patterns, g_protocol, g_urpsiz,
     g_spsizf, g_spsiz, g_spsizr, g_spmax, g_wslotr, g_prefixlevel, g_fncnv,
     g_fnspath, g_fnrpath, g_sndnobackup, g_fxdstyle, savdotfiles, savmoreprompt,
     reliablerestore;
-// The /RECURSIVE and /PATHNAMES saves of fnspath and fnrpath, -1 none; the
-// filters a /FILTER switch replaced: NULL nothing saved, else a copy of the
-// earlier text, the empty text for no filter.
-extern int g_fnspath2, g_fnrpath2;
-extern char *g_sndfilter, *g_rcvfilter;
-extern int moreprompt;
 
 // Helpers for calls whose text arguments the callees do not change.
 inline int scr(int f, int c, long n, const char *s) {

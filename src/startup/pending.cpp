@@ -134,10 +134,6 @@ __attribute__((weak)) int g_fnspath = -1;
 __attribute__((weak)) int g_fnrpath = -1;
 __attribute__((weak)) int g_sndnobackup = -1;
 __attribute__((weak)) int g_fxdstyle = -1;
-__attribute__((weak)) int g_fnspath2 = -1;
-__attribute__((weak)) int g_fnrpath2 = -1;
-__attribute__((weak)) char *g_sndfilter = nullptr;
-__attribute__((weak)) char *g_rcvfilter = nullptr;
 // Settings written by command-line options, owned by modules not built yet.
 __attribute__((weak)) char *anonroot = nullptr;
 __attribute__((weak)) char *dbdir = nullptr;

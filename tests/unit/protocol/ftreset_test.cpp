@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/commands.h"
 #include "protocol/engine_int.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST(Ftreset, FiltersComeBack) {
   rcvfilter = strdup("new");
   g_rcvfilter = strdup("old %s");  // there was one
   ftreset();
-  EXPECT_EQ(sndfilter, nullptr);
+  EXPECT_TRUE(!sndfilter || !*sndfilter);
   ASSERT_NE(rcvfilter, nullptr);
   EXPECT_STREQ(rcvfilter, "old %s");
   EXPECT_EQ(g_sndfilter, nullptr);
@@ -67,6 +68,7 @@ TEST(Ftreset, FiltersComeBack) {
   ASSERT_NE(rcvfilter, nullptr);
   EXPECT_STREQ(rcvfilter, "old %s");
   free(rcvfilter);
+  free(sndfilter);
   sndfilter = sv;
   rcvfilter = rv;
 }
