@@ -3,7 +3,7 @@
 # closes with " Closing connection"; Telnet sends its requests and DO LOGOUT
 # at the close; a refused connection leaves the default line; a URL's user
 # name serves the connection and its password shows nowhere, nor does a
-# /PASSWORD value; the host and
+# /PASSWORD value, whose command stays out of recall; the host and
 # service as one word or two; services and hosts that do not exist (the
 # lookups in a namespace of their own, so that no query leaves the
 # machine); switch values that are too long; -j with a URL.
@@ -81,6 +81,53 @@ grep -Eq "secret|hunter2" debug.log && fail "a password in the debug log: $(grep
 grep -q '\[\*\*\*\*\*\*\]' debug.log || fail "the /PASSWORD value is not logged as ******"
 wait "$PEERPID"
 [ -e url.0 ] || fail "URL: the recorder saw no connection on port $P"
+
+# --- typed at the prompt, a command with /PASSWORD stays out of recall:
+# Ctrl-P brings back the command before it
+OUT=$(HOME="$XB_TMP" timeout 60 python3 - "$XAMBER" "$Q" <<'PY' 2>&1 | tr -d '\r'
+import os, pty, re, select, sys, time
+xamber, port = sys.argv[1], sys.argv[2]
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(xamber, [xamber, "-Y"])
+seen = b""
+def expect(pat, t=15):
+    global seen
+    end = time.time() + t
+    while not re.search(pat, seen):
+        if time.time() > end:
+            sys.stdout.buffer.write(seen)
+            sys.exit("waited for %r" % pat)
+        if select.select([fd], [], [], 0.05)[0]:
+            try:
+                seen += os.read(fd, 4096)
+            except OSError:
+                break
+    m = re.search(pat, seen)
+    sys.stdout.buffer.write(seen[:m.end()])
+    seen = seen[m.end():]
+def typeit(s):
+    for ch in s.encode():
+        os.write(fd, bytes([ch]))
+        time.sleep(0.005)
+expect(rb"Xamber>")
+typeit("echo first\r")
+expect(rb"\nfirst")
+expect(rb"Xamber>")
+typeit("set host /password:hunter2 127.0.0.1 %s\r" % port)
+expect(rb"Failed")
+expect(rb"Xamber>")
+os.write(fd, b"\x10")
+time.sleep(0.5)
+while select.select([fd], [], [], 0.1)[0]:
+    seen += os.read(fd, 4096)
+m = re.search(rb"Xamber>([^\r\n]*)$", seen)
+print("\nRECALLED[%s]" % (m.group(1).decode() if m else seen.decode(errors="replace")))
+typeit("\x15exit\r")
+time.sleep(0.3)
+PY
+)
+has "$OUT" "^RECALLED\[echo first\]$" "recall skips the command with /PASSWORD"
 
 # --- the -j option with a URL: connected, and its password nowhere
 peer record --portfile p4 --out optj
