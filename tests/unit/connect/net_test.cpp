@@ -1,8 +1,8 @@
 // TCP connections without the command layer: URL user names, the protocol
 // a service implies, the SRV answer reader on hand-made answers, socket
-// options on a loopback connection, and the refusals of the connection
-// commands. SrvLive runs only inside the namespace that tests/e2e/net_srv.sh
-// makes, with a DNS server of its own.
+// options, BREAK and draining on a loopback connection, and the refusals of
+// the connection commands. SrvLive runs only inside the namespace that
+// tests/e2e/net_srv.sh makes, with a DNS server of its own.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -354,4 +354,30 @@ TEST(SrvLive, LookupAndConnect) {
   close(lfd);
   srvlookup = savsrv;
   ttnproto = savproto;
+}
+
+TEST_F(LoopLine, BreakAndDrain) {
+  int savproto = ttnproto;
+  // BREAK is IAC BRK on Telnet, nothing on a raw socket.
+  ttnproto = NP_RAWSOCKET;
+  EXPECT_EQ(net_sendbreak(), 0);
+  ttnproto = NP_TELNET;
+  EXPECT_EQ(net_sendbreak(), 1);
+  unsigned char b[8] = {0};
+  ASSERT_EQ(read(afd, b, sizeof b), 2);
+  EXPECT_EQ(b[0], 255);
+  EXPECT_EQ(b[1], 243);
+  // Waiting input is dropped.
+  ttnproto = NP_RAWSOCKET;
+  ASSERT_EQ(write(afd, "junk to drop", 12), 12);
+  for (int i = 0; i < 100 && ttchk() < 12; i++) usleep(10000);
+  EXPECT_EQ(netflui(), 0);
+  EXPECT_EQ(ttchk(), 0);
+  ttnproto = savproto;
+}
+
+TEST(NetNames, FullNameKeepsThePort) {
+  EXPECT_STREQ(xbgetfqhn("localhost:2323"), "localhost:2323");
+  EXPECT_STREQ(xbgetfqhn("127.0.0.1"), "localhost");
+  EXPECT_STREQ(xbgetfqhn(""), "");
 }
