@@ -4,7 +4,9 @@ Peer wraps a connected socket: it records every byte received, splits the
 stream into Telnet commands and data, and answers by a small policy:
 requests (WILL, DO) for the options in `agree` are agreed, others refused;
 refusals are never answered; TERMINAL-TYPE SEND, NEW-ENVIRONMENT SEND and
-DO NAWS get the values given. Everything it sent is recorded too.
+DO NAWS get the values given; with asks, a server's SEND requests follow
+the client's WILL TERMINAL-TYPE and WILL NEW-ENVIRONMENT. Everything it
+sent is recorded too.
 """
 import socket
 import time
@@ -13,13 +15,14 @@ IAC, DONT, DO, WONT, WILL, SB, SE, AYT = 255, 254, 253, 252, 251, 250, 240, 246
 
 
 class Peer:
-    def __init__(self, sock, agree=(), ttype=None, naws=None, env=None, answer=True):
+    def __init__(self, sock, agree=(), ttype=None, naws=None, env=None, answer=True, asks=False):
         self.s = sock
         self.agree = set(agree)
         self.ttype = ttype
         self.naws = naws
         self.env = env or {}
         self.answer = answer
+        self.asks = asks            # a server asking for TERMINAL-TYPE and USER
         self.raw = bytearray()      # every byte received
         self.data = bytearray()     # the data bytes among them
         self.events = []            # ('WILL', 24), ('SB', 24, b'...'), ('CMD', 246)
@@ -54,6 +57,11 @@ class Peer:
             if cmd == DO and opt == 31 and self.naws:
                 w, h = self.naws
                 self.sb(31, bytes([w >> 8, w & 255, h >> 8, h & 255]))
+            # As server: once the client will, ask for its type and user.
+            if cmd == WILL and opt == 24 and self.asks:
+                self.sb(24, b'\x01')
+            if cmd == WILL and opt == 39 and self.asks:
+                self.sb(39, b'\x01\x00USER')
         else:
             self.send(bytes([IAC, {DO: WONT, WILL: DONT}[cmd], opt]))
 
@@ -226,3 +234,26 @@ def stop(p):
     except subprocess.TimeoutExpired:
         p.kill()
         p.wait()
+
+
+def listener():
+    """A listening socket on 127.0.0.1 and its port."""
+    s = socket.socket()
+    s.bind(('127.0.0.1', 0))
+    s.listen(4)
+    return s, s.getsockname()[1]
+
+
+def accept(ls, secs=20, **kw):
+    ls.settimeout(secs)
+    c, _ = ls.accept()
+    return Peer(c, **kw)
+
+
+def wait_listening(port, secs=20):
+    end = time.time() + secs
+    while time.time() < end:
+        if listening(port):
+            return True
+        time.sleep(0.05)
+    return False
