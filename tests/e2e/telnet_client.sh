@@ -59,7 +59,17 @@ H = bytes.fromhex
 WILLS = H('fffb18 fffb27')
 XAMBER = H('fffd2f fffb2f')
 LOGOUT = H('fffd12')
-ANSWERS = H('fffa1800') + b'VT100' + H('fff0') + H('fffa270000') + b'USER\x01alice' + H('fff0')
+
+
+def answered(p):
+    """The client's commands to a server that asked: its two offers first,
+    the terminal type and the user name (each once, in the order the
+    answers happened to arrive), the Xamber option, DO LOGOUT last; nothing
+    else."""
+    ev = p.events
+    want = {('SB', 24, b'\x00VT100'), ('SB', 39, b'\x00\x00USER\x01alice'), ('DO', 47), ('WILL', 47)}
+    return (len(ev) == 7 and ev[:2] == [('WILL', 24), ('WILL', 39)] and set(ev[2:6]) == want
+            and ev[6] == ('DO', 18) and not p.data)
 
 # A server that refuses everything: the requests, then DO LOGOUT at the close.
 p, out, rc, secs = session('set host 127.0.0.1 PORT /telnet, exit')
@@ -68,7 +78,7 @@ check(rc == 0, 'refused: status %s: %s' % (rc, out))
 
 # A server that asks: the terminal type from TERM in capitals, the user.
 p, out, rc, secs = session('set host 127.0.0.1 PORT /telnet, exit', agree={24, 39}, asks=True)
-check(bytes(p.raw) == WILLS + ANSWERS + XAMBER + LOGOUT, 'asked: ' + T.hexs(p.raw))
+check(answered(p), 'asked: ' + T.hexs(p.raw))
 
 # TELOPT on the connection: the command goes out, the answer is taken.
 p, out, rc, secs = session('set host 127.0.0.1 PORT /telnet, telopt ayt, telopt will binary, '
@@ -92,25 +102,29 @@ cases = [
 ]
 for what, pre in cases:
     p, out, rc, secs = session(show, pre=pre, agree={24, 39}, asks=True)
-    check(bytes(p.raw) == WILLS + ANSWERS + XAMBER + LOGOUT, '%s: %s' % (what, T.hexs(p.raw[:300])))
+    check(answered(p), '%s: %s' % (what, T.hexs(p.raw[:300])))
     check('[vt100] [alice]' in out and rc == 0, '%s: status %s: %s' % (what, rc, out))
     check(secs < 20, '%s: took %.1f s' % (what, secs))
 
 # More data before any answer than the wait keeps: the wait ends when its
-# buffer is full; no timeout.
-p, out, rc, secs = session(show, pre=b'x' * 5000, agree={24, 39}, asks=True)
-check(bytes(p.raw[:10]) == WILLS + XAMBER and rc == 0, '5000 bytes: %s %s' % (T.hexs(p.raw), out))
+# buffer is full, and the program goes on without a timeout. (The server
+# answers nothing here: answers the program never reads would make its
+# close a reset, which can drop its last bytes on the way.)
+p, out, rc, secs = session(show, pre=b'x' * 5000, answer=False)
+check(bytes(p.raw) == WILLS + XAMBER + LOGOUT and rc == 0, '5000 bytes: %s %s' % (T.hexs(p.raw), out))
 check(secs < 20, '5000 bytes: took %.1f s' % secs)
 
 # In a tmux pane 255 columns wide the size goes out with 255 doubled.
 ls, port = T.listener()
 sock = 'xbtn%d' % os.getpid()
-cmd = 'cd %s && exec env TERM=xterm HOME=%s %s -Y -C "set host 127.0.0.1 %d /telnet, exit"' % (tmp, tmp, xamber, port)
+cmd = 'cd %s && exec env TERM=xterm HOME=%s %s -Y -C "set host 127.0.0.1 %d /telnet"' % (tmp, tmp, xamber, port)
 subprocess.run(['tmux', '-L', sock, 'new-session', '-d', '-x', '255', '-y', '24', cmd], check=True)
 try:
     p = T.accept(ls, agree={31})
-    p.until(lambda q: q.eof, 30)
+    # Its EXIT would ask first whether to close the connection: the test
+    # ends once the negotiation is over.
     naws = H('fffa1f00ffff0018fff0')
+    p.until(lambda q: XAMBER in bytes(q.raw), 30)
     check(bytes(p.raw[:3]) == H('fffb1f') and naws in bytes(p.raw), 'tmux: ' + T.hexs(p.raw))
 finally:
     subprocess.run(['tmux', '-L', sock, 'kill-server'], stderr=subprocess.DEVNULL)

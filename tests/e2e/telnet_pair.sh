@@ -42,7 +42,10 @@ open_ = {a, b}
 while open_ and time.time() - t0 < 30:
     r, _, _ = select.select(list(open_), [], [], 1)
     for s in r:
-        d = s.recv(65536)
+        try:
+            d = s.recv(65536)
+        except ConnectionResetError:
+            d = b''
         if not d:
             open_.discard(s)
             try:
@@ -51,7 +54,10 @@ while open_ and time.time() - t0 < 30:
                 pass
             continue
         log[s].append((time.time() - t0, d))
-        other[s].sendall(d)
+        try:
+            other[s].sendall(d)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 for p in (srv, cli):
     try:
         p.communicate(timeout=20)
@@ -70,8 +76,8 @@ for name, stream in (('client', c2s), ('server', s2c)):
 # Every byte before the close came within the first seconds; then nothing
 # until the client's DO LOGOUT when its input ends.
 times = sorted([(t, d) for t, d in log[a] + log[b]])
-settle = [t for t, d in times if d != bytes.fromhex('fffd12')]
 closing = [t for t, d in log[a] if bytes.fromhex('fffd12') in d]
+settle = [t for t, d in times if not closing or t < closing[0]]
 if not settle or settle[-1] > 3:
     fails.append('negotiation did not settle: %r' % [(round(t, 2), T.hexs(d)) for t, d in times])
 if not closing or closing[0] < 5:

@@ -70,9 +70,11 @@ try:
         check(secs < 15, '%s: took %.1f s' % (what, secs))
 
     # More data before any answer than the wait keeps: the wait ends when
-    # its buffer is full, and the service goes on without a timeout.
-    p, secs = session(port, pre=b'x' * 5000)
-    check(bytes(p.raw[:18]) == FIRST and p.data.endswith(REFUSAL), '5000 bytes: %r' % bytes(p.data))
+    # its buffer is full, and the service goes on without a timeout. (The
+    # client answers nothing here: answers the service never reads would
+    # make its close a reset, which can drop its last bytes on the way.)
+    p, secs = session(port, pre=b'x' * 5000, answer=False)
+    check(bytes(p.raw) == FIRST + XAMBER + REFUSAL, '5000 bytes: ' + T.hexs(p.raw))
     check(secs < 15, '5000 bytes: took %.1f s' % secs)
 
     # inetutils-telnet as the client: negotiation completes without a

@@ -34,7 +34,10 @@ class Peer:
     def send(self, b):
         b = bytes(b)
         self.sent += b
-        self.s.sendall(b)
+        try:
+            self.s.sendall(b)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the other end has gone; its end shows in pump()
 
     def request(self, cmd, opt):
         self.mine.add((cmd, opt))
