@@ -273,20 +273,64 @@ int tr_greek_elot927(int c);   int tr_elot927_greek(int c);
 int tr_elot927_ascii(int c);   int tr_ascii_elot927(int c);
 int tr_latin1_elot927(int c);  int tr_hebrew_elot927(int c);
 
-// ---- Unicode ----
-// UTF-8 form of u in a static buffer; the byte count (1-3), < 1 on error.
+// ---- Unicode (unicode.cpp) ----
+// All Unicode work is done in UCS-2; characters beyond U+FFFF are U+FFFD.
+// UTF-8 form of u in a static buffer of 8 bytes (NUL after the last),
+// valid until the next call; the byte count, 1 to 3.
 int ucs2_to_utf8(uint16_t u, char **out);
-// Feeds one byte: 0 character complete (*out set), > 0 bytes still expected,
-// < 0 error (a replacement character in *out).
+// Feeds one byte of UTF-8 to the decoder (one for the program). Results:
+// 0 a character is complete, *out points at its code (U+FFFD for a stray
+// continuation byte, 0xFE, 0xFF, an overlong form, a surrogate code or a
+// character beyond 16 bits); > 0 that many continuation bytes are still
+// expected; < 0 the open sequence was broken (the caller writes U+FFFD
+// for it): -n by a new lead byte, whose sequence (n continuation bytes)
+// goes on normally, or UTF8_BROKEN by a byte that is a whole character of
+// its own, which *out then holds.
 int utf8_to_ucs2(int byte, uint16_t **out);
+enum { UTF8_BROKEN = -6 };
+void utf8_reset(void);     // forgets an open sequence (start of a text)
+int utf8_end(void);        // the same; 1 when a sequence was open
+// Byte c of the set whose to-Unicode function is xfu, as UTF-8 in buf (at
+// most len - 1 bytes and a NUL); the count, -1 when xfu is empty. setsize
+// is the set's csdesc size: the lower half of a larger set is ASCII.
+int b_to_u(int c, char *buf, int len, int setsize);
+// One byte of a UTF-8 stream to a byte of the set whose from-Unicode
+// function is xuf (c itself when xuf is empty): the byte, -1 while the
+// character is incomplete, -2 for U+2028 and U+2029 (a line break).
+int u_to_b(int c);
+int u_to_b2(void);         // no second byte: 0
 
-// ---- Japanese ----
-int eu_to_sj(int c);      // EUC to Shift-JIS, 0xFFFF when not representable
-int sj_to_eu(int c);
-int sjis_to_ucs2(int c);
-int ucs2_to_sjis(int c);
-void kj_inreset(void);
-int kj_getc(int (*getc)(void));   // EUC bytes for sending; -1 end, -2 error
-int kj_getc2(void);               // JIS-7 file bytes as EUC
-void kj_outreset(void);
-int kj_euc_out(int c, int (*out)(char));  // 0 or -1
+// ---- Japanese (kanji.cpp, sjis.cpp) ----
+// Codes are 16-bit values, the first byte in the high half.
+int eu_to_sj(int jis);     // JIS X 0208 (EUC or 7-bit) to Shift-JIS, no checks
+int sj_to_eu(int sjis);    // Shift-JIS to EUC; 0xFFFF when it has none
+int sjis_to_ucs2(int c);   // U+FFFD when none
+int ucs2_to_sjis(int c);   // 0xFFFD when none
+// The Kanji reader: the next EUC byte of a file in the file set in force
+// (fcharset), read through rd; or rd's negative result. kj_getcset reads a
+// file in set fcs. kj_getc2 reads a JIS-7 file from channel 2's input
+// buffer. The state is shared; reset it at the start of each file.
+int kj_inreset(void);
+int kj_inreset2(void);
+int kj_getc(int (*rd)(void));
+int kj_getcset(int fcs, int (*rd)(void));
+int kj_getc2(void);
+// The Kanji writer: takes one byte of an EUC stream and writes the file's
+// coding through out (negative on failure): 0, or -1 when out failed.
+// kj_euc_out writes the file set in force, kj_euc_outset the set fcs.
+// kj_outend ends a JIS-7 file in Roman.
+int kj_outreset(void);
+int kj_euc_out(int c, int (*out)(char));
+int kj_euc_outset(int c, int fcs, int (*out)(char));
+int kj_outend(int (*out)(char));
+int kj_outendset(int fcs, int (*out)(char));
+// The coders of the writer, into a scratch of at least 6 bytes; the count.
+int kj_sbout(int c, unsigned char *scratch);
+int kj_kanaout(int c, unsigned char *scratch);
+int kj_dbout(int pair, unsigned char *scratch);
+// Whole characters for the Unicode reader and writer: the UCS-2 code of the
+// next character of a file in Japanese set fcs read through rd (negative:
+// rd's end or error), and u written into set fcs through out (0 or -1).
+int kj_ucs2_in(int fcs, int (*rd)(void));
+int kj_ucs2_inreset(void);
+int kj_ucs2_out(int u, int fcs, int (*out)(char));

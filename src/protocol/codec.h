@@ -36,7 +36,14 @@ extern const unsigned char calibtab[256];  // pseudo-random calibration data
 // ---- Decoding ----
 int decode(char *s, int (*fn)(int), int xlate);
 int bdecode(char *s, int (*fn)(int));
-int xpnbyte(int c, int tcs, int fcs, int (*fn)(int));
+int xpnbyte(int c, int tcs, int fcs, int (*fn)(int));  // c = -1, tcs = fcs = 0: reset
+// The end of the text xpnbyte wrote: U+FFFD for a character still open,
+// and a JIS-7 file shifted back to Roman; 0 or -1.
+int xpnend(int tcs, int fcs, int (*fn)(int));
+// A received text file starts, and ends before it is closed (the
+// Japanese and Unicode writers' state); 0 or -1.
+int decstart(void);
+int decfinish(void);
 int putfil(int c);
 int putfil11(int c);
 int putfilx(int c);

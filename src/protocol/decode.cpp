@@ -106,7 +106,8 @@ static inline int zbufput(int c) {
 // ---- The Unicode path ----
 
 static int xp_first = -1;      // first byte of a UCS-2 pair or EUC pair, -1 none
-static int xp_jstate = 0;      // JIS-7 output: 0 Roman, 1 kanji, 2 kana
+static int xp_started = 0;     // a character has been written since the reset
+static int (*xp_fn)(int);      // the sink of the Japanese coder
 
 static int xpout(int c, int (*fn)(int)) {
   c &= 0xFF;
@@ -119,16 +120,60 @@ static int xpout(int c, int (*fn)(int)) {
   return 1;
 }
 
+static int xpkj(char c) { return xpout((unsigned char)c, xp_fn) < 0 ? -1 : 0; }
+
 static int xpstr(const unsigned char *b, int n, int (*fn)(int)) {
   for (int i = 0; i < n; i++)
     if (xpout(b[i], fn) < 0) return -1;
   return n;
 }
 
+static inline int japanese(int fcs) {
+  return fcs == FC_JIS7 || fcs == FC_JDEC || fcs == FC_SHJIS || fcs == FC_JEUC;
+}
+
+// Writes the character u into the file set fcs.
+static int xpchar(int u, int fcs, int (*fn)(int)) {
+  unsigned char b[8];
+  int n = 0;
+  if (fcs == FC_UCS2) {
+    int le = (ucs2order < 0 ? (byteorder ? 1 : 0) : ucs2order) == 1;
+    if ((!xp_started || ffc == 0) && ucs2bom) {
+      if (le) { b[n++] = 0xFF; b[n++] = 0xFE; }
+      else { b[n++] = 0xFE; b[n++] = 0xFF; }
+    }
+    if (le) { b[n++] = (unsigned char)u; b[n++] = (unsigned char)(u >> 8); }
+    else { b[n++] = (unsigned char)(u >> 8); b[n++] = (unsigned char)u; }
+  } else if (fcs == FC_UTF8) {
+    char *p = nullptr;
+    int k = ucs2_to_utf8((uint16_t)u, &p);
+    if (k < 1 || !p) b[n++] = '?';
+    else for (int j = 0; j < k && j < 3; j++) b[n++] = (unsigned char)p[j];
+  } else if (u == 0x2028 || u == 0x2029) {
+    if (japanese(fcs)) {   // a line end leaves any shift first
+      xp_fn = fn;
+      if (kj_outendset(fcs, xpkj) < 0) return -1;
+    }
+    if (feol) b[n++] = (unsigned char)feol;
+    else { b[n++] = 13; b[n++] = 10; }
+  } else if (japanese(fcs)) {
+    xp_fn = fn;
+    xp_started = 1;
+    return kj_ucs2_out(u, fcs, xpkj);
+  } else {
+    int x = xuf ? xuf(u) : (u < 256 ? u : -1);
+    b[n++] = (unsigned char)(x < 0 ? '?' : x);
+  }
+  xp_started = 1;
+  return xpstr(b, n, fn);
+}
+
 int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
   if (c == -1 && tcs == 0 && fcs == 0) {
     xp_first = -1;
-    xp_jstate = 0;
+    xp_started = 0;
+    utf8_reset();
+    kj_outreset();
     return 0;
   }
   c &= 0xFF;
@@ -137,8 +182,12 @@ int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
     uint16_t *out = nullptr;
     int r = utf8_to_ucs2(c, &out);
     if (r > 0) return 0;
-    if (r < 0) err = 1;
-    u = out ? *out : 0xFFFD;
+    if (r == UTF8_BROKEN) {   // the broken sequence, then this character
+      err = 1;
+      u = *out;
+    } else {
+      u = r < 0 ? 0xFFFD : *out;
+    }
   } else if (tcs == TC_UCS2) {
     if (xp_first < 0) {
       xp_first = c;
@@ -152,10 +201,11 @@ int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
       return 0;
     }
     if (xp_first >= 0) {
-      int sj = eu_to_sj((xp_first << 8) | c);
+      int f = xp_first;
       xp_first = -1;
-      u = (sj == 0xFFFF || sj < 0) ? 0xFFFD : sjis_to_ucs2(sj);
-      if (u < 0) u = 0xFFFD;
+      if (f == 142) u = (c >= 0xA1 && c <= 0xDF) ? c + 0xFEC0 : 0xFFFD;
+      else if (c >= 0xA1 && c <= 0xFE) u = sjis_to_ucs2(eu_to_sj((f << 8) | c));
+      else u = 0xFFFD;
     } else {
       u = c;
     }
@@ -170,69 +220,21 @@ int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
     if (u == 13) return 0;
     if (u == 10) u = (unsigned char)feol;
   }
-  unsigned char b[16];
-  int n = 0;
-  if (fcs == FC_UCS2) {
-    int le = (ucs2order < 0 ? (byteorder ? 1 : 0) : ucs2order) == 1;
-    if (ffc == 0 && ucs2bom) {
-      if (le) { b[n++] = 0xFF; b[n++] = 0xFE; }
-      else { b[n++] = 0xFE; b[n++] = 0xFF; }
-    }
-    int vals[2], nv = 0;
-    if (err) vals[nv++] = 0xFFFD;
-    vals[nv++] = u;
-    for (int i = 0; i < nv; i++) {
-      if (le) { b[n++] = (unsigned char)vals[i]; b[n++] = (unsigned char)(vals[i] >> 8); }
-      else { b[n++] = (unsigned char)(vals[i] >> 8); b[n++] = (unsigned char)vals[i]; }
-    }
-  } else if (fcs == FC_UTF8) {
-    int vals[2], nv = 0;
-    if (err) vals[nv++] = 0xFFFD;
-    vals[nv++] = u;
-    for (int i = 0; i < nv; i++) {
-      char *p = nullptr;
-      int k = ucs2_to_utf8((uint16_t)vals[i], &p);
-      if (k < 1 || !p) b[n++] = '?';
-      else for (int j = 0; j < k && j < 3; j++) b[n++] = (unsigned char)p[j];
-    }
-  } else if (u == 0x2028 || u == 0x2029) {
-    if (feol) b[n++] = (unsigned char)feol;
-    else { b[n++] = 13; b[n++] = 10; }
-  } else if (fcs == FC_JIS7 || fcs == FC_JDEC || fcs == FC_SHJIS || fcs == FC_JEUC) {
-    int sj = u < 0x80 ? u : ucs2_to_sjis(u);
-    if (sj < 0 || sj == 0xFFFF) sj = '?';
-    if (fcs == FC_SHJIS) {
-      if (sj > 0xFF) b[n++] = (unsigned char)(sj >> 8);
-      b[n++] = (unsigned char)sj;
-    } else {
-      int e = sj < 0x80 ? sj : sj_to_eu(sj);
-      if (e < 0 || e == 0xFFFF) e = '?';
-      if (fcs == FC_JEUC) {
-        if (e > 0xFF) b[n++] = (unsigned char)(e >> 8);
-        b[n++] = (unsigned char)e;
-      } else if (e > 0xFF && (e >> 8) == 142) {  // half-width kana
-        if (xp_jstate == 1) { b[n++] = 27; b[n++] = '('; b[n++] = 'J'; }
-        if (xp_jstate != 2) b[n++] = 14;
-        xp_jstate = 2;
-        b[n++] = (unsigned char)(e & 0x7F);
-      } else if (e > 0xFF) {  // kanji
-        if (xp_jstate == 2) b[n++] = 15;
-        if (xp_jstate != 1) { b[n++] = 27; b[n++] = '$'; b[n++] = 'B'; }
-        xp_jstate = 1;
-        b[n++] = (unsigned char)((e >> 8) & 0x7F);
-        b[n++] = (unsigned char)(e & 0x7F);
-      } else {
-        if (xp_jstate == 2) b[n++] = 15;
-        else if (xp_jstate == 1) { b[n++] = 27; b[n++] = '('; b[n++] = 'J'; }
-        xp_jstate = 0;
-        b[n++] = (unsigned char)e;
-      }
-    }
-  } else {
-    int x = xuf ? xuf(u) : (u < 256 ? u : -1);
-    b[n++] = (unsigned char)(x < 0 ? '?' : x);
+  if (err && xpchar(0xFFFD, fcs, fn) < 0) return -1;
+  return xpchar(u, fcs, fn);
+}
+
+int xpnend(int tcs, int fcs, int (*fn)(int)) {
+  if (tcs == TC_UTF8 && utf8_end() && xpchar(0xFFFD, fcs, fn) < 0) return -1;
+  if (tcs == TC_UCS2 && xp_first >= 0) {
+    xp_first = -1;
+    if (xpchar(0xFFFD, fcs, fn) < 0) return -1;
   }
-  return xpstr(b, n, fn);
+  if (fcs == FC_JIS7) {
+    xp_fn = fn;
+    if (kj_outendset(fcs, xpkj) < 0) return -1;
+  }
+  return 0;
 }
 
 // ---- decode ----
@@ -240,6 +242,18 @@ int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
 static int fastdecode(const unsigned char *p, const unsigned char *end, int text);
 
 static int kjout(char c) { return zbufput((unsigned char)c) < 0 ? -1 : 0; }
+
+int decstart(void) {
+  xpnbyte(-1, 0, 0, nullptr);
+  return kj_outreset();
+}
+
+int decfinish(void) {
+  if (binary) return 0;
+  if (xlatype == XLA_UNICODE) return xpnend(tcharset, fcharset, putfil);
+  if (xlatype == XLA_JAPAN && tcharset == TC_JEUC && fcharset != FC_JEUC) return kj_outend(kjout);
+  return 0;
+}
 
 // Writes one decoded (and translated) byte to the sink; -1 on a failure.
 static inline int decput(int c, int (*fn)(int), int unicode, int japan, int crcnow) {

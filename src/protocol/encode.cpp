@@ -221,7 +221,7 @@ int samehibit(int bit) {
 
 // ---- The Unicode path ----
 
-static unsigned char xgbuf[8];
+static unsigned char xgbuf[16];
 static int xgn = 0, xgpos = 0;
 static int xgfirst = 1, xgswap = 0;
 
@@ -229,6 +229,8 @@ static void xgreset(void) {
   xgn = xgpos = 0;
   xgfirst = 1;
   xgswap = 0;
+  utf8_reset();
+  kj_ucs2_inreset();
 }
 
 static inline void countbyte(int c) {
@@ -239,6 +241,45 @@ static inline void countbyte(int c) {
   }
 }
 
+// The next source byte, counted.
+static int srccounted(void) {
+  int a = srcbyte();
+  if (a >= 0) countbyte(a);
+  return a;
+}
+
+// Appends character u in the delivered set tfs to xgbuf at n; the new n.
+static int xgput(int u, int tfs, int n) {
+  if (u == 0x2028 || u == 0x2029 || (feol && u == (unsigned char)feol)) {
+    if (tfs == FC_UCS2) {
+      xgbuf[n++] = 0; xgbuf[n++] = 13; xgbuf[n++] = 0; xgbuf[n++] = 10;
+    } else {
+      xgbuf[n++] = 13; xgbuf[n++] = 10;
+    }
+  } else if (tfs == FC_UCS2) {
+    xgbuf[n++] = (unsigned char)(u >> 8);
+    xgbuf[n++] = (unsigned char)u;
+  } else if (tfs == FC_UTF8) {
+    char *p = nullptr;
+    int k = ucs2_to_utf8((uint16_t)u, &p);
+    if (k < 1 || !p) { xgbuf[n++] = '?'; }
+    else for (int i = 0; i < k && i < 3; i++) xgbuf[n++] = (unsigned char)p[i];
+  } else if (tfs == FC_JEUC) {
+    int sj = u < 0x80 ? u : ucs2_to_sjis(u);
+    int e = '?';
+    if (sj > 0xFF && sj != 0xFFFD) e = sj_to_eu(sj);
+    else if (sj >= 0xA1 && sj <= 0xDF) e = 0x8E00 | sj;
+    else if (sj < 0x80 && sj == u) e = sj;
+    if (e == 0xFFFF || e < 0) e = '?';
+    if (e > 0xFF) { xgbuf[n++] = (unsigned char)(e >> 8); xgbuf[n++] = (unsigned char)e; }
+    else xgbuf[n++] = (unsigned char)e;
+  } else {
+    int c = xut ? xut(u) : (u < 256 ? u : -1);
+    xgbuf[n++] = (unsigned char)(c < 0 ? '?' : c);
+  }
+  return n;
+}
+
 int xgnbyte(int tfs, int fcs) {
   if (xgpos < xgn) return xgbuf[xgpos++];
   xgn = xgpos = 0;
@@ -247,9 +288,13 @@ int xgnbyte(int tfs, int fcs) {
     for (;;) {
       int a = srcbyte();
       if (a < 0) return a == -1 ? -1 : -2;
-      int b = srcbyte();
-      if (b < 0) return b == -1 ? -1 : -2;
       countbyte(a);
+      int b = srcbyte();
+      if (b == -1) {           // half a character at the end
+        u = 0xFFFD;
+        break;
+      }
+      if (b < 0) return -2;
       countbyte(b);
       u = (a << 8) | b;
       if (xgfirst) {
@@ -271,32 +316,27 @@ int xgnbyte(int tfs, int fcs) {
     uint16_t *out = nullptr;
     for (;;) {
       int a = srcbyte();
-      if (a < 0) return a == -1 ? -1 : -2;
+      if (a < 0) {
+        if (a == -1 && utf8_end()) {   // a sequence open at the end
+          u = 0xFFFD;
+          break;
+        }
+        return a == -1 ? -1 : -2;
+      }
       countbyte(a);
       int r = utf8_to_ucs2(a, &out);
       if (r > 0) continue;
-      if (r < 0) err = 1;
-      u = out ? *out : 0xFFFD;
+      if (r == UTF8_BROKEN) {   // the broken sequence, then this character
+        err = 1;
+        u = *out;
+      } else {                  // broken by a new lead byte: that goes on
+        u = r < 0 ? 0xFFFD : *out;
+      }
       break;
     }
   } else if (fcs == FC_JIS7 || fcs == FC_SHJIS || fcs == FC_JEUC || fcs == FC_JDEC) {
-    int a = srcbyte();
-    if (a < 0) return a == -1 ? -1 : -2;
-    countbyte(a);
-    int code = a;
-    if (fcs == FC_SHJIS && ((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xFC))) {
-      int b = srcbyte();
-      if (b < 0) return b == -1 ? -1 : -2;
-      countbyte(b);
-      code = (a << 8) | b;
-    } else if (fcs != FC_SHJIS && (a == 142 || (a >= 0xA1 && a <= 0xFE))) {
-      int b = srcbyte();
-      if (b < 0) return b == -1 ? -1 : -2;
-      countbyte(b);
-      code = eu_to_sj((a << 8) | b);
-    }
-    u = code < 0x80 ? code : sjis_to_ucs2(code);
-    if (u < 0) u = '?';
+    u = kj_ucs2_in(fcs, srccounted);
+    if (u < 0) return u == -1 ? -1 : -2;
   } else {
     int a = srcbyte();
     if (a < 0) return a == -1 ? -1 : -2;
@@ -308,31 +348,8 @@ int xgnbyte(int tfs, int fcs) {
     if (u < 0) u = '?';
   }
   int n = 0;
-  if (u == 0x2028 || u == 0x2029 || (feol && u == (unsigned char)feol)) {
-    if (tfs == FC_UCS2) {
-      xgbuf[n++] = 0; xgbuf[n++] = 13; xgbuf[n++] = 0; xgbuf[n++] = 10;
-    } else {
-      xgbuf[n++] = 13; xgbuf[n++] = 10;
-    }
-  } else if (tfs == FC_UCS2) {
-    if (err) { xgbuf[n++] = 0xFF; xgbuf[n++] = 0xFD; }
-    xgbuf[n++] = (unsigned char)(u >> 8);
-    xgbuf[n++] = (unsigned char)u;
-  } else if (tfs == FC_UTF8) {
-    char *p = nullptr;
-    int k = ucs2_to_utf8((uint16_t)u, &p);
-    if (k < 1 || !p) { xgbuf[n++] = '?'; }
-    else for (int i = 0; i < k && i < 3; i++) xgbuf[n++] = (unsigned char)p[i];
-  } else if (tfs == FC_JEUC) {
-    int sj = u < 0x80 ? u : ucs2_to_sjis(u);
-    int e = sj < 0 ? '?' : sj < 0x80 ? sj : sj_to_eu(sj);
-    if (e == 0xFFFF || e < 0) e = '?';
-    if (e > 0xFF) { xgbuf[n++] = (unsigned char)(e >> 8); xgbuf[n++] = (unsigned char)e; }
-    else xgbuf[n++] = (unsigned char)e;
-  } else {
-    int c = xut ? xut(u) : (u < 256 ? u : -1);
-    xgbuf[n++] = (unsigned char)(c < 0 ? '?' : c);
-  }
+  if (err) n = xgput(0xFFFD, tfs, n);
+  n = xgput(u, tfs, n);
   xgn = n;
   xgpos = 1;
   return xgbuf[0];

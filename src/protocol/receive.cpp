@@ -282,6 +282,7 @@ int openo(char *name, fileattr *a, filecb *fcb) {
 int opena(char *name, fileattr *a) {
   attrdump(name, a);
   ffc = 0;
+  decstart();
   filecb fcb;
   memset(&fcb, 0, sizeof fcb);
   if (pipesend) return openo(name, a, &fcb);
@@ -413,7 +414,9 @@ int clsof(int disp) {
   }
   int r = 0;
   if (o_isopen && !calibrate) {
+    int fin = (!disp && !querycap) ? decfinish() : 0;
     r = zclose(ZOFILE);
+    if (fin < 0) r = -1;
     if (r < 0) {
       vlog("Failure to close", filnam);
       if (displayon()) scr(5, 4, 0, "Can't close file");

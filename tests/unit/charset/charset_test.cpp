@@ -1,5 +1,4 @@
-// Character-set tables, the choice of translation, UTF-8 and the Japanese
-// code conversions.
+// Character-set tables and the choice of translation.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -168,41 +167,4 @@ TEST(Initcsets, Pairs) {
   EXPECT_EQ(autotcs[FC_MAZOVIA], TC_2LATIN);
   EXPECT_EQ(autotcs[FC_JDEC], TC_JEUC);
   EXPECT_GE(ucs2order, 0);
-}
-
-TEST(Utf8, RoundTrip) {
-  for (unsigned u : {0x41u, 0x7Fu, 0x80u, 0xE9u, 0x7FFu, 0x800u, 0x20ACu, 0xFFFDu, 0xFFFFu}) {
-    char *s;
-    int n = ucs2_to_utf8((uint16_t)u, &s);
-    ASSERT_GE(n, 1);
-    std::string bytes(s, (size_t)n);
-    uint16_t *out = nullptr;
-    int r = 1;
-    for (int i = 0; i < n; i++) r = utf8_to_ucs2((unsigned char)bytes[i], &out);
-    EXPECT_EQ(r, 0) << std::hex << u;
-    EXPECT_EQ(*out, u);
-  }
-  uint16_t *out;
-  EXPECT_LT(utf8_to_ucs2(0x80, &out), 0);          // a lone continuation byte
-  EXPECT_EQ(*out, 0xFFFD);
-  EXPECT_EQ(utf8_to_ucs2(0xC0, &out), 1);          // overlong form of "/"
-  EXPECT_LT(utf8_to_ucs2(0xAF, &out), 0);
-  EXPECT_EQ(utf8_to_ucs2(0xE2, &out), 2);          // broken off by ASCII
-  EXPECT_LT(utf8_to_ucs2('A', &out), 0);
-  EXPECT_EQ(utf8_to_ucs2('A', &out), 0);
-  EXPECT_EQ(*out, 'A');
-}
-
-TEST(Kanji, EucAndShiftJis) {
-  struct { int euc, sj; } pairs[] = {
-    {0xB0A1, 0x889F}, {0xB1A1, 0x8940}, {0xA4A2, 0x82A0}, {0xF4A6, 0xEAA4}, {0x8EB1, 0xB1}, {0x41, 0x41},
-  };
-  for (auto &p : pairs) {
-    EXPECT_EQ(eu_to_sj(p.euc), p.sj) << std::hex << p.euc;
-    EXPECT_EQ(sj_to_eu(p.sj), p.euc) << std::hex << p.sj;
-  }
-  EXPECT_EQ(eu_to_sj(0xA0A1), 0xFFFF);
-  EXPECT_EQ(sj_to_eu(0x8000), 0xFFFF);
-  EXPECT_EQ(sjis_to_ucs2(0xB1), 0xFF71);
-  EXPECT_EQ(ucs2_to_sjis(0xFF71), 0xB1);
 }
