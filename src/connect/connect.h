@@ -222,6 +222,9 @@ extern int xmitstop;       // TRANSMIT or TRANSLATE was interrupted (xmitintr)
 int xmit(const char *name, int prompt, int xlate, int binary);
 // TRANSLATE a file between file character sets; 1 success.
 int xlate(const char *infile, const char *outfile, int fromset, int toset);
+// The transfer set through which a byte translation between file sets
+// cs1 and cs2 passes (TC_TRANSP none).
+int pairxlatcs(int cs1, int cs2);
 // SCRIPT: runs an expect-send script on the line; 1 success, 0 failure.
 int script_run(const char *text);
 int runping(void);

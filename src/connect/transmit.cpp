@@ -1,10 +1,33 @@
 // TRANSMIT, TRANSLATE, SCRIPT, PING and FTP.
+//
+// TRANSMIT sends a file or a command's output over the connection as if it
+// were typed: text line by line (line ends made CR, the file's set
+// translated into the terminal's remote set, echo, pacing and a wait for
+// the far end's prompt after each line), binary byte by byte. TRANSLATE
+// converts a local file from one file character set into another through
+// UCS-2, as the transfer engine does.
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 #include "connect/connect.h"
+#include "charset/charset.h"
 #include "commands/commands.h"
 #include "interp/interp.h"
+#include "protocol/codec.h"
+#include "protocol/engine.h"
+#include "protocol/outside.h"
+#include "protocol/packet.h"
+#include "startup/options.h"
 #include "sys/console.h"
+#include "sys/debuglog.h"
 #include "sys/files.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
+// ---- Settings (SET TRANSMIT) ----
 int xmitprompt = 10;
 int xmitfill = 0;
 int xmitlf = 0;
@@ -18,17 +41,559 @@ char ftpapp[1024] = "ftp";
 char ftpopts[128] = "";
 int xmitstop = 0;
 
-// None of these commands is built yet; each says so and fails.
-int xmit(const char *, int, int, int) {
-  conprintf("?Sorry, TRANSMIT is not available yet\n");
+enum { XMITBUF = 1024, TRANSPARENT_CS = 254 };
+
+// ---- Pair classes ----
+
+static int inset(int cs, const int *set, int n) {
+  for (int i = 0; i < n; i++)
+    if (cs == set[i]) return 1;
   return 0;
 }
 
-int xlate(const char *, const char *, int, int) {
-  conprintf("?Sorry, TRANSLATE is not available yet\n");
-  success = 0;
+// The transfer set through which a byte translation between file sets cs1
+// and cs2 passes (0 none). Only the second set is looked at for Cyrillic.
+int pairxlatcs(int cs1, int cs2) {
+  static const int latin2[] = {FC_2LATIN, FC_CP852, FC_CP1250, FC_MAZOVIA};
+  static const int latin9[] = {FC_9LATIN, FC_CP858};
+  if ((unsigned)cs1 >= (unsigned)MAXFCSETS || (unsigned)cs2 >= (unsigned)MAXFCSETS) return TC_TRANSP;
+  int a1 = filesets[cs1].alphabet, a2 = filesets[cs2].alphabet;
+  if (a1 == AL_JAPAN || a2 == AL_JAPAN) return TC_TRANSP;
+  if (a2 == AL_CYRIL) return TC_CYRILL;
+  if (a1 == AL_HEBREW || a2 == AL_HEBREW) return TC_HEBREW;
+  if (a1 == AL_GREEK || a2 == AL_GREEK) return TC_GREEK;
+  if (inset(cs1, latin2, 4) || inset(cs2, latin2, 4)) return TC_2LATIN;
+  if (inset(cs1, latin9, 2) || inset(cs2, latin9, 2)) return TC_9LATIN;
+  return TC_1LATIN;
+}
+
+// ---- Interruption ----
+
+// SIGINT sets xmitstop for the life of this object (unless interrupts are
+// ignored); the handler in force before comes back on every way out.
+struct XmitIntr {
+  xbsigfn old;
+  XmitIntr() {
+    xmitstop = 0;
+    old = xbsignal(SIGINT, xmitintr);
+    if (old == SIG_IGN) xbsignal(SIGINT, SIG_IGN);
+  }
+  ~XmitIntr() {
+    xbsignal(SIGINT, old);
+    xmitstop = 0;
+  }
+};
+
+// Runs the handlers of signals that arrived (the loops below would
+// otherwise see a Ctrl-C only at their next wait).
+static inline void xmitcheck(void) {
+  if (xbsigpending()) xbsafepoint();
+}
+
+// ---- TRANSLATE ----
+
+static int samefile(const char *a, const char *b) {
+  struct stat sa, sb;
+  if (stat(a, &sa) < 0 || stat(b, &sb) < 0) return 0;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+static const char *fcsname(int cs) {
+  return (unsigned)cs < (unsigned)MAXFCSETS ? filesets[cs].keyword : "?";
+}
+
+static int outerr(void) {
+  conprintf("?File output error: %s\n", strerror(errno ? errno : EIO));
   return 0;
 }
+
+// The conversion loop; 1 converted, 0 failed (message printed).
+static int xlateloop(int cs1, int cs2) {
+  if (xlatype == XLA_NONE) {   // one set: the bytes are copied
+    errno = 0;
+    for (unsigned n = 0;; n++) {
+      if ((n & 4095) == 0) {
+        xmitcheck();
+        if (xmitstop) {
+          conprintf("^C...\n");
+          return 0;
+        }
+      }
+      int c;
+      int r = zchin(ZINPUTF, &c);
+      if (r == -1) return 1;
+      if (r < 0) {
+        conprintf("?Input error\n");
+        return 0;
+      }
+      if (putfil(c) < 0) return outerr();
+    }
+  }
+  errno = 0;
+  for (unsigned n = 0;; n++) {
+    if ((n & 4095) == 0) {
+      xmitcheck();
+      if (xmitstop) {
+        conprintf("^C...\n");
+        return 0;
+      }
+    }
+    int c = xgnbyte(FC_UCS2, cs1);
+    if (c == -1) break;
+    if (c < 0) {
+      conprintf("?Input error\n");
+      return 0;
+    }
+    if (xpnbyte(c, TC_UCS2, cs2, putfil) < 0) return outerr();
+  }
+  errno = 0;
+  if (xpnend(TC_UCS2, cs2, putfil) < 0) return outerr();
+  return 1;
+}
+
+int xlate(const char *infile, const char *outfile, int cs1, int cs2) {
+  success = 0;
+  if (!infile || !outfile) return 0;
+  ffc = 0;
+  if (samefile(infile, outfile)) {
+    conprintf("?Input and output are the same file: %s\n", outfile);
+    return 0;
+  }
+  if (zopeni(ZINPUTF, infile) <= 0) {
+    conprintf("?Can't open input file %s\n", infile);
+    return 0;
+  }
+  filecb fcb;
+  memset(&fcb, 0, sizeof fcb);
+  fcb.dsp = XYFZ_N;
+  fcb.cs = cs2;
+  if (zopeno(ZOFILE, outfile, nullptr, &fcb) <= 0) {
+    zclose(ZINPUTF);
+    conprintf("?Can't open output file %s\n", outfile);
+    return 0;
+  }
+  int ok;
+  {
+    XmitIntr intr;
+    char **svarray = sendarray;   // the file is the source, not an array
+    int svfunc = funcstr;
+    sendarray = nullptr;
+    funcstr = 0;
+    if (!quiet) conprintf("%s (%s) => %s (%s)\n\n", infile, fcsname(cs1), outfile, fcsname(cs2));
+    initxlate(cs1, cs2);
+    xgnreset();
+    ok = xlateloop(cs1, cs2);
+    sendarray = svarray;
+    funcstr = svfunc;
+  }
+  zclose(ZINPUTF);
+  errno = 0;
+  if (zclose(ZOFILE) < 0 && ok) ok = outerr();
+  success = ok;
+  return ok;
+}
+
+// ---- TRANSMIT ----
+
+// What a run uses besides the settings.
+struct xmitstate {
+  int telnet;          // the line speaks Telnet
+  int ucs;             // Unicode case: 8 file UCS-2, 4 file UTF-8,
+                       //   2 remote set UTF-8, 1 local set UTF-8
+  xbxlfn fi, ir;       // file set to intermediate, intermediate to remote
+  xbxlfn ri, il;       // remote to intermediate, intermediate to local
+  xbxlfn fileu, remu;  // to-Unicode of the file set and of the remote set
+  xbxlfn ufile, urem, uloc;  // from-Unicode of the remote and local sets
+  int fsize, rsize;    // csdesc sizes of the file and remote sets
+  unsigned char buf[XMITBUF + 64];
+  int n;               // bytes in buf
+};
+
+enum { UC_FUCS2 = 8, UC_FUTF8 = 4, UC_RUTF8 = 2, UC_LUTF8 = 1 };
+
+static int validset(int cs) { return cs >= 0 && cs < MAXFCSETS; }
+
+// Chooses the Unicode case and the four byte translations.
+static void xmitsets(xmitstate &x) {
+  x.ucs = 0;
+  x.fi = x.ir = x.ri = x.il = nullptr;
+  x.fileu = x.remu = x.ufile = x.urem = x.uloc = nullptr;
+  x.fsize = x.rsize = 256;
+  int f = fcharset, r = termrcs, l = termlcs;
+  if (f == FC_UCS2) x.ucs |= UC_FUCS2;
+  if (f == FC_UTF8) x.ucs |= UC_FUTF8;
+  if (r == FC_UTF8) x.ucs |= UC_RUTF8;
+  if (l == FC_UTF8) x.ucs |= UC_LUTF8;
+  if (validset(f)) {
+    x.fileu = xfutab[f];
+    x.fsize = filesets[f].size;
+  }
+  if (validset(r)) {
+    x.remu = xfutab[r];
+    x.urem = xuftab[r];
+    x.rsize = filesets[r].size;
+  }
+  if (validset(l)) x.uloc = xuftab[l];
+  (void)x.ufile;
+  int p = pairxlatcs(r, f);
+  if (p != TC_TRANSP && validset(f) && validset(r)) {
+    x.fi = xls[p][f];
+    x.ir = xlr[p][r];
+    x.ri = xls[p][r];
+    if (validset(l)) x.il = xlr[p][l];
+  }
+  debug(F101, "xmit unicode case", "", x.ucs);
+  debug(F101, "xmit pair class", "", p);
+}
+
+// Puts one byte for the line into the buffer: parity, locking shifts,
+// Telnet's doubled IAC.
+static void xmitput(xmitstate &x, int b) {
+  b &= 0xFF;
+  if (xmitlocksh && parity && (b & 0x80)) {
+    x.buf[x.n++] = (unsigned char)addpar(14);
+    x.buf[x.n++] = (unsigned char)addpar(b & 0x7F);
+    x.buf[x.n++] = (unsigned char)addpar(15);
+    return;
+  }
+  b = addpar(b);
+  x.buf[x.n++] = (unsigned char)b;
+  if (b == 255 && x.telnet) x.buf[x.n++] = 255;
+}
+
+// One character of the file (a byte, or a UCS-2 code for a UCS-2 file)
+// translated into the remote set, into the buffer.
+static void xmitchar(xmitstate &x, int c, int xlate) {
+  if (!xlate) {
+    xmitput(x, c);
+    return;
+  }
+  if (x.ucs & UC_FUCS2) {
+    if (x.ucs & UC_RUTF8) {
+      char *p = nullptr;
+      int n = ucs2_to_utf8((uint16_t)c, &p);
+      for (int i = 0; i < n; i++) xmitput(x, (unsigned char)p[i]);
+    } else {
+      int b = x.urem ? x.urem(c) : (c < 0x100 ? c : -1);
+      xmitput(x, b < 0 ? '?' : b);
+    }
+    return;
+  }
+  switch (x.ucs & (UC_FUTF8 | UC_RUTF8)) {
+    case UC_FUTF8 | UC_RUTF8:
+      xmitput(x, c);
+      return;
+    case UC_RUTF8: {   // a byte set to UTF-8
+      char u8[15];
+      xfu = x.fileu;
+      int n = b_to_u(c, u8, sizeof u8, x.fsize);
+      if (n < 0) {     // no table: ASCII passes
+        xmitput(x, c < 0x80 ? c : '?');
+        return;
+      }
+      for (int i = 0; i < n; i++) xmitput(x, (unsigned char)u8[i]);
+      return;
+    }
+    case UC_FUTF8: {   // UTF-8 to a byte set
+      xuf = x.urem;
+      int b = u_to_b(c);
+      if (b == -1) return;
+      xmitput(x, b == -2 ? 13 : b);
+      return;
+    }
+  }
+  int b = c;
+  if (x.fi) b = x.fi(b) & 0xFF;
+  if (x.ir) b = x.ir(b) & 0xFF;
+  xmitput(x, b);
+}
+
+// Shows one byte that came back from the far end, translated from the
+// remote set into the local one; -1 when the screen failed.
+static int xmitshow(xmitstate &x, int c, int xlate) {
+  if (parity) c &= 0x7F;
+  c &= cmdmsk;
+  if (!xlate) return conoc((char)c) < 0 ? -1 : 0;
+  switch (x.ucs & (UC_RUTF8 | UC_LUTF8)) {
+    case UC_RUTF8 | UC_LUTF8:
+      break;
+    case UC_RUTF8: {
+      xuf = x.uloc;
+      int b = u_to_b(c);
+      if (b == -1) return 0;
+      if (b == -2) return conol("\r\n") < 0 ? -1 : 0;
+      c = b;
+      break;
+    }
+    case UC_LUTF8: {
+      char u8[15];
+      xfu = x.remu;
+      int n = b_to_u(c, u8, sizeof u8, x.rsize);
+      if (n > 0) return conxo(n, u8) < 0 ? -1 : 0;
+      break;
+    }
+    default:
+      if (x.ri) c = x.ri(c) & 0xFF;
+      if (x.il) c = x.il(c) & 0xFF;
+  }
+  return conoc((char)c) < 0 ? -1 : 0;
+}
+
+// Reads from the line what comes back after a send: until the prompt t
+// (each byte within the time limit) when t is set, else what is waiting.
+// 1 done, 0 failed (message printed).
+static int xmitwait(xmitstate &x, int t, int xlate) {
+  int show = xmitecho && !duplex;
+  if (!t) {
+    if (!show) {
+      ttflui();
+      return 1;
+    }
+    int n = ttchk();
+    if (n < 0) {
+      conprintf("?Connection lost\n");
+      return 0;
+    }
+    while (n-- > 0) {
+      int c = ttinc(xmittimo);
+      if (c < 0) break;
+      if (xmitshow(x, c, xlate) < 0) {
+        conprintf("?Output error\n");
+        return 0;
+      }
+    }
+    return 1;
+  }
+  for (;;) {
+    if (xmitstop) return 1;
+    int c = ttinc(xmittimo);
+    if (c == -1) {
+      if (xmitstop) return 1;
+      conprintf("?Timeout\n");
+      return 0;
+    }
+    if (c < 0) {
+      conprintf("Connection closed.\n");
+      ttclos(0);
+      return 0;
+    }
+    if (show && xmitshow(x, c, xlate) < 0) {
+      conprintf("?Output error\n");
+      return 0;
+    }
+    if ((c & (parity ? 0x7F : 0xFF)) == t) return 1;
+  }
+}
+
+// Sends what the buffer holds (1024 bytes at most at a time); 1, or 0.
+static int xmitflush(xmitstate &x, int all) {
+  while (x.n >= XMITBUF || (all && x.n > 0)) {
+    int k = x.n < XMITBUF ? x.n : XMITBUF;
+    if (ttol((const char *)x.buf, k) < k) {
+      conprintf("Can't TRANSMIT buffer\n");
+      return 0;
+    }
+    if (xmitecho && duplex) {
+      for (int i = 0; i < k; i++) {
+        int c = x.buf[i];
+        if (parity || cmdmsk == 0x7F) c &= 0x7F;
+        if (conoc((char)c) < 0) {
+          conprintf("?Output error\n");
+          return 0;
+        }
+      }
+      if (x.buf[k - 1] == (unsigned char)addpar(13) && conoc('\n') < 0) return 0;
+    }
+    memmove(x.buf, x.buf + k, (size_t)(x.n - k));
+    x.n -= k;
+    if (xmitpause) msleep(xmitpause);
+  }
+  return 1;
+}
+
+// The file in text mode; 1 sent whole, 0 failed or interrupted.
+static int xmittext(xmitstate &x, int t, int xlate) {
+  int linelen = 0, lastc = -1;       // characters of the line, its last one
+  int ucs2 = xlate && (x.ucs & UC_FUCS2);
+  int first = 1, swap = 0, held = -1;
+  int waitline = xmitecho || xmitpause || t;
+  for (;;) {
+    xmitcheck();
+    if (xmitstop) {
+      conprintf("^C...\n");
+      return 0;
+    }
+    int c;
+    int r = zchin(ZINPUTF, &c);
+    if (r == -1) break;
+    if (r < 0) {
+      conprintf("?Input error\n");
+      return 0;
+    }
+    c &= filemask;
+    if (ucs2) {                     // pairs, in the file's byte order
+      if (held < 0) {
+        held = c;
+        continue;
+      }
+      c = swap ? (c << 8) | held : (held << 8) | c;
+      held = -1;
+      if (first) {
+        first = 0;
+        if (c == 0xFEFF) continue;
+        if (c == 0xFFFE) {
+          swap = !swap;
+          continue;
+        }
+      }
+    }
+    if (c != 10) {
+      xmitchar(x, c, xlate);
+      linelen++;
+      lastc = c;
+      if (x.n >= XMITBUF) {
+        if (!xmitflush(x, 0)) return 0;
+        if (!waitline) ttflui();
+      }
+      continue;
+    }
+    // The end of a line.
+    if (xlate && (x.ucs & (UC_FUCS2 | UC_FUTF8 | UC_RUTF8)) == UC_FUTF8 && utf8_end())
+      xmitput(x, '?');             // a character the line end broke
+    if (linelen == 0 && xmitfill) xmitput(x, xmitfill);
+    int nlmode = x.telnet ? tnnvtnewline : 0;
+    if (nlmode == 3) {
+      xmitput(x, 10);
+    } else {
+      if (lastc != 13) xmitput(x, 13);
+      if (xmitlf) xmitput(x, 10);
+      else if (nlmode == 2) xmitput(x, 10);
+      else if (nlmode == 1) xmitput(x, 0);
+    }
+    linelen = 0;
+    lastc = -1;
+    if (waitline) {
+      if (!xmitflush(x, 1) || !xmitwait(x, t, xlate)) return 0;
+    } else if (x.n >= XMITBUF) {
+      if (!xmitflush(x, 0)) return 0;
+      ttflui();
+    }
+  }
+  if (held >= 0) xmitchar(x, 0xFFFD, xlate);   // half a character at the end
+  if (xlate && (x.ucs & (UC_FUCS2 | UC_FUTF8 | UC_RUTF8)) == UC_FUTF8 && utf8_end())
+    xmitput(x, '?');
+  if (!xmitflush(x, 1)) return 0;
+  if (!t && !xmitwait(x, 0, xlate)) return 0;
+  if (xmitstop) {
+    conprintf("^C...\n");
+    return 0;
+  }
+  return 1;
+}
+
+// The file in binary mode; 1 sent whole, 0 failed or interrupted.
+static int xmitbinary(xmitstate &x) {
+  for (;;) {
+    xmitcheck();
+    if (xmitstop) {
+      conprintf("^C...\n");
+      return 0;
+    }
+    int c;
+    int r = zchin(ZINPUTF, &c);
+    if (r == -1) return 1;
+    if (r < 0) {
+      conprintf("?Input error\n");
+      return 0;
+    }
+    c &= filemask;
+    int b = addpar(c);
+    if (ttoc(b) < 0 || (b == 255 && x.telnet && ttoc(b) < 0)) {
+      conprintf("?Can't transmit character\n");
+      return 0;
+    }
+    if (xmitpause) msleep(xmitpause);
+    if (!xmitecho) {
+      ttflui();
+    } else if (!duplex) {
+      int n = ttchk();
+      if (n < 0) {
+        conprintf("?Connection lost\n");
+        return 0;
+      }
+      while (n-- > 0) {
+        int e = ttinc(xmittimo);
+        if (e < 0) break;
+        if (xmitshow(x, e, 0) < 0) {
+          conprintf("?Output error\n");
+          return 0;
+        }
+      }
+    } else if (conoc((char)(c & cmdmsk)) < 0) {
+      conprintf("?Output error\n");
+      return 0;
+    }
+  }
+}
+
+// Everything set aside for a run, put back on every way out.
+struct XmitRun {
+  int lang = language;
+  xbxlfn svfu = xfu, svuf = xuf;
+  int opened = 0;
+  ~XmitRun() {
+    language = lang;
+    xfu = svfu;
+    xuf = svuf;
+    if (opened) zclose(ZINPUTF);
+    if (ttyfd >= 0) ttres();
+  }
+};
+
+int xmit(const char *name, int t, int xlate, int binary) {
+  if (!name) return 0;
+  if (pipesend && nopush) return -2;
+  if (pipesend ? zxcmd(ZINPUTF, name) <= 0 : zopeni(ZINPUTF, name) <= 0) {
+    conprintf(pipesend ? "?Can't start command: %s\n" : "?Can't open file %s\n", name);
+    return 0;
+  }
+  XmitRun run;
+  run.opened = 1;
+  int lcl = -1;
+  if (ttopen(linename, &lcl, mdmtyp, 0) < 0) {
+    conprintf("Can't open device %s\n", linename);
+    return 0;
+  }
+  long spd = local ? speed : -1;
+  int cond = binary ? ttvt(spd, flow == FLO_XONX ? FLO_NONE : flow) : ttpkt(spd, flow, parity);
+  if (cond < 0) {
+    conprintf("Can't condition line\n");
+    return 0;
+  }
+  static xmitstate x;
+  x.n = 0;
+  x.telnet = (local && network && cxnettype == NET_TCPB && ttnproto == NP_TELNET) || (!local && sstelnet);
+  if (binary || termrcs == TRANSPARENT_CS) xlate = 0;
+  xmitsets(x);
+  if (!binary && xlate) {
+    xfu = xuf = nullptr;
+    language = 0;
+  }
+  utf8_reset();
+  XmitIntr intr;
+  int ok = binary ? xmitbinary(x) : xmittext(x, t, xlate);
+  if (ok) {
+    for (const char *p = xmiteof; *p; p++)
+      if (ttoc(addpar((unsigned char)*p)) < 0) {
+        conprintf("?Can't transmit character\n");
+        ok = 0;
+        break;
+      }
+  }
+  return ok;
+}
+
+// ---- SCRIPT, PING, FTP ----
 
 int script_run(const char *) {
   conprintf("Sorry, script failed\n");

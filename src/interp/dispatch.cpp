@@ -264,6 +264,8 @@ int docmd(int cx) {
     case 155:
     case 191:
     case 225: return doconncmd(cx);
+    case 37: return doxmitcmd();
+    case 44: return doxlatecmd();
     case 4: return docopy();
     case 7: return dodel();
     case 8:

@@ -29,3 +29,5 @@ void popblock(void);          // _PUTARGS, then pop a block body and its macro
 int dodcl(void);               // DECLARE, DCL, ARRAY DECLARE
 int doarray(void);             // ARRAY
 int dosortcmd(void);           // SORT, ARRAY SORT
+int doxmitcmd(void);            // TRANSMIT
+int doxlatecmd(void);           // TRANSLATE, XLATE

@@ -10,6 +10,7 @@ int bgetpkt(int bufmax);            // the binary fast path
 int encstr(const char *s);          // a string into `data`; length or -1
 int maxdata(void);                  // room for data at spsiz
 int xgnbyte(int tfs, int fcs);      // next byte through the Unicode path
+void xgnreset(void);                // xgnbyte starts a new file
 int gnarray(void);                  // next byte of the array being sent
 int memchar(void);                  // next byte of the string source
 int samehibit(int bit);

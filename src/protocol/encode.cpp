@@ -233,6 +233,8 @@ static void xgreset(void) {
   kj_ucs2_inreset();
 }
 
+void xgnreset(void) { xgreset(); }
+
 static inline void countbyte(int c) {
   ffc++;
   if (crcflg && what == W_SEND) {
