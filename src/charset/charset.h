@@ -274,10 +274,6 @@ int tr_elot927_ascii(int c);   int tr_ascii_elot927(int c);
 int tr_latin1_elot927(int c);  int tr_hebrew_elot927(int c);
 
 // ---- Unicode (unicode.cpp) ----
-// The Unicode functions of each file set, NULL where a set has none; and
-// the choice for converting a local file from set csin into set csout.
-extern const xbxlfn xfutab[MAXFCSETS], xuftab[MAXFCSETS];
-void initxlate(int csin, int csout);
 // All Unicode work is done in UCS-2; characters beyond U+FFFF are U+FFFD.
 // UTF-8 form of u in a static buffer of 8 bytes (NUL after the last),
 // valid until the next call; the byte count, 1 to 3.

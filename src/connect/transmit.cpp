@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include "connect/connect.h"
 #include "charset/charset.h"
@@ -261,6 +262,34 @@ static void xmitput(xmitstate &x, int b) {
   if (b == 255 && x.telnet) x.buf[x.n++] = 255;
 }
 
+// Characters that a byte translation puts back (it made two of one);
+// each is translated again in its turn.
+static int xlpend[8];
+static int nxlpend = 0;
+static void xmitputback(int c) {
+  if (nxlpend < (int)(sizeof xlpend / sizeof xlpend[0])) xlpend[nxlpend++] = c & 0xFF;
+}
+
+// c through the byte translations f1 and f2 (each may be empty) to emit,
+// with what each puts back.
+static void xlthrough(xmitstate &x, xbxlfn f1, xbxlfn f2, int c, void (*emit)(xmitstate &, int),
+                      int depth) {
+  int base = nxlpend;
+  int b = f1 ? f1(c) & 0xFF : c;
+  int back[4], nb = 0;
+  while (nxlpend > base && nb < 4) back[nb++] = xlpend[--nxlpend];
+  nxlpend = base;
+  if (f2) xlthrough(x, f2, nullptr, b, emit, depth);
+  else emit(x, b);
+  if (depth < 4)
+    for (int i = nb - 1; i >= 0; i--) xlthrough(x, f1, f2, back[i], emit, depth + 1);
+}
+
+static int showerr = 0;   // the screen failed
+static void showbyte(xmitstate &, int c) {
+  if (conoc((char)c) < 0) showerr = 1;
+}
+
 // One character of the file (a byte, or a UCS-2 code for a UCS-2 file)
 // translated into the remote set, into the buffer.
 static void xmitchar(xmitstate &x, int c, int xlate) {
@@ -302,10 +331,7 @@ static void xmitchar(xmitstate &x, int c, int xlate) {
       return;
     }
   }
-  int b = c;
-  if (x.fi) b = x.fi(b) & 0xFF;
-  if (x.ir) b = x.ir(b) & 0xFF;
-  xmitput(x, b);
+  xlthrough(x, x.fi, x.ir, c, xmitput, 0);
 }
 
 // Shows one byte that came back from the far end, translated from the
@@ -333,10 +359,40 @@ static int xmitshow(xmitstate &x, int c, int xlate) {
       break;
     }
     default:
-      if (x.ri) c = x.ri(c) & 0xFF;
-      if (x.il) c = x.il(c) & 0xFF;
+      showerr = 0;
+      xlthrough(x, x.ri, x.il, c, showbyte, 0);
+      return showerr ? -1 : 0;
   }
   return conoc((char)c) < 0 ? -1 : 0;
+}
+
+static long long msnow(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The next byte from the line within secs seconds (0: no limit), waiting
+// in short steps so that a Ctrl-C ends the wait at once: the byte, -1 the
+// time limit, -5 interrupted, another negative value the line failed.
+static int xmitgetc(int secs) {
+  long long end = msnow() + (long long)secs * 1000;
+  for (;;) {
+    if (xmitstop) return -5;
+    int n = ttchk();
+    if (n < 0) return -2;
+    if (n > 0) return ttinc(secs > 0 ? secs : 0);
+    int wait = 200;
+    if (secs > 0) {
+      long long left = end - msnow();
+      if (left <= 0) return -1;
+      if (left < wait) wait = (int)left;
+    }
+    if (xbpoll(ttyfd, POLLIN, wait) == 1 && ttchk() == 0) {
+      int c = ttinc(1);   // a hang-up shows as a failed read
+      if (c != -1) return c;
+    }
+  }
 }
 
 // Reads from the line what comes back after a send: until the prompt t
@@ -365,10 +421,9 @@ static int xmitwait(xmitstate &x, int t, int xlate) {
     return 1;
   }
   for (;;) {
-    if (xmitstop) return 1;
-    int c = ttinc(xmittimo);
+    int c = xmitgetc(xmittimo);
+    if (c == -5) return 1;   // the caller reports the interruption
     if (c == -1) {
-      if (xmitstop) return 1;
       conprintf("?Timeout\n");
       return 0;
     }
@@ -540,11 +595,17 @@ static int xmitbinary(xmitstate &x) {
 struct XmitRun {
   int lang = language;
   xbxlfn svfu = xfu, svuf = xuf;
+  void (*svputback)(int) = xlputback;
   int opened = 0;
+  XmitRun() {
+    xlputback = xmitputback;
+    nxlpend = 0;
+  }
   ~XmitRun() {
     language = lang;
     xfu = svfu;
     xuf = svuf;
+    xlputback = svputback;
     if (opened) zclose(ZINPUTF);
     if (ttyfd >= 0) ttres();
   }

@@ -378,7 +378,7 @@ class TelnetPeer:
 def telnet_run(peer, commands, want, t=20):
     pid, fd = pty.fork()
     if pid == 0:
-        os.execv(XAMBER, [XAMBER, "-Y", "-C", "set host 127.0.0.1 %d /telnet, %s, exit \\v(status)"
+        os.execv(XAMBER, [XAMBER, "-Y", "-C", "set exit warning off, set host 127.0.0.1 %d /telnet, %s, exit \\v(status)"
                           % (peer.port, commands)])
     con = Console.__new__(Console)
     con.pid, con.fd, con.buf = pid, fd, b""

@@ -94,9 +94,19 @@ c341 utf8 ucs2 fffefdff4100
 feff004100e9000a ucs2 utf8 41c3a90a
 fffe4100e9000a00 ucs2 utf8 41c3a90a
 b0a1 euc-jp euc-jp b0a1
+e9410a latin1-iso utf8 c3a9410a
+c3a9410a utf8 latin1-iso e9410a
+e9c3a9 latin1-iso latin1-iso e9c3a9
 EOF
 [ "$(printf 'A\xC3\xA9\xE2\x82\xAC\n' | iconv -t UNICODE | od -An -tx1 | tr -d ' \n')" = fffe4100e900ac200a00 ] ||
   fail "this machine's UNICODE is not little-endian with a mark"
+
+# UCS-2 without the mark, big-endian, as SET FILE UCS says.
+printf 'A\xC3\xA9\xE2\x82\xAC\n' >u8.txt
+c="set file ucs bom off, set file ucs byte-order big-endian, translate u8.txt utf8 ucs2 be.out"
+timeout 60 "$XAMBER" -Y -q -C "$c, exit \v(status)" >xl.log 2>&1 || fail "UCS-2 big-endian: $(cat xl.log)"
+iconv -f UTF-8 -t UCS-2BE u8.txt >be.ref
+same be.out be.ref "utf8 to big-endian UCS-2 without a mark"
 
 # Errors: the same file, a missing input, a directory as output.
 printf 'keep\n' >same.txt
