@@ -292,8 +292,7 @@ void prescan(int) {
   if (ac > 1 && av[1][0] != '-' && strcmp(av[1], "=") && strcmp(av[1], "+")) {
     char *path = isabsolute(av[1]) ? av[1] : lookcmdfile(av[1]);
     if (!path || zchki(path) < 0) doexit(1, xitsta);
-    setcmdfile(path);
-    cfilef = 1;
+    setcmdfile(path);  // cfilef is set once the file has run
     i = 2;
   }
   for (; i < ac; i++) {
@@ -379,6 +378,8 @@ static int setaction(int a) {
   action = a;
   return 0;
 }
+
+static void runonopen(const char *arg);
 
 static int optline(char c, const char *p) {
   if (c == 'j') reliable = reliablerestore = reliablefixed = 1;
@@ -467,14 +468,7 @@ static int optline(char c, const char *p) {
     dolognet();
   }
   setflow();
-  if (local && macrolist && macrocount > 0) {
-    char mname[] = "on_open";
-    int m = mlook(macrolist, mname, macrocount);
-    if (m >= 0) {
-      std::string arg = linename;
-      if (dodo(m, arg.data(), 0) > 0) parser(1);
-    }
-  }
+  if (local) runonopen(linename);
   haveline = 1;
   return 0;
 }
@@ -735,6 +729,28 @@ int doarg(char c) {
 
 static void intrexit(int) { doexit(1, -1); }
 
+// The user's "on_open" macro, when there is one, after a line was opened
+// from the command line: it runs to its end with the line's name (or the
+// host) as its argument, a transfer it starts included; then the options
+// go on as they were read (errors fatal at start-up, Ctrl-C ends it).
+static void runonopen(const char *arg) {
+  if (!macrolist || macrocount <= 0) return;
+  int m = mexact(macrolist, "on_open", macrocount);
+  if (m < 0) return;
+  int w = what, lvl = cmdlvl;
+  char a[1100];
+  snprintf(a, sizeof a, strpbrk(arg, " \t") ? "{%s}" : "%s", arg);
+  if (dodo(m, a, 0) > 0) {
+    while (cmdlvl > lvl) {
+      sstate = (char)parser(1);
+      if (sstate) proto();
+    }
+  }
+  sstate = 0;
+  what = w;
+  if (w != W_COMMAND) xbsignal(SIGINT, intrexit);
+}
+
 int cmdlin(void) {
   cmarg = const_cast<char *>("");
   cmarg2 = const_cast<char *>("");
@@ -777,14 +793,7 @@ int cmdlin(void) {
     network = 1;
     dolognet();
     reliable = reliablerestore = reliablefixed = connbefore = stayflag = cmdlexit = quiet = exitondisc = 1;
-    if (macrolist && macrocount > 0) {
-      char mname[] = "on_open";
-      int m = mlook(macrolist, mname, macrocount);
-      if (m >= 0) {
-        std::string arg = linename;
-        if (dodo(m, arg.data(), 0) > 0) parser(1);
-      }
-    }
+    runonopen(linename);
     return 0;
   }
   if (xac > 1 && xav[1][0] != '-') {

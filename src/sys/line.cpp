@@ -464,8 +464,17 @@ int ttopen(const char *name, int *lcl, int modem, int timo) {
   if (modem < 0) return ttopennet(name, lcl, modem);
   if (alldigits(name)) {
     int fd = fdnumber(name);
-    if (fd < 0 || fcntl(fd, F_GETFL) < 0) {
+    int fl = fd < 0 ? -1 : fcntl(fd, F_GETFL);
+    if (fl < 0) {
       if (!quiet) perrmsg(name);
+      return -1;
+    }
+    // The line is read and written: a descriptor open one way only (the
+    // shell's "<dev >dev") would take every packet into a void. Standard
+    // output may be the line itself, so the reason goes to standard error.
+    if ((fl & O_ACCMODE) != O_RDWR) {
+      confprintf(stderr, "?Descriptor %d is open for %s only; the line must be open both ways\n",
+                 fd, (fl & O_ACCMODE) == O_RDONLY ? "reading" : "writing");
       return -1;
     }
     ttyfd = fd;

@@ -15,6 +15,9 @@ check() {
   esac
 }
 
+# A line on descriptor 0 must be open both ways (here it is /dev/null,
+# read-only): the reason is on standard error, descriptor 1 is not taken.
+check "?Descriptor 0 is open for reading only; the line must be open both ways" -l 0 -r
 check "invalid argument bundling after -s" -sq a.txt
 check "invalid mixture of filenames and '-' in -s" -s a.txt -
 check "-s: too many -'s" -s - -

@@ -78,6 +78,19 @@ case "$out" in *"$herald"*) fail "-l -n went on to the prompt: $out" ;; esac
 term 'waitfor "Xamber>"; echo "echo back-\\v(version)"; waitfor back-700197; echo exit' -l "$XB_TMP/ptyA$$" -c
 case "$out" in *back-700197*) ;; *) fail "-l -c did not come back to the prompt: $out" ;; esac
 
+# The macro on_open, defined in the initialisation file, runs after -l with
+# the line's name; the options after it are read as before (an error is
+# still fatal).
+printf 'define on_open echo opened [\\%%1]\n' > "$XB_TMP/open.xsc"
+out=$(timeout 20 "$XAMBER" -y "$XB_TMP/open.xsc" -l "$XB_TMP/ptyA$$" -n </dev/null 2>&1)
+rc=$?
+[ "$rc" = 0 ] || fail "on_open: status $rc: $out"
+case "$out" in *"opened [$XB_TMP/ptyA$$]"*) ;; *) fail "on_open did not run for -l: $out" ;; esac
+out=$(timeout 20 "$XAMBER" -y "$XB_TMP/open.xsc" -l "$XB_TMP/ptyA$$" -s nosuchfile </dev/null 2>&1)
+rc=$?
+[ "$rc" = 1 ] || fail "an option error after on_open: status $rc: $out"
+case "$out" in *"opened ["*"No files for -s"*) ;; *) fail "on_open, then the error: $out" ;; esac
+
 # Ctrl-C while the initialisation file runs ends the program with status 1;
 # so does Ctrl-C in a command file named on the command line.
 printf 'echo in-init\nask \\%%a {Name? }\necho after-ask\n' > "$XB_TMP/init.xsc"
@@ -88,8 +101,20 @@ case "$out" in
   *) fail "interrupted initialisation file: $out" ;;
 esac
 case "$out" in *after-ask*) fail "the file went on after the interrupt: $out" ;; esac
-term 'waitfor "Name? "; printf "\003"; waitfor "^C..."; echo exit' "$XB_TMP/init.xsc"
+term 'waitfor "Name? "; printf "\003"; waitfor "Xamber quitting..."; echo exit' "$XB_TMP/init.xsc"
 [ "$rc" = 1 ] || fail "interrupted command file: status $rc: $out"
-case "$out" in *in-init*) ;; *) fail "command file did not run: $out" ;; esac
+case "$out" in
+  *in-init*"Interrupt during initialization or command-line processing."*"Xamber quitting..."*) ;;
+  *) fail "interrupted command file: $out" ;;
+esac
 case "$out" in *after-ask*) fail "the command file went on after the interrupt: $out" ;; esac
+# The same in the initialisation file when a command file is named too.
+printf 'echo cmdfile-ran\n' > "$XB_TMP/cmd.xsc"
+term 'waitfor "Name? "; printf "\003"; waitfor "Xamber quitting..."; echo exit' "$XB_TMP/cmd.xsc" -y "$XB_TMP/init.xsc"
+[ "$rc" = 1 ] || fail "interrupted initialisation file before a command file: status $rc: $out"
+case "$out" in
+  *in-init*"Interrupt during initialization or command-line processing."*"Xamber quitting..."*) ;;
+  *) fail "interrupted initialisation file before a command file: $out" ;;
+esac
+case "$out" in *cmdfile-ran*) fail "the command file ran after the interrupt: $out" ;; esac
 exit 0

@@ -33,6 +33,20 @@ transfer "$R" "$S" "-i -r" "-i -s $(cd "$S" && echo *)"
 [ "$RRC" = 0 ] || { cat "$XB_TMP/r.out"; fail "receiver exit $RRC"; }
 check_all "default"
 
+# The receiver's line is its descriptor 0, opened both ways by the shell.
+rm -f "$R"/*
+pair_up
+(cd "$R" && exec timeout 50 "$XAMBER" -Y -l 0 -i -r <>"$PB" >"$XB_TMP/r.out" 2>&1) &
+rp=$!
+wait_open $rp "$PB"
+xb "$S" -l "$PA" -i -s random.bin >"$XB_TMP/s.out" 2>&1
+SRC=$?
+wait $rp
+RRC=$?
+pair_down
+[ "$SRC" = 0 ] && [ "$RRC" = 0 ] || { cat "$XB_TMP/s.out" "$XB_TMP/r.out"; fail "-l 0: exit $SRC/$RRC"; }
+same "$S/random.bin" "$R/random.bin"
+
 # Windows of 1 and 30 slots, long packets, streaming (-I, reliable line).
 for opts in "-v 1 -e 94" "-v 30 -e 4000" "-v 30 -e 9024" "-I -e 9024"; do
   rm -f "$R"/*

@@ -338,6 +338,12 @@ TEST(LineSpeeds, TableAndNoLine) {
 }
 
 TEST(LineAdopt, DescriptorZeroIsRemoteAndStaysOpen) {
+  // Descriptor 0 open both ways for the test, whatever the runner gave.
+  int saved0 = dup(0);
+  int rw = open("/dev/null", O_RDWR);
+  ASSERT_GE(rw, 0);
+  dup2(rw, 0);
+  close(rw);
   int lcl = 1;
   ASSERT_EQ(ttopen("0", &lcl, 0, 0), 0);
   EXPECT_EQ(lcl, 0);
@@ -353,6 +359,14 @@ TEST(LineAdopt, DescriptorZeroIsRemoteAndStaysOpen) {
   lcl = 1;
   EXPECT_EQ(ttopen("987654", &lcl, 0, 0), -1);  // no such descriptor
   EXPECT_EQ(ttyfd, -1);
+  // A descriptor open one way only is no line.
+  int ro = open("/dev/null", O_RDONLY);
+  ASSERT_GE(ro, 0);
+  EXPECT_EQ(ttopen(std::to_string(ro).c_str(), &lcl, 0, 0), -1);
+  EXPECT_EQ(ttyfd, -1);
+  close(ro);
+  dup2(saved0, 0);
+  close(saved0);
 }
 
 TEST(LineNames, OneVariableForEachFact) {
