@@ -526,6 +526,46 @@ TEST_F(Tn, ServerChecksWhatTheClientSends) {
   pktstart[1] = savsop;
 }
 
+// Bad input on either side: nothing is answered that should not be, and
+// the data after it reaches the reader whole, the bad bytes never.
+TEST_F(Tn, BadInputKeepsTheDataAfterIt) {
+  bytes storm;
+  for (int i = 0; i < 10000; i++) storm += B({255, i % 2 ? 252 : 254, 60 + i % 40});
+  struct { const char *what; bytes in; bytes data; } cases[] = {
+    {"IAC EC, IAC EL", B({255, 247, 255, 248}), ""},
+    {"SB TERMINAL-TYPE without SE for 20000 bytes", B({255, 250, 24}) + bytes(20000, 'A') + B({255, 240}), ""},
+    {"SB NAWS of 2 bytes, SB 47 4 alone", B({255, 250, 31, 0, 80, 255, 240, 255, 250, 47, 4, 255, 240}), ""},
+    {"TTYPE IS of 200 bytes", B({255, 250, 24, 0}) + bytes(200, 'B') + B({255, 240}), ""},
+    {"TTYPE IS with an escape", B({255, 250, 24, 0}) + "x\x1b[2J" + B({255, 240}), ""},
+    {"USER -f root", B({255, 250, 39, 0, 0}) + "USER" + B({1}) + "-f root" + B({255, 240}), ""},
+    {"WONT and DONT for options 60 to 99", storm, ""},
+    {"5000 data bytes", bytes(5000, 'x'), bytes(5000, 'x')},
+  };
+  for (int server = 0; server <= 1; server++) {
+    for (auto &c : cases) {
+      sstelnet = server;
+      tn_optreset();
+      tn_init = 1;
+      for (int opt : {24, 31, 39, 47}) tnopt(opt).u_on = tnopt(opt).me_on = 1;
+      peer(c.in + "after");
+      bytes data;
+      while (ttchk() > 0) {
+        int ch = ttinc(1);
+        ASSERT_GE(ch, 0);
+        if (ch == 255) {
+          int r = tn_doop(255, 0, ttinc);
+          ASSERT_GE(r, 0) << c.what;
+          if (r == 3) data += (char)255;
+          continue;
+        }
+        data += (char)ch;
+      }
+      EXPECT_EQ(data, c.data + "after") << c.what << " server " << server;
+      EXPECT_EQ(sent(), "") << c.what << " server " << server;
+    }
+  }
+}
+
 // The client's NEW-ENVIRONMENT answers and its DISPLAY.
 TEST_F(Tn, ClientEnvironment) {
   tnopt(39).me_on = 1;
