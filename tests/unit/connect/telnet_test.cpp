@@ -751,6 +751,24 @@ TEST_F(Tn, XamberOption) {
   pktstart[1] = savsop;
 }
 
+// A connection opened without initial negotiation sends nothing and is
+// Telnet afterwards; with WAIT-FOR-NEGOTIATIONS off and no Xamber option
+// there is nothing to wait for.
+TEST_F(Tn, NoInitialNegotiationAndNoWait) {
+  ttnproto = NP_NOTELNETINIT;
+  EXPECT_EQ(tn_ini(), 0);
+  EXPECT_EQ(ttnproto, NP_TELNET);
+  EXPECT_EQ(tn_init, 1);
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(tn_sopt(TN_WILL, 0), 1);
+  EXPECT_EQ(sent(), B({255, 251, 0}));
+  int sav = tnwait;
+  tnwait = 0;
+  tnopt(0).pend_will = 1;  // not waited for with the setting off
+  EXPECT_EQ(tn_wait("test"), 1);
+  tnwait = sav;
+}
+
 // The wait hands back what it kept in front of what the ring still held.
 TEST_F(Tn, PushKeepsOrder) {
   le_puts("later", 5);
