@@ -23,8 +23,6 @@
 #include <cstring>
 #include <string>
 
-int rlog_naws(void);
-
 enum { SBDATAMAX = 250 };
 
 // Copies n bytes of s into out (room bytes) with every 255 doubled; stops

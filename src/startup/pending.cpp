@@ -193,9 +193,6 @@ __attribute__((weak)) int slotdir(char *, char *) { return 0; }
 // ---- Needed by the connection commands (connect/) ----
 // SET DIAL DISPLAY (modems and dialing).
 __attribute__((weak)) int dialdisplay = 0;
-// ---- Needed by the Telnet layer (connect/telnet_sb.cpp) ----
-// The rlogin window size; rlogin is not built yet.
-__attribute__((weak)) int rlog_naws(void) { return 0; }
 // ---- Needed by SET (commands/set*.cpp) ----
 // The input-file and directory fields come with the help layer; until then
 // they are the placeholder field above.
