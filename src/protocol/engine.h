@@ -78,6 +78,8 @@ extern char filnam[1024];
 extern long fsize;
 extern int filcnt, filskipped;
 extern int filefails;     // files of this transaction that failed: it did not succeed
+extern long pktfpos[64];  // characters of the file sent before each data packet
+extern long cancelpos;    // the file's characters the receiver had when it cancelled, -1
 extern long ffc;
 extern int gnf_binary;
 extern char *lastsent;

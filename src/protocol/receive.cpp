@@ -381,6 +381,7 @@ int clsif(void) {
     if ((cxseen || czseen) && !xferfailed) {
       // What went before the cancel counts: the receiver may keep it.
       ffc -= encheld();
+      if (cancelpos >= 0 && ffc > cancelpos) ffc = cancelpos;
       if (ffc < 0) ffc = 0;
       fstats();
       if (displayon()) scr(5, 2, 0, "Interrupted");

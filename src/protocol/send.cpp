@@ -18,6 +18,8 @@ char filnam[1024];
 long fsize = -1;
 int filcnt = 0, filskipped = 0;
 int filefails = 0;
+long pktfpos[64];      // characters of the file before each data packet
+long cancelpos = -1;   // where the receiver cancelled this file, -1 not
 int gnf_binary = 0;
 char *lastsent = nullptr;
 char *lastsentas = nullptr;
@@ -464,6 +466,7 @@ int sfile(int x) {
   filcnt++;
   pktfirst = 1;
   ffc = 0;
+  cancelpos = -1;
   lastrefusal = -1;
   fstart();
   return 1;
@@ -489,6 +492,7 @@ int sdata(void) {
       return -1;
     }
     int len;
+    pktfpos[pktnum] = ffc - encheld();
     if (binary && parity == 0 && !memstr && !funcstr)
       len = bgetpkt(spsiz);
     else

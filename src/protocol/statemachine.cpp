@@ -906,7 +906,10 @@ static int act67(void) {  // q in ssdata
 }
 
 static int act68(void) {  // Y in ssdata
-  canned(rdatap);
+  // The packet the receiver cancelled at was not stored, nor any after it.
+  if (canned(rdatap) && cancelpos < 0 && rdatap && (rdatap[0] == 'X' || rdatap[0] == 'Z') &&
+      rsn >= 0 && rsn < 64)
+    cancelpos = pktfpos[rsn];
   int r = sdata();
   if (r == -2 || r == -9 || r == -1) return afterdata(r);
   return GO_ON;

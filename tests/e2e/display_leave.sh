@@ -105,17 +105,21 @@ left s 1 "Closing"
 stopline
 left r 4 "?FAILED - Connection lost"
 
-# X at the sender cancels the first of two files: the second still goes,
-# neither end reports SUCCESS, and both count what the receiver kept.
-start big.bin small.txt
-$TM send-keys -t s x
-left s 2 "FAILED.  Files: 2"
-left r 4 "FAILED.  Files: 2"
-cmp -s "$S/small.txt" "$R/small.txt" || fail "small.txt after the cancel"
-kept=$(cat "$R"/* | wc -c)
-for p in s r; do
-  screen_ $p | grep -q SUCCESS && { screen_ $p >&2; fail "$p: SUCCESS after a cancelled file"; }
-  screen_ $p | grep -q "FAILED.  Files: 2, Bytes: $kept, " || { screen_ $p >&2; fail "$p: the count is not the $kept bytes stored"; }
+# X at the sender, then at the receiver, cancels the first of two files:
+# the second still goes, neither end reports SUCCESS, and both count what
+# the receiver kept.
+for at in s r; do
+  start big.bin small.txt
+  $TM send-keys -t $at x
+  left s 2 "FAILED.  Files: 2"
+  left r 4 "FAILED.  Files: 2"
+  cmp -s "$S/small.txt" "$R/small.txt" || fail "X at $at: small.txt after the cancel"
+  kept=$(cat "$R"/* | wc -c)
+  for p in s r; do
+    screen_ $p | grep -q SUCCESS && { screen_ $p >&2; fail "X at $at: $p says SUCCESS"; }
+    screen_ $p | grep -q "FAILED.  Files: 2, Bytes: $kept, " ||
+      { screen_ $p >&2; fail "X at $at: $p does not count the $kept bytes stored"; }
+  done
 done
 
 # A file the receiver refuses (it may not write where it runs): the form
