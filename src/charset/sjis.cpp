@@ -44,13 +44,20 @@ int ucs2_to_sjis(int u) {
     int t = n % SJ_TRAILS;
     return (0xF0 + n / SJ_TRAILS) << 8 | (t <= 0x3E ? t + 0x40 : t + 0x41);
   }
-  int lo = 0, hi = (int)(sizeof sj_revblocks / sizeof sj_revblocks[0]) - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    const sjrevblock &b = sj_revblocks[mid];
-    if (u < b.first) hi = mid - 1;
-    else if (u > b.last) lo = mid + 1;
-    else return b.code[u - b.first];
+  // The first block that can hold u, by its high byte (built once).
+  static const int nblocks = (int)(sizeof sj_revblocks / sizeof sj_revblocks[0]);
+  static unsigned char first[256];
+  static bool ready = false;
+  if (!ready) {
+    for (int h = 0; h < 256; h++) {
+      int b = 0;
+      while (b < nblocks && sj_revblocks[b].last < (h << 8)) b++;
+      first[h] = (unsigned char)b;
+    }
+    ready = true;
   }
+  if (u > 0xFFFF) return SJ_NONE;
+  for (int b = first[u >> 8]; b < nblocks && sj_revblocks[b].first <= u; b++)
+    if (u <= sj_revblocks[b].last) return sj_revblocks[b].code[u - sj_revblocks[b].first];
   return SJ_NONE;
 }

@@ -139,13 +139,21 @@ static int xlateloop(int cs1, int cs2) {
         return 0;
       }
     }
-    int c = xgnbyte(FC_UCS2, cs1);
-    if (c == -1) break;
-    if (c < 0) {
+    // Character by character, as xgnbyte and xpnbyte pass them through
+    // UCS-2: a line or paragraph separator, or the file line end, as CR LF.
+    int broken = 0;
+    int u = xgnchar(cs1, &broken);
+    if (u == -1) break;
+    if (u < 0) {
       conprintf("?Input error\n");
       return 0;
     }
-    if (xpnbyte(c, TC_UCS2, cs2, putfil) < 0) return outerr();
+    if (broken && xpnchar(0xFFFD, cs2, putfil) < 0) return outerr();
+    if (u == 0x2028 || u == 0x2029 || (feol && u == (unsigned char)feol)) {
+      if (xpnchar(13, cs2, putfil) < 0 || xpnchar(10, cs2, putfil) < 0) return outerr();
+    } else if (xpnchar(u, cs2, putfil) < 0) {
+      return outerr();
+    }
   }
   errno = 0;
   if (xpnend(TC_UCS2, cs2, putfil) < 0) return outerr();

@@ -11,6 +11,10 @@ int encstr(const char *s);          // a string into `data`; length or -1
 int maxdata(void);                  // room for data at spsiz
 int xgnbyte(int tfs, int fcs);      // next byte through the Unicode path
 void xgnreset(void);                // xgnbyte starts a new file
+// The character under xgnbyte: the UCS-2 code of the next character of the
+// source in set fcs, -1 at the end, -2 on an error; *broken is set when a
+// broken sequence (U+FFFD) comes before it.
+int xgnchar(int fcs, int *broken);
 int gnarray(void);                  // next byte of the array being sent
 int memchar(void);                  // next byte of the string source
 int samehibit(int bit);
@@ -38,6 +42,9 @@ extern const unsigned char calibtab[256];  // pseudo-random calibration data
 int decode(char *s, int (*fn)(int), int xlate);
 int bdecode(char *s, int (*fn)(int));
 int xpnbyte(int c, int tcs, int fcs, int (*fn)(int));  // c = -1, tcs = fcs = 0: reset
+// The character under xpnbyte: u written into set fcs (with the file
+// line-end rule); 0 or more, -1 on a write failure.
+int xpnchar(int u, int fcs, int (*fn)(int));
 // The end of the text xpnbyte wrote: U+FFFD for a character still open,
 // and a JIS-7 file shifted back to Roman; 0 or -1.
 int xpnend(int tcs, int fcs, int (*fn)(int));

@@ -216,11 +216,15 @@ int xpnbyte(int c, int tcs, int fcs, int (*fn)(int)) {
     u = (xtu && (small || c >= 0x80)) ? xtu(c) : c;
     if (u < 0) u = 0xFFFD;
   }
+  if (err && xpnchar(0xFFFD, fcs, fn) < 0) return -1;
+  return xpnchar(u, fcs, fn);
+}
+
+int xpnchar(int u, int fcs, int (*fn)(int)) {
   if (feol) {
     if (u == 13) return 0;
     if (u == 10) u = (unsigned char)feol;
   }
-  if (err && xpchar(0xFFFD, fcs, fn) < 0) return -1;
   return xpchar(u, fcs, fn);
 }
 

@@ -282,9 +282,7 @@ static int xgput(int u, int tfs, int n) {
   return n;
 }
 
-int xgnbyte(int tfs, int fcs) {
-  if (xgpos < xgn) return xgbuf[xgpos++];
-  xgn = xgpos = 0;
+int xgnchar(int fcs, int *broken) {
   int u, err = 0;
   if (fcs == FC_UCS2) {
     for (;;) {
@@ -349,6 +347,16 @@ int xgnbyte(int tfs, int fcs) {
     u = (xfu && (small || a >= 0x80)) ? xfu(a) : a;
     if (u < 0) u = '?';
   }
+  if (broken) *broken = err;
+  return u;
+}
+
+int xgnbyte(int tfs, int fcs) {
+  if (xgpos < xgn) return xgbuf[xgpos++];
+  xgn = xgpos = 0;
+  int err = 0;
+  int u = xgnchar(fcs, &err);
+  if (u < 0) return u;
   int n = 0;
   if (err) n = xgput(0xFFFD, tfs, n);
   n = xgput(u, tfs, n);
