@@ -8,7 +8,9 @@
 //   set*.cpp      SET and its families (see setcmds.h)
 //   show.cpp      showcmd, shoarray
 //   logs.cpp      LOG, CLOSE, the debug-log opener, the connection log
-//   filecmds.cpp  TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME, CHECK
+//   filecmds.cpp  TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME
+//   confirm.cpp   getyesno, hupok, CHECK, SHOW CONTROL-PREFIXING, DOUBLE/IGNORE
+//   showfea.cpp   SHOW FEATURES and the column printer prtopt
 //   xfercmds.cpp  SEND, GET, RECEIVE, the send list, the pattern lists
 //   remote.cpp    the REMOTE table and its commands, ENABLE/DISABLE
 //   misc.cpp      settings of this module and the small commands
@@ -266,6 +268,25 @@ const char *setsecretecho(const char *cmd);
 void setflow(void);
 int shoarray(void);
 int showcmd(int kw);
+
+// ---- SHOW: what the displays share ----
+const char *showoff(int x);     // "on" or "off"
+const char *onoffauto(int x);   // "off", "on", "automatic", "(unknown)"
+// Counts one line of a display in *lines; past the screenful (cmd_rows - 3)
+// asks "more? ", and "yes" starts the count again. 0 when the user said no.
+int showline(int *lines);
+// SHOW FEATURES and its column printer (also SHOW OPTIONS'): one word in
+// columns, or for an empty word the end of the line and an empty line; 0
+// when the user declined to go on.
+int prtopt(int *lines, const char *word);
+void initoptlist(void);
+extern char *optlist[1024];
+extern int noptlist;
+int shofea(void);
+// The yes-or-no question: 1 yes, 0 no, 2 quit (when allowed), -4 end of input.
+int getyesno(const char *question, int quitallowed);
+void shoctlp(void);    // SHOW CONTROL-PREFIXING
+void shodblign(void);  // SHOW DOUBLE/IGNORE
 // The text of the last system error for messages ("" in this program).
 const char *syserrtext(void);
 // Local date and time "yyyymmdd hh:mm:ss" (static).

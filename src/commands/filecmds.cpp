@@ -1,5 +1,4 @@
-// File-management commands: TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME,
-// CHECK.
+// File-management commands: TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME.
 #include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/match.h"
@@ -16,7 +15,6 @@ int dodel(void) { return xbnotyet("DELETE"); }
 int docopy(void) { return xbnotyet("COPY"); }
 int dorename(void) { return xbnotyet("RENAME"); }
 int dopurge(void) { return xbnotyet("PURGE"); }
-int dochk(void) { return xbnotyet("CHECK"); }
 int dodircmd(int) { return xbnotyet("DIRECTORY"); }
 
 // Writes a text file to the screen. paging > 0 pauses every cmd_rows - 3

@@ -107,36 +107,6 @@ void setflow(void) {
 
 int xitwarn = 1;
 
-// Whether the connection may be left. Nothing to warn about (background,
-// remote mode, SET EXIT WARNING OFF, no connection that may still be up:
-// a network connection, or a serial line with carrier) gives 1 at once,
-// unless the warning is ALWAYS and the program is exiting; otherwise the
-// user is asked.
-int hupok(int closing) {
-  if (backgrd || !local || !xitwarn) return 1;
-  bool active = false;
-  if (ttyfd > -1) {
-    if (network) active = true;
-    else {
-      int bits = ttgmdm();
-      active = bits >= 0 && (bits & BM_DCD);
-    }
-  }
-  if (!active && !(xitwarn == 2 && !closing)) return 1;
-  if (active && network && tcp_incoming)
-    conprintf(" An incoming network connection might still be active.\n");
-  else if (active && network)
-    conprintf(" A network connection to %s might still be active.\n", linename);
-  else if (active)
-    conprintf(" A serial connection might still be active on %s.\n", linename);
-  conprintf("%s", closing ? "OK to close? " : "OK to exit? ");
-  int c = coninc(0);
-  while (c == ' ' || c == '\t') c = coninc(0);
-  int yes = (c == 'y' || c == 'Y');
-  while (c >= 0 && c != '\n' && c != '\r') c = coninc(0);
-  return yes;
-}
-
 const kwentry disptab[NDISPTAB] = {
   {"append", 1, 0},
   {"new", 0, 0},

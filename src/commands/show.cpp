@@ -19,6 +19,27 @@
 
 int showcmd(int) { return xbnotyet("SHOW"); }
 int shoarray(void) { return xbnotyet("SHOW ARRAY"); }
+
+// ---- What the displays share ----
+
+const char *showoff(int x) { return x ? "on" : "off"; }
+
+const char *onoffauto(int x) {
+  switch (x) {
+    case 0: return "off";
+    case 1: return "on";
+    case 2: return "automatic";
+  }
+  return "(unknown)";
+}
+
+int showline(int *lines) {
+  if (++*lines > cmd_rows - 3) {
+    if (!askmore()) return 0;
+    *lines = 0;
+  }
+  return 1;
+}
 extern int fatalio;  // the last transfer ended with an i/o error
 
 // STATISTICS: the outcome of the last transfer and, verbose, its counts,

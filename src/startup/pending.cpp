@@ -22,6 +22,8 @@ __attribute__((weak)) int ksactive = 0;
 __attribute__((weak)) int xbxlogging = 0;
 __attribute__((weak)) int xbxsyslog = 0;
 __attribute__((weak)) int z_lasterr = 0;
+// The number of FILE channels (comes with the FILE command).
+__attribute__((weak)) int z_maxchan = 238;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
 __attribute__((weak)) int isvarref(const char *) { return 0; }

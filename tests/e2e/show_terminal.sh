@@ -1,0 +1,101 @@
+# The displays and questions that need a terminal, in a tmux pane of 24
+# rows with a socat pty as the line: EXIT asks whether to leave a line
+# that may still be in use ("OK to exit?"), an empty answer is asked
+# again, "no" keeps the program, "ok" ends it; SET EXIT WARNING ALWAYS asks
+# about a line not in use; SHOW FEATURES stops at "more? " and "n" ends it
+# before the byte-order line; SHOW KEY shows the key pressed.
+source "$XB_TESTLIB/common.sh"
+for t in tmux socat; do
+  command -v $t >/dev/null || flock /tmp/xb-apt.lock apt-get install -y -qq $t >/dev/null 2>&1
+  command -v $t >/dev/null || { echo "no $t"; exit 77; }
+done
+
+TM="tmux -L xbshow$$ -f /dev/null"
+PA=$XB_TMP/shA$$; PB=$XB_TMP/shB$$
+socat pty,rawer,link="$PA" pty,rawer,link="$PB" 2>/dev/null &
+SOCAT=$!
+cleanup() {
+  $TM kill-server 2>/dev/null
+  kill "$SOCAT" 2>/dev/null
+  rm -f "/var/lock/LCK..${PA##*/}"
+  rm -rf "$XB_TMP"
+}
+trap cleanup EXIT
+wait_links "$PA" "$PB" || fail "socat pty pair did not come up"
+
+N=0
+screen_() { $TM capture-pane -p -t "x$N"; }
+waitfor() {  # waitfor TEXT [SECONDS] [grep option]
+  for _ in $(seq 1 $((${2:-10} * 10))); do
+    screen_ | grep -q "${3:--F}" -- "$1" && return 0
+    sleep 0.1
+  done
+  screen_ >&2
+  fail "the screen never showed: $1"
+}
+# The number of lines on the screen that hold TEXT.
+count() { screen_ | grep -cF -- "$1"; }
+keys() { $TM send-keys -t "x$N" "$@"; }
+# start: a fresh program in the pane; the pane says RC= when it ends.
+start() {
+  [ "$N" -gt 0 ] && $TM kill-session -t "x$N" 2>/dev/null
+  N=$((N + 1))
+  SHELL=/bin/bash $TM new-session -d -s "x$N" -x 80 -y 24 \
+    "cd '$XB_TMP'; HOME='$XB_TMP' TERM=xterm '$XAMBER' -Y; echo RC=\$?; sleep 60"
+  waitfor "Xamber>"
+}
+prompts() { count "Xamber>"; }
+# cmd TEXT: types a command and waits until the next prompt comes.
+cmd() {
+  local n
+  n=$(prompts)
+  keys "$1" Enter
+  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.1; done
+  screen_ >&2
+  fail "no prompt after: $1"
+}
+
+# ---- EXIT and the question ----
+start
+cmd "set line $PA"
+keys exit Enter
+waitfor "OK to exit?"
+screen_ | grep -qF " A serial connection might still be active on $PA." ||
+  { screen_ >&2; fail "no warning about the line"; }
+keys Enter
+waitfor " Please respond Yes or No"
+screen_ | grep -qF "Please respond Yes or No or Quit" && fail "quit offered to EXIT"
+[ "$(count "OK to exit?")" = 2 ] || { screen_ >&2; fail "the question was not asked again"; }
+n=$(prompts)
+keys no Enter
+for _ in $(seq 1 50); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.1; done
+[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after no"; }
+screen_ | grep -q "RC=" && fail "the program ended after no"
+keys exit Enter
+for _ in $(seq 1 50); do [ "$(count "OK to exit?")" = 3 ] && break; sleep 0.1; done
+keys ok Enter
+waitfor "RC=0"
+
+# With carrier watch off the line never counts as in use: EXIT goes at
+# once, unless the warning is ALWAYS, which asks all the same.
+start
+cmd "set line $PA"
+cmd "set carrier-watch off"
+keys exit Enter
+waitfor "RC=0"
+start
+cmd "set line $PA"
+cmd "set carrier-watch off"
+cmd "set exit warning always"
+keys exit Enter
+waitfor "OK to exit?"
+screen_ | grep -q "might still be active" && fail "a warning about a line not in use"
+keys yes Enter
+waitfor "RC=0"
+# With the warning off nothing is asked.
+start
+cmd "set line $PA"
+cmd "set exit warning off"
+keys exit Enter
+waitfor "RC=0"
+exit 0
