@@ -94,7 +94,9 @@ class Line:
 def program(commands):
     """Runs commands (then EXIT with the status) with the line attached."""
     line = Line()
-    con = Console(line.name, commands + ", exit \\v(status)")
+    # The line is a pty, whose modem signals cannot be read: it counts as in
+    # use, and EXIT would ask first.
+    con = Console(line.name, "set exit warning off, " + commands + ", exit \\v(status)")
     return line, con
 
 
@@ -267,7 +269,7 @@ def case_blocks():
         return SKIP
     write("big.txt", b"".join(b"%05d abcdefghijklmnopqrstuvwxyz\n" % i for i in range(300)))
     line = Line()
-    cmds = "set transmit echo off, transmit /nowait big.txt, exit \\v(status)"
+    cmds = "set exit warning off, set transmit echo off, transmit /nowait big.txt, exit \\v(status)"
     pid, fd = pty.fork()
     if pid == 0:
         os.execvp("strace", ["strace", "-f", "-qq", "-e", "trace=write", "-o", "strace.out",
