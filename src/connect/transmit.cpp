@@ -642,7 +642,7 @@ int xmit(const char *name, int t, int xlate, int binary) {
   static xmitstate x;
   x.n = 0;
   x.telnet = (local && network && cxnettype == NET_TCPB && ttnproto == NP_TELNET) || (!local && sstelnet);
-  if (binary || termrcs == TRANSPARENT_CS) xlate = 0;
+  if (binary || tcsterm || termrcs == TRANSPARENT_CS) xlate = 0;   // a transparent terminal
   xmitsets(x);
   if (!binary && xlate) {
     xfu = xuf = nullptr;

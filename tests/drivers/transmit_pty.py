@@ -243,6 +243,19 @@ def case_translate_interrupt():
     assert size < 100 * 1024 * 1024, size
 
 
+def case_translate_tty():
+    """TRANSLATE without an output file writes to the terminal."""
+    write("cafe.txt", b"caf\xe9 ok\n")
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(XAMBER, [XAMBER, "-Y", "-C", "translate cafe.txt latin1-iso utf8, exit \\v(status)"])
+    con = Console.__new__(Console)
+    con.pid, con.fd, con.buf = pid, fd, b""
+    con.expect(rb"caf\xc3\xa9 ok")
+    assert con.wait() == 0, con.buf
+    assert b"cafe.txt (latin1-iso) => /dev/tty (utf8)" in con.buf, con.buf
+
+
 def case_ucs2_reversed_mark():
     """A UCS-2 file whose mark is in the other byte order than this
     machine's is read swapped; the mark is not sent."""
@@ -321,6 +334,25 @@ def case_latin1_to_cp850():
         pass
     assert st == 0, con.buf
     assert line.got == want, (line.got, want)
+
+
+def case_transparent():
+    """A transparent terminal set: /text sends the file's bytes as they
+    are, line ends aside; /transparent does so whatever the sets."""
+    if not have_set():
+        return SKIP
+    data = bytes(range(0xA0, 0x100)) + b"\n"
+    write("raw.txt", data)
+    for cmds in ("set file character-set latin1-iso, set terminal character-set transparent, "
+                 "transmit /text /nowait raw.txt",
+                 "set file character-set latin1-iso, set terminal character-set cp850, "
+                 "transmit /transparent /nowait raw.txt"):
+        line, con = program(cmds)
+        st = con.wait()
+        while line.read(0.1):
+            pass
+        assert st == 0, con.buf
+        assert line.got == data[:-1] + b"\r", (cmds, line.got)
 
 
 def have(commands):
