@@ -195,19 +195,39 @@ void cmrecalladd(const char *cmd);
 void cmrecallforce(void);
 char *cmrecallfind(const char *pattern);
 
-// Declared ahead for callers (owner completes): "?" listings and input
-// file fields, built with the rest of the help layer.
+// ---- "?" listings ----
+// The entries of tab (n of them) that begin with prefix, in columns, each
+// as pre, name, post; off lines are on the screen already. lflags: 1 the
+// user typed something (invisible synonyms shown), 2 the help-only topics
+// only among the invisible ones, 4 a switch table ("name:" for a switch
+// that takes a value).
 void cmkwlist(const kwentry *tab, int n, const char *prefix, const char *pre,
               const char *post, int off, int lflags);
+// The next n names of the current wildcard expansion, sorted, in columns,
+// then an empty line. 1 all shown, 0 stopped at the pager (or n <= 0), -9
+// after a message. The fifth argument is not used.
+int cmnamelist(int n, const char *pre, const char *post, int off, int unused);
+
+// ---- Input file and directory name fields ----
+// The one parser behind them: *s gets the name, *wild whether it stands
+// for several files (the caller walks the expansion with znext). d: a
+// directory is acceptable as an input file, and a name that matches
+// nothing is a silent -2. path: ":"-separated directories to look in for a
+// relative name that matches nothing (NULL or "" none). dirflg: the field
+// is a directory name. 0 or 1 as the tokenizer's result (1 after a hit on
+// the path), or a result code.
 int cmifi2(const char *help, const char *dflt, char **s, int *wild, int d,
            const char *path, xx_strp f, int dirflg);
-// The entry points of the input-file field (owner completes): an existing
-// file (cmifi), one looked for along a ":"-separated path (cmifip), a
-// directory (cmdirnam).
+// An existing file (cmifi), the same without the no-match messages
+// (cmifiq), one looked for along path (cmifip; d is not used), a directory
+// (cmdirnam), a directory looked for along path (cmdirpth).
 int cmifi(const char *help, const char *dflt, char **s, int *wild, xx_strp f);
+int cmifiq(const char *help, const char *dflt, char **s, int *wild, xx_strp f);
 int cmifip(const char *help, const char *dflt, char **s, int *wild, int d, const char *path,
            xx_strp f);
 int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f);
+int cmdirpth(const char *help, const char *dflt, char **s, const char *path, xx_strp f);
+extern int nzxflags;      // option word of the file field's last expansion
 
 // ---- Dates and times (dates.cpp) ----
 // The canonical form "yyyymmdd hh:mm:ss" (or "yyyymmdd" for a date alone

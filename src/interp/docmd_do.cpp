@@ -261,30 +261,16 @@ int docd(int cx) {
     prevdir = here;
     return 1;
   }
+  // A relative name is looked for along SET CD PATH, else $CDPATH.
   char *s;
   const char *path = cdpath ? cdpath : getenv("CDPATH");
-  (void)path;  // the directory field searches it (see below)
-  int x = cmfld("Carriage return for home directory,\nor name of directory on this computer",
-                homepath ? homepath : "", &s, xbzzeval);
+  int x = cmdirpth("Carriage return for home directory,\nor name of directory on this computer",
+                   homepath ? homepath : "", &s, path, xbzzeval);
   if (x == -3) s = homepath ? homepath : (char *)"";
   else if (x < 0) return x;
   ip_strncpy(line, s, LINBUFSIZ);
   x = cmcfm();
   if (x < 0) return x;
-  ip_unbrace(line);
-  // A relative name not found here is looked up along the CD path.
-  if (line[0] && line[0] != '/' && line[0] != '.' && !isdir(line) && path && *path) {
-    char *list = ip_strdup(path);
-    for (char *dir = list ? strtok(list, ":") : nullptr; dir; dir = strtok(nullptr, ":")) {
-      char cand[2048];
-      snprintf(cand, sizeof cand, "%s%s%s", dir, dir[strlen(dir) - 1] == '/' ? "" : "/", line);
-      if (isdir(cand)) {
-        ip_strncpy(line, cand, LINBUFSIZ);
-        break;
-      }
-    }
-    free(list);
-  }
   char *here = ip_strdup(zgtdir());
   int result;
   int shown = 0;

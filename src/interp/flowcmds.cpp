@@ -220,29 +220,25 @@ int dotakecmd(void) {
     conprintf("?Take files nested too deeply\n");
     return -9;
   }
+  // A relative name not found here is looked for in the home directory.
+  char home[1024];
+  char *hp = home;
+  int room = (int)sizeof home - 1;
+  home[0] = '\0';
+  if (zzstring("\\v(home)", &hp, &room) < 0) home[0] = '\0';
   char *s;
-  int x = cmfld("Xamber command file", "", &s, xbzzeval);
+  int wild = 0;
+  int x = cmifip("Xamber command file", "", &s, &wild, 0, home, xbzzeval);
   if (x == -3) {
     conprintf("?A file name is required\n");
     return -9;
   }
   if (x < 0) return x;
-  ip_strncpy(line, s, LINBUFSIZ);
-  ip_unbrace(line);
-  if (haswild(line)) {
+  if (wild) {
     conprintf("?Wildcards not allowed in command file name\n");
     return -9;
   }
-  if (zchki(line) < 0 && line[0] != '/' && homepath) {
-    // Not here: try the home directory.
-    char *alt = (char *)malloc(LINBUFSIZ);
-    if (alt) {
-      size_t hl = strlen(homepath);
-      snprintf(alt, LINBUFSIZ, "%s%s%s", homepath, (hl && homepath[hl - 1] == '/') ? "" : "/", line);
-      if (zchki(alt) >= 0) ip_strncpy(line, alt, LINBUFSIZ);
-      free(alt);
-    }
-  }
+  ip_strncpy(line, s, LINBUFSIZ);
   if (isdir(line)) {
     conprintf("?Can't execute a directory - \"%s\"\n", line);
     return -9;

@@ -27,24 +27,6 @@ __attribute__((weak)) int z_maxchan = 238;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
 __attribute__((weak)) int isvarref(const char *) { return 0; }
-// "?" keyword listing: one name a line, visible entries only (the
-// columned, paged lister comes with the help layer).
-__attribute__((weak)) void cmkwlist(const kwentry *tab, int n, const char *prefix, const char *pre,
-                                    const char *post, int, int) {
-  size_t len = prefix ? strlen(prefix) : 0;
-  for (int i = 0; i < n; i++) {
-    if (tab[i].flgs & KW_INVISIBLE) continue;
-    if (len && strncmpc(prefix, tab[i].kwname, (int)len, 0)) continue;
-    conprintf("%s%s%s\n", pre ? pre : "", tab[i].kwname, post ? post : "");
-  }
-}
-// Input file field: a word, no checks, no wildcard flag (the file-name
-// field comes with the help layer).
-__attribute__((weak)) int cmifi2(const char *help, const char *dflt, char **s, int *wild, int,
-                                 const char *, xx_strp f, int) {
-  if (wild) *wild = 0;
-  return cmfld(help, dflt, s, f);
-}
 
 // ---- Needed by the process frame (signals, console, debug log, exit) ----
 #include "commands/commands.h"
@@ -196,19 +178,6 @@ __attribute__((weak)) int slotdir(char *, char *) { return 0; }
 // SET DIAL DISPLAY (modems and dialing).
 __attribute__((weak)) int dialdisplay = 0;
 // ---- Needed by SET (commands/set*.cpp) ----
-// The input-file and directory fields come with the help layer; until then
-// they are the placeholder field above.
-__attribute__((weak)) int cmifi(const char *help, const char *dflt, char **s, int *wild, xx_strp f) {
-  return cmifi2(help, dflt, s, wild, 0, nullptr, f, 0);
-}
-__attribute__((weak)) int cmifip(const char *help, const char *dflt, char **s, int *wild, int,
-                                 const char *path, xx_strp f) {
-  return cmifi2(help, dflt, s, wild, 0, path, f, 0);
-}
-__attribute__((weak)) int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f) {
-  int wild = 0;
-  return cmifi2(help, dflt, s, &wild, 0, nullptr, f, 1);
-}
 // SET MODEM and SET DIAL come with the modem table and the dialer; SET
 // OPTIONS with DELETE, DIRECTORY, PURGE and TYPE.
 __attribute__((weak)) int setmodem(void) { return xbnotyet("SET MODEM"); }

@@ -9,6 +9,7 @@ DRV=$(dirname "$XAMBER")/cmdparse_driver
 command -v python3 >/dev/null || exit 77
 HERE=$(cd "$(dirname "$0")/../drivers" && pwd)
 mkdir -p "$XB_TMP/adir"
+touch "$XB_TMP/foo.c"  # the file of the switch-or-file chain
 
 cd "$XB_TMP" && DRV="$DRV" PYTHONPATH="$HERE" timeout 55 python3 - <<'EOF' || fail "field cases"
 import os, cmdparse_pty as T

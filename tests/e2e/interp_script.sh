@@ -352,6 +352,6 @@ cat > "$XB_TMP/cd.want" <<EOF
 [$R/p/target/]
 EOF
 head -4 "$XB_TMP/cd.got" | diff -u "$XB_TMP/cd.want" - || fail "CD and BACK"
-grep -q "^/nonexistent-dir-xyz" "$XB_TMP/cd.got" || fail "CD error message: $(cat "$XB_TMP/cd.got")"
+grep -q "^?No directories match - /nonexistent-dir-xyz" "$XB_TMP/cd.got" || fail "CD error message: $(cat "$XB_TMP/cd.got")"
 grep -qx "status=1 \[$R/p/target/\]" "$XB_TMP/cd.got" || fail "failed CD changed something"
 exit 0

@@ -25,6 +25,13 @@ void load(const char *cmd) {
 }  // namespace
 
 TEST(SendList, AddNodes) {
+  // The file field wants a file that is there.
+  char dir[] = "/tmp/xbsendlist.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string notes = std::string(dir) + "/notes.txt";
+  FILE *fp = fopen(notes.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  fclose(fp);
   initpatterns();
   protocol = PROTO_XAMBER;
   int savbin = binary, savpat = patterns;
@@ -32,14 +39,14 @@ TEST(SendList, AddNodes) {
   patterns = 1;
   int before = nsendlist;
   // A text file by its pattern: "text" is the default offered.
-  load("/tmp/notes.txt");
+  load(notes.c_str());
   EXPECT_EQ(addsendlist(124), 1);
   ASSERT_EQ(nsendlist, before + 1);
-  EXPECT_STREQ(sendlisttail->name, "/tmp/notes.txt");
+  EXPECT_STREQ(sendlisttail->name, notes.c_str());
   EXPECT_EQ(sendlisttail->mode, 0);
   EXPECT_EQ(sendlisttail->asname, nullptr);
   // An explicit mode and an as-name.
-  load("/tmp/notes.txt binary other.txt");
+  load((notes + " binary other.txt").c_str());
   EXPECT_EQ(addsendlist(124), 1);
   EXPECT_EQ(sendlisttail->mode, 1);
   EXPECT_STREQ(sendlisttail->asname, "other.txt");
@@ -47,13 +54,15 @@ TEST(SendList, AddNodes) {
   // Refusals leave the list alone.
   load("");
   EXPECT_EQ(addsendlist(124), -9);
-  load("/tmp/x");
+  load(notes.c_str());
   EXPECT_EQ(addsendlist(151), -9);
   protocol = PROTO_ZMODEM;
-  load("/tmp/x");
+  load(notes.c_str());
   EXPECT_EQ(addsendlist(124), -9);
   protocol = PROTO_XAMBER;
   EXPECT_EQ(nsendlist, before + 2);
   binary = savbin;
   patterns = savpat;
+  unlink(notes.c_str());
+  rmdir(dir);
 }
