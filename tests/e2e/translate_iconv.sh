@@ -115,7 +115,7 @@ out=$("$XAMBER" -Y -C "translate same.txt latin1-iso utf8 same.txt, exit \v(stat
 echo "$out" | grep -q '^?Input and output are the same file: same.txt$' || fail "same file: $out"
 [ "$(cat same.txt)" = keep ] || fail "the input was touched"
 out=$("$XAMBER" -Y -C "translate nosuch latin1-iso utf8 x.out, exit \v(status)" 2>&1) && fail "a missing input succeeded"
-echo "$out" | grep -q '^?Can.t open input file nosuch$' || fail "missing input: $out"
+echo "$out" | grep -q '^?No files match - nosuch$' || fail "missing input: $out"
 mkdir -p adir
 out=$("$XAMBER" -Y -C "translate same.txt latin1-iso utf8 adir" 2>&1)
 echo "$out" | grep -q '^?Directory name not allowed$' || fail "directory output: $out"
