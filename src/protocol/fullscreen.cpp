@@ -231,7 +231,7 @@ void fxdclose(void) {
   int was = fxd_active;
   endform();
   fxdheld = 1;
-  if (was) tellfailure();
+  if (was && !success) tellfailure();
 }
 
 // The percent at row 10, and the bar after it from column 26, over the
