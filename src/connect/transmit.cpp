@@ -212,7 +212,7 @@ struct xmitstate {
   xbxlfn fi, ir;       // file set to intermediate, intermediate to remote
   xbxlfn ri, il;       // remote to intermediate, intermediate to local
   xbxlfn fileu, remu;  // to-Unicode of the file set and of the remote set
-  xbxlfn ufile, urem, uloc;  // from-Unicode of the remote and local sets
+  xbxlfn urem, uloc;   // from-Unicode of the remote and local sets
   int fsize, rsize;    // csdesc sizes of the file and remote sets
   unsigned char buf[XMITBUF + 64];
   int n;               // bytes in buf
@@ -226,7 +226,7 @@ static int validset(int cs) { return cs >= 0 && cs < MAXFCSETS; }
 static void xmitsets(xmitstate &x) {
   x.ucs = 0;
   x.fi = x.ir = x.ri = x.il = nullptr;
-  x.fileu = x.remu = x.ufile = x.urem = x.uloc = nullptr;
+  x.fileu = x.remu = x.urem = x.uloc = nullptr;
   x.fsize = x.rsize = 256;
   int f = fcharset, r = termrcs, l = termlcs;
   if (f == FC_UCS2) x.ucs |= UC_FUCS2;
@@ -243,7 +243,6 @@ static void xmitsets(xmitstate &x) {
     x.rsize = filesets[r].size;
   }
   if (validset(l)) x.uloc = xuftab[l];
-  (void)x.ufile;
   int p = pairxlatcs(r, f);
   if (p != TC_TRANSP && validset(f) && validset(r)) {
     x.fi = xls[p][f];

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Japanese text in transfers between two xambers on a pty pair: EUC-JP on
 # the line into a JIS-7 file (which must end in Roman) and a Shift-JIS
-# file; a JIS-7 file over UTF-8 (its escapes are shifts, not data); a
+# file, and from such files; a JIS-7 file over UTF-8 (its escapes are shifts, not data); a
 # Shift-JIS file over UCS-2 into a UTF-8 file. glibc's iconv is the
 # reference, with our ESC ( J for its ESC ( B.
 source "$XB_TESTLIB/common.sh"
@@ -56,6 +56,16 @@ set transfer character-set japanese-euc" "set transfer character-set japanese-eu
 set file character-set shift-jis-kanji" nihongo.txt
 iconv -f EUC-JP -t SJIS "$S/nihongo.txt" >"$XB_TMP/want"
 expect "$R/nihongo.txt" "$XB_TMP/want" "euc-jp into shift-jis-kanji"
+
+# Shift-JIS and JIS-7 files read into EUC-JP on the line, stored as EUC-JP.
+iconv -f EUC-JP -t SJIS "$S/nihongo.txt" >"$S/sj.txt"
+iconv -f EUC-JP -t ISO-2022-JP "$S/nihongo.txt" >"$S/j7.txt"
+for f in sj:shift-jis-kanji j7:jis7-kanji; do
+  xfer "set transfer character-set japanese-euc
+set file character-set ${f#*:}" "set transfer character-set japanese-euc
+set file character-set euc-jp" "${f%%:*}.txt"
+  expect "$R/${f%%:*}.txt" "$S/nihongo.txt" "${f#*:} over euc-jp"
+done
 
 # A JIS-7 file over UTF-8.
 iconv -f EUC-JP -t ISO-2022-JP "$S/nihongo.txt" >"$S/jis.txt"
