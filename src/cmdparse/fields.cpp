@@ -10,6 +10,7 @@
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
 #include "interp/interp.h"
+#include "protocol/engine.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
@@ -41,6 +42,7 @@ static int setdefault(const char *dflt) {
 // In the Internet service an idle user ends the program.
 int cmtimedout(int first) {
   if (gtimer() <= timelimit) return 1;
+  if ((inserver || sstelnet) && !x_logged) return -10;  // a login field: its caller ends it
   if (inserver && !first) {
     conprintf("\r\nIXSD IDLE TIMEOUT: %d sec\r\n", timelimit);
     doexit(0, -1);

@@ -139,6 +139,10 @@ static int access(int cx, int *res) {
       if (inserver && (nopush || !svcallowed(en_host)))
         return *res = refuse("?Sorry, host command access is disabled\n"), 1;
       break;
+    case 126:
+      // The command-line options could open lines or start actions.
+      if (inserver) return *res = refuse("?Sorry, command disabled.\r\n"), 1;
+      break;
     case 96:
     case 37:
     case 41:

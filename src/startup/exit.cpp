@@ -6,6 +6,7 @@
 #include "sys/frame_outside.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
+#include "service/service.h"
 
 #include <csignal>
 #include <cstdio>
@@ -99,8 +100,11 @@ void doexit(int status, int code) {
     conres();
   }
   if (code != -1) status |= code;
-  if (inserver && x_logged) userlogout();
-  if (ixdbopen) freeslot(myslot);
+  if ((inserver && x_logged) || zvlogged) userlogout();
+  if (ixdbopen) {
+    freeslot(myslot);
+    dbclose();
+  }
   if (deblog) {
     debug(F101, "Xamber EXIT status", "", status);
     debclose();

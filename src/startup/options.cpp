@@ -536,6 +536,11 @@ int doarg(char c) {
       if (doxarg(&ww, 0) < 0) return optfail("Extended option error");
       return 0;
     }
+    // The Internet service opens no lines of its own at command level.
+    if (inserver && what == W_COMMAND && strchr("FJjl", c)) {
+      conprintf("?Sorry, command disabled.\r\n");
+      return -1;
+    }
     const char *w;
     long n;
     switch (c) {

@@ -19,13 +19,10 @@
 
 __attribute__((weak)) int g_protocol = -1;
 __attribute__((weak)) int ksactive = 0;
-__attribute__((weak)) int xbxlogging = 0;
-__attribute__((weak)) int xbxsyslog = 0;
 __attribute__((weak)) int z_lasterr = 0;
 // The number of FILE channels (comes with the FILE command).
 __attribute__((weak)) int z_maxchan = 238;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
-__attribute__((weak)) void xbsyslog(int, int, char *, char *, char *) {}
 __attribute__((weak)) int isvarref(const char *) { return 0; }
 
 // ---- Needed by the process frame (signals, console, debug log, exit) ----
@@ -39,11 +36,7 @@ __attribute__((weak)) int isvarref(const char *) { return 0; }
 __attribute__((weak)) int byeclose = 0;
 __attribute__((weak)) int conintflg = 0;
 __attribute__((weak)) int instatus = 0;
-__attribute__((weak)) int ixdbopen = 0;
-__attribute__((weak)) int myslot = -1;
 __attribute__((weak)) int savmoreprompt = -1;
-__attribute__((weak)) int freeslot(int) { return 0; }
-__attribute__((weak)) void userlogout(void) {}
 
 // ---- Needed by the transfer engine (protocol/) ----
 #include "protocol/server.h"
@@ -83,7 +76,6 @@ __attribute__((weak)) int epktsent = 0;
 __attribute__((weak)) int fblksize = 0;
 __attribute__((weak)) int recursive = 0;
 __attribute__((weak)) int nopush = 0;
-__attribute__((weak)) int isguest = 0;
 __attribute__((weak)) int remfile = 0;
 __attribute__((weak)) int rempipe = 0;
 __attribute__((weak)) int remappd = 0;
@@ -119,21 +111,9 @@ __attribute__((weak)) int g_fnrpath = -1;
 __attribute__((weak)) int g_sndnobackup = -1;
 __attribute__((weak)) int g_fxdstyle = -1;
 // Settings written by command-line options, owned by modules not built yet.
-__attribute__((weak)) char *anonroot = nullptr;
-__attribute__((weak)) char *dbdir = nullptr;
-__attribute__((weak)) char *dbfile = nullptr;
 __attribute__((weak)) char *helpfile = nullptr;
 __attribute__((weak)) char *heraldfile = nullptr;
-__attribute__((weak)) char *userfile = nullptr;
-__attribute__((weak)) char *wtmpfile = nullptr;
-__attribute__((weak)) char *xferfile = nullptr;
-__attribute__((weak)) int dbenabled = 1;
-__attribute__((weak)) int logintimeout = 300;
-__attribute__((weak)) int privoption = 1;
 __attribute__((weak)) int usermdm = 0;
-__attribute__((weak)) int wtmplog = 0;
-__attribute__((weak)) int xbxanon = 1;
-__attribute__((weak)) int xferlog = 0;
 
 // ---- Needed by the interpreter (interp/) ----
 #include "startup/exit.h"
@@ -143,36 +123,9 @@ __attribute__((weak)) void freelocal(int) {}
 __attribute__((weak)) char *dfprompt = nullptr;
 __attribute__((weak)) char *savprompt = nullptr;
 __attribute__((weak)) int noherald = 0;
-__attribute__((weak)) int slotstate(int, const char *, const char *, const char *) { return 0; }
 
 // ---- Read by the packet engine (protocol/); owners complete ----
 __attribute__((weak)) char ksbuf[96];              // autodownload detector's packet
-
-// ---- Needed by the line layer and the file channels (sys/line*.cpp, sys/locks.cpp,
-// sys/filechan.cpp): settings of the commands, the connection layer (netopen and
-// Telnet), pseudo-terminals and processes, the packet engine, and the Internet
-// service's accounting (transfer log) ----
-#include <string>
-#include "sys/pty.h"
-extern int xferlogopen;
-extern char xfername[1024];
-void setxfername(char *name);
-int doixlog(void);
-extern char guestpass[256];
-extern char *clienthost;
-extern int zvlogged;
-extern int isguest;
-extern int xferlog;
-__attribute__((weak)) int xferlogopen = 0;
-__attribute__((weak)) char xfername[1024] = "";
-__attribute__((weak)) void setxfername(char *name) { snprintf(xfername, sizeof xfername, "%s", name ? name : ""); }
-__attribute__((weak)) int doixlog(void) { return 0; }
-__attribute__((weak)) char guestpass[256] = "";
-__attribute__((weak)) char *clienthost = nullptr;
-__attribute__((weak)) int zvlogged = 0;
-
-// ---- Needed by the file layer (session database of the Internet service) ----
-__attribute__((weak)) int slotdir(char *, char *) { return 0; }
 
 // ---- Needed by the connection commands (connect/) ----
 // SET DIAL DISPLAY (modems and dialing).

@@ -186,6 +186,9 @@ static void serverside(void) {
   dontroute(sodontroute);
   sendbuf(sosndbuf);
   recvbuf(sorcvbuf);
+  // A login asks for its user; the name of whoever started the server is
+  // not the client's.
+  if (!inserver && ixsneedlogin()) uidbuf[0] = '\0';
   tn_ini();
 }
 

@@ -29,20 +29,7 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
-
-// Internet-service accounting and login (their owner's header is not
-// written yet; declared as the owner defines them).
-extern int xferlog;            // transfer log wanted; once open its descriptor
-extern int xferlogopen;        // the transfer log is open
-extern char xfername[1024];    // full name of the transferred file for logging
-void setxfername(char *name);  // computes xfername
-int doixlog(void);             // opens the transfer log
-extern char guestpass[256];    // the logged-in user as logged
-extern char *clienthost;       // the client's host name, NULL
-extern int zvlogged;           // a user is logged in to the Internet service
-extern int isguest;            // the logged-in user is an anonymous guest
-extern int xbxlogging;         // the system log is open
-extern int xbxsyslog;          // syslog level
+#include "service/service.h"
 
 FILE *fp[ZNFILS];
 int fppipe[ZNFILS];
@@ -182,36 +169,6 @@ int zopeno(int n, const char *name, fileattr *, filecb *fcb) {
 }
 
 // ---- Closing ----
-
-// One line of the transfer log for the file of channel n (2 or 3).
-static void xferlogline(int n) {
-  if (!xferlogopen) doixlog();
-  if (!xferlogopen || xferlog <= 0) return;
-  time_t now = time(NULL);
-  char tbuf[32];
-  const char *ct = ctime_r(&now, tbuf);
-  const char *host = zvlogged ? clienthost : linename;
-  if (!host || !*host) host = "*";
-  const char *user;
-  if (zvlogged) {
-    user = guestpass[0] ? guestpass : "*";
-  } else {
-    user = whoami();
-    if (!user || !*user) user = "*";
-  }
-  char line[4096];
-  int len = snprintf(line, sizeof line, "%.24s %d %s %ld %s %c %s %c %c %s %s %d %s\n",
-                     ct ? ct : "", gtimer(), host, ffc, xfername, binary ? 'b' : 'a', "_",
-                     n == ZINPUTF ? 'o' : 'i', isguest ? 'a' : 'r', user,
-                     zvlogged ? "ixs" : "xamber", 0, "*");
-  if (len >= (int)sizeof line) {
-    len = (int)sizeof line - 1;
-    line[len - 1] = '\n';
-  }
-  if (len > 0 && write(xferlog, line, (size_t)len) < 0) {
-    // Write errors on the transfer log are ignored.
-  }
-}
 
 int zclose(int n) {
   if (chkfn(n) < 1) return 0;

@@ -449,8 +449,14 @@ int ttopen(const char *name, int *lcl, int modem, int timo) {
   if (!lcl) lcl = &dummy;
   debug(F111, "ttopen entry", name, modem);
   ttpmsk = 0xff;
+  if (ttyfd > -1 && strncmp(name, ttnmsv, sizeof ttnmsv) == 0) return 0;
+  // No new connections while they are disabled (NOLOCAL, and the Internet
+  // service after its start): only the controlling terminal outside it.
+  if (connsdisabled && (inserver || strcmp(name, "/dev/tty") != 0)) {
+    debug(F110, "ttopen connections disabled", name, 0);
+    return -1;
+  }
   if (ttyfd > -1) {
-    if (strncmp(name, ttnmsv, sizeof ttnmsv) == 0) return 0;
     ttclos(0);
     if (ttfdflg) {  // an adopted descriptor stays open; we only forget it
       ttyfd = -1;

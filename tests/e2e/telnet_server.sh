@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program as Internet service on descriptor 0, under socat and under
 # openbsd-inetd, negotiating Telnet as server with a scripted client on
-# 127.0.0.1 that logs every byte, and with inetutils-telnet. The service
-# cannot log anyone in yet: every session ends with its refusal, which shows
-# that the negotiation before it completed.
+# 127.0.0.1 that logs every byte, and with inetutils-telnet. Each session
+# goes as far as the login's first prompt, which shows that the negotiation
+# before it completed.
 source "$XB_TESTLIB/common.sh"
 command -v python3 >/dev/null || exit 77
 command -v socat >/dev/null || exit 77
@@ -12,14 +12,16 @@ export HOME=$XB_TMP
 cd "$XB_TMP" || fail "no scratch directory"
 
 PYTHONPATH=$XB_TESTLIB timeout 250 python3 - "$XAMBER" "$XB_TMP" <<'PY' || fail "see above"
-import subprocess, sys, time
+import re, subprocess, sys, time
 import tnpeer as T
 
 xamber, tmp = sys.argv[1], sys.argv[2]
 FIRST = bytes.fromhex('fffd1f fffb03 fffd03 fffb01 fffd18 fffd27')
 ASKS = bytes.fromhex('fffa1801fff0 fffa270100') + b'USER' + bytes.fromhex('fff0')
 XAMBER = bytes.fromhex('fffd2f fffb2f')
-REFUSAL = b'\r\n?Sorry, logins are not available yet\r\n'
+LOGIN = b'Username: '
+GREETING = re.compile(rb'\r\nInternet Xamber Service ready at [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\d '
+                      rb'\d\d:\d\d:\d\d \d{4}\r\nXamber [^\r]*\r\n[^\r]*\r\n\r\n')
 fails = []
 
 
@@ -28,17 +30,27 @@ def check(ok, what):
         fails.append(what)
 
 
-def session(port, pre=b'', **kw):
+def session(port, pre=b'', upto=LOGIN, **kw):
     """One connection: pre sent at once, the answers by the policy; read
-    until the service ends (at most 20 s). The peer and the seconds taken."""
-    for k, v in dict(agree={1, 3, 24, 31, 39}, ttype='XTERM', naws=(132, 50), env={'USER': 'bob'}).items():
+    until the data ends with upto (at most 20 s), then closed. The peer and
+    the seconds taken."""
+    for k, v in dict(agree={1, 3, 24, 31, 39}, ttype='XTERM', naws=(132, 50), env={}).items():
         kw.setdefault(k, v)
     t0 = time.time()
     p = T.connect(port, **kw)
     if pre:
         p.send(pre)
-    p.until(lambda q: q.eof, 20)
-    return p, time.time() - t0
+    p.until(lambda q: q.eof or bytes(q.data).endswith(upto), 20)
+    secs = time.time() - t0
+    p.s.close()
+    return p, secs
+
+
+def atlogin(p):
+    """The data is the greeting and the first prompt, nothing else."""
+    d = bytes(p.data).replace(b'[Yes]\r\n', b'')
+    m = GREETING.match(d)
+    return m is not None and d[m.end():] == b'\r\x00' + LOGIN
 
 
 srv, port = T.socat_service(xamber + ' -A')
@@ -52,12 +64,12 @@ try:
     check(asked == [('SB', 24, b'\x01'), ('SB', 39, b'\x01\x00USER'), ('DO', 47), ('WILL', 47)],
           'requests after the answers: %r' % asked)
     check(b'[Yes]\r\n' in p.data, 'AYT: %r' % bytes(p.data))
-    check(p.eof and p.data.endswith(REFUSAL), 'end: %r' % bytes(p.data))
+    check(atlogin(p), 'login: %r' % bytes(p.data))
     check(secs < 15, 'negotiation took %.1f s' % secs)
 
     # Bad input, each case on a connection of its own: nothing extra is
     # answered and the negotiation completes at once.
-    whole = FIRST + ASKS + XAMBER + REFUSAL
+    whole = FIRST + ASKS + XAMBER
     storm = b''.join(bytes([255, 252 if i % 2 else 254, 60 + i % 40]) for i in range(10000))
     cases = [
         ('IAC EC, IAC EL first', bytes([255, 247, 255, 248])),
@@ -66,27 +78,40 @@ try:
     ]
     for what, pre in cases:
         p, secs = session(port, pre=pre)
-        check(bytes(p.raw) == whole, '%s: got %s' % (what, T.hexs(p.raw[:400])))
+        check(bytes(p.raw).startswith(whole) and atlogin(p), '%s: got %s' % (what, T.hexs(p.raw[:400])))
         check(secs < 15, '%s: took %.1f s' % (what, secs))
 
     # More data before any answer than the wait keeps: the wait ends when
-    # its buffer is full, and the service goes on without a timeout. (The
-    # client answers nothing here: answers the service never reads would
-    # make its close a reset, which can drop its last bytes on the way.)
+    # its buffer is full, and the service goes on to its login without a
+    # timeout; what was typed ahead of the prompt is thrown away.
     p, secs = session(port, pre=b'x' * 5000, answer=False)
-    check(bytes(p.raw) == FIRST + XAMBER + REFUSAL, '5000 bytes: ' + T.hexs(p.raw))
+    check(bytes(p.raw).startswith(FIRST + XAMBER) and atlogin(p), '5000 bytes: ' + T.hexs(p.raw))
     check(secs < 15, '5000 bytes: took %.1f s' % secs)
 
     # inetutils-telnet as the client: negotiation completes without a
-    # timeout and the service's text arrives.
+    # timeout and the service's prompts arrive.
     t0 = time.time()
-    # Its input stays open: at the end of its input it would close first.
+    # Its input stays open until the second prompt: at the end of its input
+    # it would close first.
     tc = subprocess.Popen(['timeout', '20', 'inetutils-telnet', '127.0.0.1', str(port)],
                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    out = tc.stdout.read()
+
+    def upto(text):
+        got = b''
+        while text not in got:
+            b = tc.stdout.read1(4096)
+            if not b:
+                break
+            got += b
+        return got
+    out = upto(LOGIN)
+    tc.stdin.write(b'nosuchuser\r\n')
+    tc.stdin.flush()
+    out += upto(b"Enter nosuchuser's Password: ")
     tc.stdin.close()
+    out += tc.stdout.read()
     tc.wait()
-    check(b'?Sorry, logins are not available yet' in out and b'Timeout' not in out,
+    check(LOGIN in out and b"Enter nosuchuser's Password: " in out and b'Timeout' not in out,
           'inetutils-telnet: %r' % out)
     check(time.time() - t0 < 15, 'inetutils-telnet took %.1f s' % (time.time() - t0))
 finally:
@@ -96,7 +121,7 @@ finally:
 srv, port = T.inetd_service(tmp, xamber, 'xamber -A')
 try:
     p, secs = session(port)
-    check(bytes(p.raw) == FIRST + ASKS + XAMBER + REFUSAL, 'inetd: ' + T.hexs(p.raw))
+    check(bytes(p.raw).startswith(FIRST + ASKS + XAMBER) and atlogin(p), 'inetd: ' + T.hexs(p.raw))
     check(secs < 15, 'inetd: took %.1f s' % secs)
 finally:
     T.stop(srv)

@@ -1,0 +1,322 @@
+#!/usr/bin/env bash
+# The Internet service's login, end to end: accounts of this run's own
+# (useradd, chpasswd, passwd -l, chage), the service under openbsd-inetd and
+# on loopback connections of its own (to see its exit status), a scripted
+# Telnet client. wtmp is read with utmpdump; the system log is caught at
+# /dev/log inside a private mount namespace when one can be made.
+source "$XB_TESTLIB/common.sh"
+[ "$(id -u)" = 0 ] || { echo "SKIP: the login tests make accounts and need root"; exit 77; }
+for c in python3 useradd userdel chpasswd passwd chage utmpdump ss; do
+  command -v $c >/dev/null || { echo "SKIP: $c is missing"; exit 77; }
+done
+[ -x /usr/sbin/inetd ] || { echo "SKIP: openbsd-inetd is missing"; exit 77; }
+
+users=()
+ftpmade=
+cleanup() {
+  local u
+  for u in "${users[@]}"; do userdel -r "$u" >/dev/null 2>&1; done
+  [ -n "$ftpmade" ] && userdel ftp >/dev/null 2>&1
+  rm -rf "$XB_TMP"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+chmod 755 "$XB_TMP"
+
+# Names of this run's own: a letter, the process id, a random tail.
+B=xbl$$$(printf '%04x' $RANDOM)
+mkuser() {  # NAME SHELL [PASSWORD]
+  useradd -m -d "$XB_TMP/home-$1" -s "$2" "$1" || fail "useradd $1"
+  users+=("$1")
+  [ -n "${3-}" ] && { printf '%s:%s\n' "$1" "$3" | chpasswd || fail "chpasswd $1"; }
+  return 0
+}
+PW='Pw -x;?\1 '           # blanks, "-", ";", "?" and "\" read as typed
+mkuser "${B}a" /bin/bash "$PW"               # logs in
+mkuser "${B}b" /bin/bash "$PW"               # refused by the forbidden-user file
+mkuser "${B}c" /usr/sbin/nologin "$PW"       # no login shell
+mkuser "${B}d" /bin/bash "$PW"; passwd -q -l "${B}d" >/dev/null
+mkuser "${B}e" /bin/bash; passwd -q -d "${B}e" >/dev/null
+mkuser "${B}f" /bin/bash "$PW"; chage -E 1 "${B}f"           # account expired
+mkuser "${B}g" /bin/bash "$PW"; chage -d 1 -M 1 "${B}g"      # password expired
+useradd -r -m -d "$XB_TMP/home-${B}s" -s /bin/bash "${B}s" || fail "useradd ${B}s"
+users+=("${B}s")                                             # a system account
+printf '%s:%s\n' "${B}s" "$PW" | chpasswd || fail "chpasswd ${B}s"
+printf '# %s\n%sz\n' "${B}a" "${B}b" >"$XB_TMP/fu"
+
+# The guests' account: the system's, or one made for this run (under a lock,
+# as other runs may want it at the same time) whose home is the guest root.
+exec 9>/tmp/xamber-test-ftp-account.lock
+flock 9
+mkdir -p "$XB_TMP/ftproot" "$XB_TMP/ftpbad" "$XB_TMP/ftpgrp"
+chmod 755 "$XB_TMP/ftproot"
+chmod 777 "$XB_TMP/ftpbad"
+chmod 775 "$XB_TMP/ftpgrp"
+if ! getent passwd ftp >/dev/null; then
+  useradd -r -M -d "$XB_TMP/ftproot" -s /usr/sbin/nologin ftp || fail "useradd ftp"
+  ftpmade=1
+fi
+GUESTROOT=
+[ -z "$ftpmade" ] && GUESTROOT="--root:$XB_TMP/ftproot"
+touch "$XB_TMP/wtmp"
+
+run() {
+  PYTHONPATH=$XB_TESTLIB timeout 200 python3 - "$XAMBER" "$XB_TMP" "$B" "$PW" "$GUESTROOT" "$1" <<'PY'
+import os, re, subprocess, sys, time
+import tnpeer as T
+from ixsdpeer import direct, answer, at, has, status, parallel, Syslog, PROMPT
+
+xamber, tmp, B, PW, groot, syslogging = sys.argv[1:7]
+PW = PW.encode()
+log = None
+if syslogging == '1':
+    log = Syslog('/dev/log')
+files = '--dbfile:%s/ixsd.db --wtmpfile:%s/wtmp --xferfile:%s/x.log --userfile:%s/fu' % ((tmp,) * 4)
+common = ['-A'] + files.split() + ['--timeout:60']
+fails = []
+
+
+def check(ok, what):
+    if not ok:
+        fails.append(what)
+
+
+def login(p, user, pw, secs=20):
+    """Username and password; the text after the password, up to the
+    prompt, the refusal or the end."""
+    if not answer(p, user, PROMPT, secs):
+        return None
+    p.until(lambda q: q.eof or bytes(q.data).endswith(b'Password: '), secs)
+    if p.eof:
+        return None
+    n = len(p.data)
+    p.send(pw + b'\r\n')
+    t0 = time.time()
+    p.until(lambda q: q.eof or re.search(rb'IXSD>|Access denied\.\r\n', bytes(q.data[n:])), secs)
+    return bytes(p.data[n:]), time.time() - t0
+
+
+# ---- A user with the right password, under inetd ----
+home = '%s/home-%sa' % (tmp, B)
+srv, port = T.inetd_service(tmp, xamber, 'xamber ' + ' '.join(common))
+try:
+    p = T.connect(port, agree={1, 3, 24, 31, 39}, ttype='XTERM', naws=(80, 24), env={})
+    r = login(p, (B + 'a').encode(), PW)
+    check(r and b'User %sa logged in.\r\n' % B.encode() in r[0], 'good login: %r' % (r,))
+    prompt = b'(%s/) IXSD>' % home.encode()
+    check(p.until(has(prompt), 10), 'prompt: %r' % bytes(p.data[-200:]))
+    n = len(p.data)
+    p.send(b'echo \\v(userid)\r\n')
+    check(p.until(has(b'\r\n%sa\r\n' % B.encode(), n), 10), 'userid: %r' % bytes(p.data[n:]))
+    p.send(b'exit\r\n')
+    check(p.until(lambda q: q.eof, 10), 'exit')
+finally:
+    T.stop(srv)
+out = subprocess.run(['utmpdump', tmp + '/wtmp'], capture_output=True, text=True).stdout
+recs = [l for l in out.splitlines() if l.startswith('[')]
+line = re.compile(r'\[0\] \[00000\] \[    \] \[(.*?) *\] \[(ixs_[0-9a-f]{4,}) *\] \[(.*?) *\]')
+m = [line.match(l) for l in recs]
+host = m[0].group(3) if recs and m[0] else 'localhost'
+check(len(recs) == 2 and all(m) and m[0].group(2) == m[1].group(2) and
+      m[0].group(1) == B + 'a' and m[0].group(3) in ('localhost', '127.0.0.1') and
+      m[1].group(1) == '' and m[1].group(3) == '', 'wtmp: %r' % out)
+db = open(tmp + '/ixsd.db', 'rb').read()
+mine = [db[i:i + 4096] for i in range(0, len(db), 4096)
+        if db[i + 1024:i + 1024 + len(B) + 1] == (B + 'a').encode()]
+check(len(mine) == 1 and mine[0][:4] == b'0002' and mine[0][1024:1024 + len(B) + 2] == (B + 'a ').encode()
+      and mine[0][2048:2048 + len(home)] == home.encode(), 'database after exit: %r' % [x[:120] for x in mine])
+if log:
+    check(log.wait_for('login: %sa %s' % (B, host)) and log.wait_for('logout: %sa %s' % (B, host)),
+          'syslog of the login: %r' % log.lines)
+
+
+# ---- Refusals, each on a connection of its own, all at once ----
+def refused(user, pw, what, args=()):
+    def case():
+        proc, p = direct(xamber, tmp, common + list(args))
+        r = login(p, user, pw)
+        bad = []
+        if not r or b'Access denied.\r\n' not in r[0] or b'logged in' in r[0]:
+            bad.append('%s: %r' % (what, r))
+        elif r[1] < 1.9:
+            bad.append('%s: refused after %.1f s' % (what, r[1]))
+        p.s.close()
+        status(proc)
+        return bad
+    case.__name__ = what
+    return case
+
+
+cases = [
+    ((B + 'a').encode(), b'wrong', 'wrong password'),
+    ((B + 'a').encode(), PW.rstrip(), 'password without its last blank'),
+    ((B + 'a').encode(), b'', 'empty password'),
+    ((B + 'b').encode(), PW, 'forbidden-user line of which the name is a prefix'),
+    ((B + 'c').encode(), PW, 'shell not a login shell'),
+    ((B + 'd').encode(), PW, 'locked account'),
+    ((B + 'e').encode(), b'', 'account with an empty password'),
+    ((B + 'f').encode(), PW, 'expired account'),
+    ((B + 'g').encode(), PW, 'expired password'),
+    (b'Anonymous', b'me@example.org', '"Anonymous" is no guest'),
+    (b'root', PW, 'root'),
+    ((B + 's').encode(), PW, 'a system account'),
+    (b'-f root', PW, 'a name beginning with "-"'),
+    (b'nobody x', PW, 'a name with a blank'),
+]
+fails += parallel(*[refused(*c) for c in cases])
+
+
+def privid():
+    """--privid:on lets a system account log in."""
+    proc, p = direct(xamber, tmp, common + ['--privid:on'])
+    r = login(p, (B + 's').encode(), PW)
+    p.s.close()
+    status(proc)
+    if not r or b'User %ss logged in.' % B.encode() not in r[0]:
+        return ['--privid:on: %r' % (r,)]
+    return []
+
+
+def three_strikes():
+    """The third failure ends the session with status 1."""
+    proc, p = direct(xamber, tmp, common)
+    bad = []
+    for i in range(3):
+        r = login(p, (B + 'a').encode(), b'no%d' % i)
+        if not r or b'Access denied.\r\n' not in r[0]:
+            bad.append('attempt %d: %r' % (i + 1, r))
+            break
+    if not p.until(lambda q: q.eof, 10):
+        bad.append('still open after three failures: %r' % bytes(p.data[-100:]))
+    st = status(proc)
+    if st != 1:
+        bad.append('status after three failures: %r' % st)
+    return bad
+
+
+def literal_name():
+    """Nothing typed is evaluated: the name comes back in its prompt as typed."""
+    proc, p = direct(xamber, tmp, common)
+    bad = []
+    if not answer(p, b'\\v(version)', PROMPT):
+        bad.append('no prompt')
+    elif not p.until(at(b"Enter \\v(version)'s Password: "), 10):
+        bad.append('password prompt: %r' % bytes(p.data[-80:]))
+    p.s.close()
+    status(proc)
+    return bad
+
+
+def telnet_user():
+    """A user name from the client that is no plain name is not taken."""
+    proc, p = direct(xamber, tmp, common, env={'USER': '-f root'})
+    bad = []
+    if not p.until(lambda q: q.eof or at(PROMPT)(q) or b'Password' in q.data, 20) or not at(PROMPT)(p):
+        bad.append('NEW-ENVIRONMENT USER "-f root": %r' % bytes(p.data))
+    p.s.close()
+    status(proc)
+    return bad
+
+
+def end_of_input():
+    """The end of input at the prompt cancels the login, status 0."""
+    proc, p = direct(xamber, tmp, common)
+    p.until(at(PROMPT), 20)
+    p.s.shutdown(1)
+    p.until(lambda q: q.eof, 10)
+    st = status(proc)
+    if not bytes(p.data).endswith(PROMPT + b'\r\nLogin cancelled\r\n') or st != 0:
+        return ['end of input: status %r, %r' % (st, bytes(p.data[-60:]))]
+    return []
+
+
+def time_limit():
+    """Silence past --timeout cancels the login, status 1."""
+    proc, p = direct(xamber, tmp, common + ['--timeout:3'])
+    t0 = time.time()
+    p.until(lambda q: q.eof, 20)
+    st = status(proc)
+    secs = time.time() - t0
+    if not bytes(p.data).endswith(PROMPT + b'\r\nLogin cancelled\r\n') or st != 1 or secs > 12:
+        return ['time limit: status %r after %.1f s, %r' % (st, secs, bytes(p.data[-60:]))]
+    return []
+
+
+fails += parallel(privid, three_strikes, literal_name, telnet_user, end_of_input, time_limit)
+
+
+# ---- Guests ----
+def guest(name, args, expect_ok, what):
+    def case():
+        proc, p = direct(xamber, tmp, common + [a for a in args if a])
+        bad = []
+        r = login(p, name, b'me@example.org')
+        if not expect_ok:
+            if not r or b'Access denied.\r\n' not in r[0]:
+                bad.append('%s: %r' % (what, r))
+            p.s.close()
+            status(proc)
+            return bad
+        if not r or b'Anonymous login.\r\n' not in r[0] or not p.until(has(b'(/) IXSD>'), 10):
+            bad.append('%s: %r' % (what, bytes(p.data[-300:])))
+            p.s.close()
+            status(proc)
+            return bad
+        n = len(p.data)
+        p.send(b'run ls\r\n')
+        if not p.until(has(b'?Sorry, host command access is disabled', n), 10):
+            bad.append('%s: external command: %r' % (what, bytes(p.data[n:])))
+        n = len(p.data)
+        p.send(b'echo \\v(userid) \\v(home)\r\n')
+        if not p.until(has(b'anonymous /\r\n', n), 10):
+            bad.append('%s: userid and home: %r' % (what, bytes(p.data[n:])))
+        p.send(b'exit\r\n')
+        p.until(lambda q: q.eof, 10)
+        status(proc)
+        return bad
+    case.__name__ = what
+    return case
+
+
+fails += parallel(
+    guest(b'anonymous', [groot], True, 'anonymous'),
+    guest(b'ftp', [groot], True, 'ftp'),
+    guest(b'ftp', ['--root:%s/ftpbad' % tmp], False, 'guest root writable by others'),
+    guest(b'ftp', ['--root:%s/ftpgrp' % tmp], False, 'guest root writable by its group'),
+    guest(b'anonymous', ['--root:/'], False, 'guest root "/"'),
+    guest(b'anonymous', [groot, '--anonymous:off'], False, '--anonymous:off'),
+)
+for f in ('wtmp', 'ixsd.db'):
+    check(b'example.org' not in open('%s/%s' % (tmp, f), 'rb').read(), 'the address is in ' + f)
+if os.path.exists(tmp + '/x.log'):
+    check(b'example.org' not in open(tmp + '/x.log', 'rb').read(), 'the address is in the transfer log')
+if log:
+    check(log.wait_for('login: anonymous %s' % host), 'syslog of a guest: %r' % log.lines)
+    t = log.text()
+    check('example.org' not in t, 'the address is in the system log')
+    check(PW.decode().strip() not in t and 'wrong' not in t, 'a password is in the system log')
+    check('login: user -f root' not in t and 'login: user nobody x' not in t,
+          'a name that is no plain name was looked up')
+    check('login: %sb login forbidden by ftpusers file: %s' % (B, host) in t, 'syslog of ftpusers: %r' % t)
+    check('login: invalid shell /usr/sbin/nologin for %sc %s' % (B, host) in t, 'syslog of the shell')
+else:
+    print('SKIP (system log): no private mount namespace here')
+
+for f in fails:
+    print('FAIL:', f)
+sys.exit(1 if fails else 0)
+PY
+}
+
+# The system log is caught at /dev/log in a mount namespace of this test's
+# own: /dev gets an overlay there, so that nothing outside sees the socket.
+mkdir -p "$XB_TMP/devup" "$XB_TMP/devwork"
+if unshare -m true 2>/dev/null; then
+  export -f run
+  export XAMBER XB_TMP XB_TESTLIB B PW GUESTROOT
+  unshare -m bash -c "if mount -t overlay overlay -o lowerdir=/dev,upperdir=$XB_TMP/devup,workdir=$XB_TMP/devwork /dev; then run 1; else run 0; fi" ||
+    fail "see above"
+else
+  run 0 || fail "see above"
+fi
+exit 0
