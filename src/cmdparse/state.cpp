@@ -152,7 +152,7 @@ void pushqcmd(const char *s) {
 
 struct cmstate {
   int flgs, flgsav, xlen, ungw;
-  char *bp, *pp, *np;
+  char *bp, *pp, *np, *fldend;
   char *buf[6];  // cmdbuf savbuf atmbuf atxbuf atmscratch filbuf
 };
 static cmstate *cmstk = nullptr;
@@ -176,6 +176,7 @@ int cmpush(void) {
   s->bp = bp;
   s->pp = pp;
   s->np = np;
+  s->fldend = cmfldend;
   int rc = 0;
   for (int i = 0; i < 6; i++) s->buf[i] = nullptr;
   for (int i = 0; i < 6; i++) {
@@ -197,6 +198,7 @@ int cmpop(void) {
   bp = s->bp;
   pp = s->pp;
   np = s->np;
+  cmfldend = s->fldend;
   for (int i = 0; i < 6; i++) {
     if (s->buf[i]) {
       cmcopy(*stkbufs[i], s->buf[i], stklims[i]);

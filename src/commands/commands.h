@@ -181,6 +181,7 @@ int dosavekeymap(int what);
 // Writes the key map and key macros as commands; 1 written, 0 not opened.
 int savkeymap(const char *name, int append);
 int dostat(int brief);
+extern int typ_lines, typ_mtchs;  // lines read and matched by the last TYPE
 int dotype(const char *file, int paging, int lines_already, int count,
            const char *match, int width, const char *prefix);
 int doxconn(int cx);

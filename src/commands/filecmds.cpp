@@ -11,6 +11,9 @@
 #include <deque>
 #include <string>
 
+// Lines read and lines that matched in the last TYPE.
+int typ_lines = 0, typ_mtchs = 0;
+
 int dodel(void) { return xbnotyet("DELETE"); }
 int docopy(void) { return xbnotyet("COPY"); }
 int dorename(void) { return xbnotyet("RENAME"); }

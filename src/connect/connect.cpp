@@ -27,6 +27,7 @@ int termprint = 0;
 int crdisp = 0;
 int tt_unicode = 0;
 char *trigger[8];
+char *triggerval = nullptr;
 
 const char *ctlnames[32] = {
   "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",

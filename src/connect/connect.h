@@ -39,6 +39,7 @@ extern int termprint;      // PRINT: transparent-print sequences obeyed, 0
 extern int crdisp;         // CR-DISPLAY CRLF 1, NORMAL 0
 extern int tt_unicode;     // UNICODE, 0
 extern char *trigger[8];   // TRIGGER strings, NULL after the last
+extern char *triggerval;   // the trigger that ended the last session, NULL none
 // The login settings of SET LOGIN and SET HOST (the connection layer's).
 extern int uidonce;            // uidbuf is saved for one connection
 extern char loginpass[256];    // password for the next login
@@ -191,6 +192,27 @@ extern int userdefmdm;
 enum { MAXDDIR = 32 };
 extern char *dialdir[MAXDDIR];  // SET DIAL DIRECTORY: the dialing directories
 extern int ndialdir;
+// SET MODEM NAME and the SET MODEM COMMAND strings, NULL unset.
+extern char *modemdescr;
+extern char *dialini, *dialmstr, *dialmprmt, *dialcmdfmt, *dialdcon, *mcmd_compoff,
+    *mcmd_econ, *mcmd_ecoff, *mcmd_hangup, *mcmd_hwfc, *mcmd_swfc, *mcmd_nofc, *mcmd_tone,
+    *mcmd_pulse, *mcmd_aaon, *mcmd_aaoff, *mcmd_spon, *mcmd_spoff, *mcmd_vol1, *mcmd_vol2,
+    *mcmd_vol3, *mcmd_ignoredt, *mcmd_predial;
+// SET DIAL COUNTRY-CODE, AREA-CODE, INTL-PREFIX, LD-PREFIX, LC-PREFIX.
+extern char *diallcc, *dialareacode, *dialintlprefix, *dialldprefix, *diallocprefix;
+extern char *dialnum;        // the last number given to DIAL or LOOKUP
+extern int dialcount;        // the current or last dial attempt
+extern char modemresp[200];  // the last modem response line
+extern int dialtype;         // call type of the last number converted, -1 none
+extern char *dialsfxstr;     // the suffix it appended
+extern char *matchpxx;       // the PBX exchange it matched
+// The modem command of a purpose: the SET MODEM COMMAND string, else the
+// current modem type's, else "".
+enum { MC_INIT, MC_DIAL, MC_DCON, MC_DCOFF, MC_ECON, MC_ECOFF, MC_AAON, MC_AAOFF,
+       MC_HUP, MC_HWFC, MC_SWFC, MC_NOFC, MC_PULSE, MC_TONE };
+const char *mdmcmd(int which);
+// SET MODEM NAME, else the modem type's description, else "".
+const char *mdmname(void);
 // DIAL, REDIAL, LOOKUP, ANSWER, PDIAL.
 int dodial(int cx);
 // The dialable form of a phone number (static, at most 127), "" when none.

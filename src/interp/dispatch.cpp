@@ -217,6 +217,13 @@ int docmd(int cx) {
     case 223: return dotrace();
     case 84:
     case 85: return dogta(cx);
+    case 45:
+    case 73:
+    case 74:
+    case 160: return doif(cx);
+    case 60: return doelse();
+    case 128: return doswitchcmd();
+    case 72: return dofor();
 
     // Text output.
     case 10:
@@ -307,6 +314,15 @@ int docmd(int cx) {
     }
 
     case 120: return dotelopt();
+
+    case 22:
+    case 62:
+    case 93: return dopausecmd(cx);
+    case 81: {
+      int x = cmcfm();
+      if (x < 0) return x;
+      return dosupport();
+    }
 
     case 127: {  // DATE
       char *s;

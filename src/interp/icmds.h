@@ -24,6 +24,11 @@ int dogta(int cx);             // _GETARGS, _PUTARGS
 int doecho(int cx);            // ECHO, XECHO
 int dowrite(int cx);           // WRITE, WRITE-LINE
 void definebuiltins(void);     // the built-in macros
+int defblockmacro(const char *name);  // one internal block macro again (NULL: all four)
+int doif(int cx);              // IF, WHILE, XIF, ASSERT
+int doelse(void);              // ELSE
+int doswitchcmd(void);         // SWITCH
+int dofor(void);               // FOR
 void freelocal(int level);     // LOCAL save list of a level
 void popblock(void);          // _PUTARGS, then pop a block body and its macro
 int dodcl(void);               // DECLARE, DCL, ARRAY DECLARE
@@ -31,3 +36,5 @@ int doarray(void);             // ARRAY
 int dosortcmd(void);           // SORT, ARRAY SORT
 int doxmitcmd(void);            // TRANSMIT
 int doxlatecmd(void);           // TRANSLATE, XLATE
+int dopausecmd(int cx);        // PAUSE, SLEEP (22), WAIT (62), MSLEEP, MPAUSE (93)
+int dosupport(void);           // SUPPORT, BUG

@@ -12,45 +12,53 @@ char *anoninifile = nullptr;
 char inidir[1024] = "";
 char *svcconffile = (char *)"/etc/ixsd.conf";
 
-// The built-in macros, defined in this order; the texts are relied on by
-// FOR, XIF, WHILE and SWITCH.
+// The internal macros from which FOR, XIF, WHILE and SWITCH are built; each
+// is the join of its pieces. The block commands rely on these texts.
+static const char *forx[] = {
+    "_assign _for\\v(cmdlevel) { _getargs,",
+    "define \\\\\\%1 \\feval(\\%2),:_..top,if \\%5 \\\\\\%1 \\%3 goto _..bot,",
+    "\\%6,:_..inc,incr \\\\\\%1 \\%4,goto _..top,:_..bot,_putargs},",
+    "def break goto _..bot, def continue goto _..inc,",
+    "do _for\\v(cmdlevel) \\%1 \\%2 \\%3 \\%4 { \\%5 },_assign _for\\v(cmdlevel)",
+    ""};
+static const char *xif[] = {
+    "_assign _if\\v(cmdlevel) {_getargs,\\%1,_putargs},",
+    "do _if\\v(cmdlevel),_assign _if\\v(cmdlevel)",
+    ""};
+static const char *whil[] = {
+    "_assign _whi\\v(cmdlevel) {_getargs,",
+    ":_..inc,\\%1,\\%2,goto _..inc,:_..bot,_putargs},",
+    "_def break goto _..bot, _def continue goto _..inc,",
+    "do _whi\\v(cmdlevel),_assign _whi\\v(cmdlevel)",
+    ""};
+static const char *swit[] = {
+    "_assign _sw_\\v(cmdlevel) {_getargs,",
+    "_forward \\%1,\\%2,:default,:_..bot,_putargs},_def break goto _..bot,",
+    "do _sw_\\v(cmdlevel),_assign _sw_\\v(cmdlevel)",
+    ""};
+static const struct {
+  const char *name;
+  const char **pieces;
+} internal[] = {{"_forx", forx}, {"_xif", xif}, {"_while", whil}, {"_switx", swit}};
+
+int defblockmacro(const char *name) {
+  for (auto &m : internal) {
+    if (name && strcmp(name, m.name)) continue;
+    int x = addmmac(m.name, m.pieces);
+    if (x >= 0 && x < macrocount) macrolist[x].flags = 1;
+    if (name) return x;
+  }
+  return name ? -1 : 0;
+}
+
+// The built-in macros, defined in this order.
 void definebuiltins(void) {
   addmac("ibm-linemode", "set parity mark, set dupl half, set handsh xon, set flow none");
   addmac("fatal", "if def \\%1 echo \\%1, if not = \\v(local) 0 hangup, stop 1");
   addmac("fast", "set win 30, set rec pack 4000, set prefix cautious");
   addmac("cautious", "set win 4, set rec pack 1000, set prefixing cautious");
   addmac("robust", "set win 1, set rec pack 90, set prefixing all, set reliable off, set clearchannel off");
-
-  static const char *forx[] = {
-      "_assign _for\\v(cmdlevel) { _getargs,",
-      "define \\\\\\%1 \\feval(\\%2),:_..top,if \\%5 \\\\\\%1 \\%3 goto _..bot,",
-      "\\%6,:_..inc,incr \\\\\\%1 \\%4,goto _..top,:_..bot,_putargs},",
-      "def break goto _..bot, def continue goto _..inc,",
-      "do _for\\v(cmdlevel) \\%1 \\%2 \\%3 \\%4 { \\%5 },_assign _for\\v(cmdlevel)",
-      ""};
-  static const char *xif[] = {
-      "_assign _if\\v(cmdlevel) {_getargs,\\%1,_putargs},",
-      "do _if\\v(cmdlevel),_assign _if\\v(cmdlevel)",
-      ""};
-  static const char *whil[] = {
-      "_assign _whi\\v(cmdlevel) {_getargs,",
-      ":_..inc,\\%1,\\%2,goto _..inc,:_..bot,_putargs},",
-      "_def break goto _..bot, _def continue goto _..inc,",
-      "do _whi\\v(cmdlevel),_assign _whi\\v(cmdlevel)",
-      ""};
-  static const char *swit[] = {
-      "_assign _sw_\\v(cmdlevel) {_getargs,",
-      "_forward \\%1,\\%2,:default,:_..bot,_putargs},_def break goto _..bot,",
-      "do _sw_\\v(cmdlevel),_assign _sw_\\v(cmdlevel)",
-      ""};
-  struct {
-    const char *name;
-    const char **pieces;
-  } internal[] = {{"_forx", forx}, {"_xif", xif}, {"_while", whil}, {"_switx", swit}};
-  for (auto &m : internal) {
-    int x = addmmac(m.name, m.pieces);
-    if (x >= 0 && x < macrocount) macrolist[x].flags = 1;
-  }
+  defblockmacro(nullptr);
 }
 
 // Makes the open file TAKE level 0 and pushes its command level.

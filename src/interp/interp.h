@@ -202,8 +202,8 @@ int dotake(char *file);
 int dogotocmd(char *label, int cx);
 int doreturncmd(char *value);
 
-// Declared ahead for callers (owner completes)
-int isvarref(const char *s);  // 1 when s begins with a variable or function reference
+// 1 when s begins with a variable or function reference (conditions.cpp).
+int isvarref(const char *s);
 
 // ---- Day numbers and times of day (dates.cpp) ----------------------------
 // Days of the month in that year (0 for a month outside 1-12).
@@ -222,3 +222,33 @@ char *julian(const char *date);
 // The date of a day-of-year date "yyyyddd [time]": "yyyymmdd", with the
 // time "yyyymmdd hh:mm:ss"; "0", "-1" or the date reader's error (static).
 char *jzdate(const char *date);
+
+// ---- Conditions of IF and WHILE (conditions.cpp) -------------------------
+extern const kwentry iftab[];   // the IF keywords
+extern const int niftab;
+extern const kwentry ifotab[];  // IF OPEN
+extern const int nifotab;
+extern const kwentry ifavtab[]; // IF AVAILABLE
+extern const int nifavtab;
+// Reads and evaluates the condition of IF (cx 45), WHILE (73), XIF (74) or
+// ASSERT (160): 1 true, 0 false, or a negative field-parser code.
+int ifcondition(int cx);
+
+// ---- INPUT results (input.cpp) -------------------------------------------
+extern int instatus;       // -1 none yet, 0 success, 1 timeout, 2 interrupted,
+                           // 3 internal error, 4 i/o error, 5 refused
+extern char *inmatchstr;   // the matched text, NULL none
+extern int incount;        // characters received by the last INPUT
+extern char inchar;        // the last character received
+extern int inwait;         // its time limit, seconds
+extern int inmsecs;        // milliseconds it took, -1 none ended
+extern int minputnum;      // the MINPUT target that matched, 0 none
+
+// ---- FILE channels (fileio.cpp) ------------------------------------------
+extern int z_lasterr;      // code of the last channel operation
+extern int z_maxchan;      // channels FILE OPEN may use, 238
+extern int z_nopen;        // channels open
+extern long z_fcount;      // the count of the last FILE COUNT
+
+// ---- PAUSE, WAIT, MSLEEP (pause.cpp) -------------------------------------
+extern int kbchar;         // the key that cut the last PAUSE, WAIT or INPUT short, 0

@@ -275,9 +275,11 @@ int parser(int m) {
       // expansion left only the dot, is the same form.
       if (x == 6 && cmkwtext[0] == '.') dotdef = 1;
       curcmd = x;
+      // ELSE is accepted only as the command after an IF's object; comments
+      // (and the empty line a comment line leaves) do not count.
       if (ifcmd[cmdlvl]) {
         ifcmd[cmdlvl]++;
-        if (ifcmd[cmdlvl] > 2 && x != 60 && x != 42) ifcmd[cmdlvl] = 0;
+        if (ifcmd[cmdlvl] > 2 && x != 60 && x != 42 && x != -3) ifcmd[cmdlvl] = 0;
       }
       fnsuccess = 1;
       int r = docmd(x);
@@ -287,8 +289,13 @@ int parser(int m) {
         case -1:
           break;  // parse the same buffer again
         case -2:
-        case -6:
-          conprintf("?Invalid: %s\n", cmdbuf);
+        case -6: {
+          // The command as given, without the line end a handler that
+          // stopped early left unread.
+          int n = (int)strlen(cmdbuf);
+          while (n > 0 && (cmdbuf[n - 1] == '\n' || cmdbuf[n - 1] == '\r')) n--;
+          conprintf("?Invalid: %.*s\n", n, cmdbuf);
+        }
           [[fallthrough]];
         case -9:
           success = 0;

@@ -19,11 +19,7 @@
 
 __attribute__((weak)) int g_protocol = -1;
 __attribute__((weak)) int ksactive = 0;
-__attribute__((weak)) int z_lasterr = 0;
-// The number of FILE channels (comes with the FILE command).
-__attribute__((weak)) int z_maxchan = 238;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
-__attribute__((weak)) int isvarref(const char *) { return 0; }
 
 // ---- Needed by the process frame (signals, console, debug log, exit) ----
 #include "commands/commands.h"
@@ -35,7 +31,6 @@ __attribute__((weak)) int isvarref(const char *) { return 0; }
 
 __attribute__((weak)) int byeclose = 0;
 __attribute__((weak)) int conintflg = 0;
-__attribute__((weak)) int instatus = 0;
 __attribute__((weak)) int savmoreprompt = -1;
 
 // ---- Needed by the transfer engine (protocol/) ----

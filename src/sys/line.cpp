@@ -344,6 +344,7 @@ static int ttopenserial(const char *name, int *lcl, int modem, int timo) {
       wasclosed = 1;
       if (x == -2) {
         int pid = ttrpid(flfnam);
+        if (pid > 0) lockholder = pid;
         if (pid > 0) {
           conprintf("Locked by process %d\n", pid);
         } else if (flfnam[0]) {
@@ -467,6 +468,7 @@ int ttopen(const char *name, int *lcl, int modem, int timo) {
   ttpipe = 0;
   ttpty = 0;
   ttfdflg = 0;
+  lockholder = 0;
   if (modem < 0) return ttopennet(name, lcl, modem);
   if (alldigits(name)) {
     int fd = fdnumber(name);

@@ -70,6 +70,7 @@ extern char lockdir[256];  // the UUCP lock directory, "/var/lock"
 extern char flfnam[1024];  // full path of our lock file, "" none
 extern char lock2[1024];   // second lock for a symbolic link's target, "" none
 extern int haslock;        // this process made the lock
+extern int lockholder;     // the process whose lock made the last open fail, 0 none
 extern char linkdev[256];  // base name of a symbolic link's target
 extern const char *dirlister;  // listing command for a lock we cannot read ("ls -l ")
 

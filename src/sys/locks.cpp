@@ -30,6 +30,7 @@ char lockdir[256] = "/var/lock";
 char flfnam[1024] = "";
 char lock2[1024] = "";
 int haslock = 0;
+int lockholder = 0;
 char linkdev[256] = "";
 const char *dirlister = "ls -l ";
 

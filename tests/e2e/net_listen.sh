@@ -38,7 +38,8 @@ OUT=$(tr -d '\r' < xb.out)
 [ "$(grep -c "^Listening \.\.\.$" <<<"$OUT")" = 1 ] || fail "not listening once: $OUT"
 [ "$(grep -c "^Waiting to Accept a TCP/IP connection on port $P \.\.\.$" <<<"$OUT")" = 2 ] ||
   fail "not waiting twice: $OUT"
-has "$OUT" "^S1 status=0 line=(\*localhost|127\.0\.0\.1):" "first connection's line"
+# On an incoming connection \v(line) is the peer's name.
+has "$OUT" "^S1 status=0 line=(localhost|127\.0\.0\.1)$" "first connection's line"
 has "$OUT" "^S2 status=0 line=" "second connection"
 hasnt "$OUT" "connected on port" "the connected line under -q"
 
