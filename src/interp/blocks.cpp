@@ -189,8 +189,7 @@ int doswitchcmd(void) {
       return -9;
     }
   }
-  // A value with blanks stays one argument.
-  std::string args = value.find_first_of(" \t") != std::string::npos ? "{" + value + "} " : value + " ";
+  std::string args = value + " ";
   if ((x = cmtxt("series of cases", "", &s, nullptr)) < 0) return x;
   if (!*s) return -2;
   if (appendblock(args, s) < 0) {
