@@ -13,7 +13,7 @@ command -v faketime >/dev/null || { echo "faketime missing"; exit 77; }
 run() {
   local name=$1
   xbcmd -Y "$name.xb"
-  (cd "$XB_TMP" && HOME="$XB_TMP" TZ=UTC timeout 30 faketime -f '2001-01-31 08:00:00' "${XBARGV[@]}" \
+  (cd "$XB_TMP" && HOME="$XB_TMP" TZ=UTC ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" timeout 30 faketime -f '2001-01-31 08:00:00' "${XBARGV[@]}" \
     </dev/null >"$XB_TMP/$name.got" 2>&1)
   tr -d '\r' <"$XB_TMP/$name.got" >"$XB_TMP/$name.got2"
   diff -u "$XB_TMP/$name.out" "$XB_TMP/$name.got2" || fail "$name: output differs"

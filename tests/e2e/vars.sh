@@ -116,7 +116,7 @@ if command -v faketime >/dev/null; then
   for c in '2001-02-05 10:00:00|[ 5 Feb 2001] [20010205] [1] [Mon] [10:00:00] [36000]' \
            '2001-02-04 00:00:07|[ 4 Feb 2001] [20010204] [0] [Sun] [00:00:07] [7]' \
            '2001-12-31 23:59:59|[31 Dec 2001] [20011231] [1] [Mon] [23:59:59] [86399]'; do
-    got=$(HOME="$XB_TMP" TZ=UTC timeout 30 faketime -f "${c%%|*}" "${XBARGV[@]}" </dev/null 2>&1 | tr -d '\r')
+    got=$(HOME="$XB_TMP" TZ=UTC ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" timeout 30 faketime -f "${c%%|*}" "${XBARGV[@]}" </dev/null 2>&1 | tr -d '\r')
     [ "$got" = "${c#*|}" ] || fail "pinned clock ${c%%|*}: $got"
   done
 fi
