@@ -155,7 +155,7 @@ cat > bad.out <<'EOF'
 ?Quantity required
 ?String required
 ?Pattern required
-?Failure to get file date
+?No files match - nosuch
 ?Invalid: if started-from-dialer echo RAN
 ?Invalid: if nosuchkw echo RAN
 ?Not a command or macro name: "and"

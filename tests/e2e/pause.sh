@@ -69,16 +69,17 @@ timed wto; within 800 6000 "WAIT FILE with no event"; says wto 1
 printf 'wait 1 file modification %s/nosuch\nwait 1 file creation *.x\necho end\nexit 0\n' "$XB_TMP" > wbad.xb
 timed wbad
 grep -v '^Command stack:$\|^ *[0-9]*\. \(File\|Prompt\)' wbad.got > wbad.got2; mv wbad.got2 wbad.got
-says wbad "$(printf '?File does not exit: %s/nosuch\n?Wildcards not valid here\nend' "$XB_TMP")"
+# The file field itself refuses a file that is not there.
+says wbad "$(printf '?No files match - %s/nosuch\n?Wildcards not valid here\nend' "$XB_TMP")"
 
 # --- WAIT for modem signals on a pty: no signals there, so at once
 if command -v socat >/dev/null; then
-  socat pty,rawer,link="$XB_TMP/ttyA" pty,rawer,link="$XB_TMP/ttyB" & sp=$!
-  wait_links "$XB_TMP/ttyA" "$XB_TMP/ttyB" || fail "socat made no ptys"
+  socat pty,rawer,link="$XB_TMP/ttyP$$a" pty,rawer,link="$XB_TMP/ttyP$$b" & sp=$!
+  wait_links "$XB_TMP/ttyP$$a" "$XB_TMP/ttyP$$b" || fail "socat made no ptys"
   printf 'wait 5 cd\necho [\\v(status)]\nwait 5 modem-signals cts dsr\necho [\\v(status)]\n' > wcd.xb
   t0=$(now_ms)
   out=$(printf 'take %s/wcd.xb\nexit 0\n' "$XB_TMP" |
-    HOME="$XB_TMP" timeout 30 "$XAMBER" -Y -l "$XB_TMP/ttyA" -b 9600 2>&1 | tr -d '\r' | grep '^\[')
+    HOME="$XB_TMP" timeout 30 "$XAMBER" -Y -l "$XB_TMP/ttyP$$a" -b 9600 2>&1 | tr -d '\r' | grep '^\[')
   MS=$(( $(now_ms) - t0 ))
   kill $sp 2>/dev/null
   within 0 4000 "WAIT CD on a pty"

@@ -123,9 +123,9 @@ fi
 
 # --- the line variables on a pty pair at 9600 bps, with and without parity
 if command -v socat >/dev/null; then
-  socat pty,rawer,link="$XB_TMP/ttyA" pty,rawer,link="$XB_TMP/ttyB" & sp=$!
+  socat pty,rawer,link="$XB_TMP/ttyV$$a" pty,rawer,link="$XB_TMP/ttyV$$b" & sp=$!
   trap 'kill $sp 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-  wait_links "$XB_TMP/ttyA" "$XB_TMP/ttyB" || fail "socat made no ptys"
+  wait_links "$XB_TMP/ttyV$$a" "$XB_TMP/ttyV$$b" || fail "socat made no ptys"
   cat > line.xb <<'EOF'
 echo [\v(serial)] [\v(speed)] [\v(line)] [\v(connection)] [\v(local)] [\v(parity)] [\v(hwparity)] [\v(m_sig_cd)]
 EOF
@@ -134,8 +134,8 @@ EOF
     # The line options act after a command file named first, so the file
     # is taken at the prompt.
     got=$(printf 'take %s/line.xb\nexit 0\n' "$XB_TMP" |
-      HOME="$XB_TMP" timeout 30 "$XAMBER" -Y -l "$XB_TMP/ttyA" -b 9600 ${c%%|*} 2>&1 | tr -d '\r' | grep '^\[')
-    [ "$got" = "$(sed "s|TTYA|$XB_TMP/ttyA|" <<<"${c#*|}")" ] || fail "line variables ${c%%|*}: $got"
+      HOME="$XB_TMP" timeout 30 "$XAMBER" -Y -l "$XB_TMP/ttyV$$a" -b 9600 ${c%%|*} 2>&1 | tr -d '\r' | grep '^\[')
+    [ "$got" = "$(sed "s|TTYA|$XB_TMP/ttyV$$a|" <<<"${c#*|}")" ] || fail "line variables ${c%%|*}: $got"
   done
   kill $sp 2>/dev/null
 fi
