@@ -6,11 +6,12 @@
 //
 //   settab.cpp    the SET parameter table (data)
 //   set*.cpp      SET and its families (see setcmds.h)
-//   show.cpp      showcmd, shoarray
 //   logs.cpp      LOG, CLOSE, the debug-log opener, the connection log
 //   filecmds.cpp  TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME
 //   confirm.cpp   getyesno, hupok, CHECK, SHOW CONTROL-PREFIXING, DOUBLE/IGNORE
-//   showfea.cpp   SHOW FEATURES and the column printer prtopt
+//   show*.cpp     SHOW and its displays (see show.cpp)
+//   stat.cpp      STATISTICS, inpflush
+//   savekey.cpp   SAVE KEYMAP
 //   xfercmds.cpp  SEND, GET, RECEIVE, the send list, the pattern lists
 //   remote.cpp    the REMOTE table and its commands, ENABLE/DISABLE
 //   misc.cpp      settings of this module and the small commands
@@ -270,12 +271,95 @@ void setflow(void);
 int shoarray(void);
 int showcmd(int kw);
 
+// ---- SHOW: the table and its values ----
+enum {
+  SHPAR = 0, SHVER = 1, SHCOM = 2, SHPRO = 3, SHFIL = 4, SHLNG = 5, SHCOU = 6,
+  SHMAC = 7, SHKEY = 8, SHSCR = 9, SHSTA = 11, SHSER = 12, SHXMI = 13, SHATT = 14,
+  SHMOD = 15, SHDFLT = 16, SHVAR = 17, SHARG = 18, SHARR = 19, SHBUI = 20, SHFUN = 21,
+  SHTER = 23, SHESC = 24, SHDIA = 25, SHNET = 26, SHSTK = 28, SHCSE = 29, SHFEA = 30,
+  SHCTL = 31, SHEXI = 32, SHPRT = 33, SHCMD = 34, SHALRM = 39, SHSLS = 40, SHDBL = 42,
+  SHEDIT = 43, SHBROWSE = 44, SHTEL = 49, SHINP = 50, SHTRIG = 51, SHLOG = 52,
+  SHOUTP = 53, SHOPAT = 54, SHOSTR = 55, SHOFTP = 57, SHTOPT = 58, SHXOPT = 59,
+  SHCD = 60, SHASSOC = 61, SHCONNX = 62, SHOPTS = 63, SHOFLO = 64, SHOXFER = 65,
+  NSHOTAB = 70
+};
+extern const kwentry shotab[NSHOTAB];
+extern const int nshotab;
+
 // ---- SHOW: what the displays share ----
 const char *showoff(int x);     // "on" or "off"
 const char *onoffauto(int x);   // "off", "on", "automatic", "(unknown)"
 // Counts one line of a display in *lines; past the screenful (cmd_rows - 3)
 // asks "more? ", and "yes" starts the count again. 0 when the user said no.
 int showline(int *lines);
+// Prints like conprintf, counting each line it ends through showline; 0
+// when the user said no (nothing after that line is printed).
+int showprintf(int *lines, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+// s with characters 32-126 and 160-254 as they are, others as \{n}.
+void shokeystr(const char *s);
+// s with backslashes doubled and controls as \{n}, then a newline;
+// "(none)" for an empty s.
+void shostr(const char *s);
+// The first c in s (the NUL for c 0), NULL when absent.
+char *xstrchr(char *s, int c);
+const char *escname(void);      // the escape character's name: NUL..US, DEL
+const char *escstate(void);     // "enabled" or "disabled"
+const char *enbltext(int x);    // an ENABLE switch: Disabled ... Enabled
+const char *filetypename(void);  // the file type: text, binary, unknown
+const char *shopathmode(int x);  // SEND and RECEIVE PATHNAMES
+extern int optlines;            // SHOW OPTIONS' shared line counter
+// ---- SHOW: the displays ----
+void noshow(void);
+void shoparp(void);
+void shoflow(void);
+void shoxfer(void);
+void shofil(void);
+void shoprot(void);
+int shonet(void);
+int shotel(int lines);          // the new line count, -1 when the user stopped
+int shotopt(int lines);
+void sholine(void);             // " Line: ..., Modem type: ..."
+int shodial(void);
+void shodialcmd(void);
+void sholang(void);
+void shofcs(void);
+void shoassoc(void);
+void shotcs(int csl, int csr);
+void shover(void);
+void shotrm(void);
+void shopat(void);
+void shooutput(void);
+void shoinput(void);
+void shoatt(void);
+void shoscripts(void);
+void shocommand(void);
+void shoserver(void);
+void shoxmit(void);
+void shoprogram(int which);     // 0 editor, 1 browser, 2 FTP client
+void shotrigger(void);
+void shologs(void);
+void shostreaming(void);
+void shoxopts(void);
+void shocd(void);
+void shoglobals(void);
+void shoargs(void);
+void shofunctions(void);
+int shokeycmd(void);
+int shomacros(void);
+int shovariables(void);
+// One macro definition in lines; 0 when the user stopped the display.
+int shomac(const char *name, const char *def);
+// Owned by the modem and file-command modules.
+int modemshow(void);
+void showdelopts(void);
+void showdiropts(void);
+void showpurgeopts(void);
+void showtypeopts(void);
+// STATISTICS and SAVE, the commands.
+int dostatcmd(void);
+int dosavecmd(void);
+// The share of a line's capacity a rate of cps takes at bps bits a second.
+int statpercent(long cps, long bps);
 // SHOW FEATURES and its column printer (also SHOW OPTIONS'): one word in
 // columns, or for an empty word the end of the line and an empty line; 0
 // when the user declined to go on.

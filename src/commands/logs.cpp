@@ -387,5 +387,3 @@ long dologshow(int show) {
   return result < 0 ? 0 : result;
 }
 
-// INPUT's echo and session-log buffers are not kept yet: nothing to write.
-void inpflush(void) {}

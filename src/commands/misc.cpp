@@ -138,3 +138,8 @@ int xbnotyet(const char *what) {
   success = 0;
   return -9;
 }
+
+int httpcmd(int, const char *, const char *, const char *, const char *, const char *,
+            const char *, const char *, const char *) {
+  return xbnotyet("HTTP");
+}

@@ -49,3 +49,8 @@ extern const kwentry srvkwtab[NSRVKW];
 // SET CD MESSAGE FILE and SET SERVER CD-MESSAGE FILE: the text of message
 // files (an empty one clears both message flags). Parses the text.
 int setcdmsgfile(void);
+
+// SET FILE COLLISION's keywords (SHOW FILE names the action by them).
+enum { NCOLXTAB = 7 };
+extern const kwentry colxtab[NCOLXTAB];
+extern const int ncolxtab;

@@ -61,7 +61,7 @@ static const kwentry fttab[] = {
   {"binary", 1, 0},
   {"text", 0, 0},
 };
-static const kwentry colxtab[] = {
+const kwentry colxtab[NCOLXTAB] = {
   {"append", 3, 0},
   {"backup", 2, 0},
   {"discard", 4, 0},
@@ -70,6 +70,7 @@ static const kwentry colxtab[] = {
   {"rename", 0, 0},
   {"update", 6, 0},
 };
+const int ncolxtab = NCOLXTAB;
 static const kwentry inctab[] = {
   {"auto", 2, 0},
   {"discard", 0, 0},

@@ -91,6 +91,10 @@ void setlinpwreset(void);
 // CONNECT mode until the escape command, a trigger or loss of connection;
 // q >= 0 sets quiet for its duration. The session's result, 0 refused.
 int doconect(int q);
+// The modem signals of the line (the escape status and SHOW
+// COMMUNICATIONS).
+void showmdmsig(void);
+extern char *triggerval;   // the trigger that ended the last session, NULL
 
 // ---- TCP connections (net.cpp, netsrv.cpp) ----
 extern char namecopy[100];       // the name being opened
@@ -225,6 +229,16 @@ void initmdm(int type);
 int mdmhup(void);
 // Name of the current modem type, "none" for 0.
 const char *mdmtypname(void);
+// The dialing settings of SET DIAL (SHOW DIAL shows them); strings are
+// owned copies, NULL unset.
+extern int dialhangup, dialdisplay, dialtimeout, dialpacing, dialignoredt, dialconfirm,
+    dialsort, dialforceld, dialcvtdir, dialrestrict, dialretries, dialinterval;
+extern int dialmeth, dialmauto;
+extern char *dialnum, *dialmacro, *diallcc, *dialareacode, *dialprefix, *dialsuffix;
+extern char *diallocprefix, *diallocsuffix, *dialldprefix, *dialldsuffix;
+extern char *dialintlprefix, *dialintlsuffix, *dialtfprefix, *dialpxi, *dialpxo;
+extern char *dialtfac[8], *diallcac[32], *dialpxx[8], *dialtonecc[160], *dialpulsecc[160];
+extern int ndialtfac, ndiallcac, ndialpxx, ndialtonecc, ndialpulsecc;
 
 // ---- TRANSMIT, TRANSLATE, SCRIPT, PING, FTP ----
 extern int xmitprompt;     // SET TRANSMIT PROMPT, 0 none

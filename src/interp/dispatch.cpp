@@ -287,6 +287,13 @@ int docmd(int cx) {
       if (x >= 0) success = x;
       return x;
     }
+    case 32: {
+      int kw = cmkey(shotab, nshotab, "", "parameters", xbzzeval);
+      if (kw < 0) return kw;
+      return showcmd(kw);
+    }
+    case 34: return dostatcmd();
+    case 130: return dosavecmd();
     case 157: return notermtype();
     case 198: return dopurge();
     case 18:

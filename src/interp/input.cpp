@@ -11,3 +11,7 @@ char inchar = 0;              // the last character received
 int inwait = 0;               // the time limit of the last INPUT, seconds
 int inmsecs = -1;             // milliseconds the last INPUT took, -1 none ended
 int minputnum = 0;            // the MINPUT target that matched (1-based), 0 none
+// What INPUT has read for the screen and the session log, not yet written
+// (inpflush writes them out).
+char inecbuf[INECBUFL], inslbuf[INECBUFL];
+int inecbufn = 0, inslbufn = 0;

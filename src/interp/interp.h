@@ -61,6 +61,11 @@ extern int nspeedkw;
 extern int take_echo;      // SET TAKE ECHO
 extern int mac_echo;       // SET MACRO ECHO
 extern int inputecho;      // SET INPUT ECHO, 1
+// INPUT's characters waiting for the screen and for the session log
+// (written out and emptied by inpflush).
+enum { INECBUFL = 1024 };
+extern char inecbuf[INECBUFL], inslbuf[INECBUFL];
+extern int inecbufn, inslbufn;
 extern int incancel;       // SET INPUT CANCELLATION, 1
 extern int insilence;      // SET INPUT SILENCE, seconds, 0 none
 extern int pacing;         // SET OUTPUT PACING, milliseconds, 0 none
@@ -157,6 +162,9 @@ int zzstring(const char *s, char **dst, int *room);
 // The evaluator convention of the field parser.
 int xbzzeval(char *in, char **out, int *room);
 char *nvlook(const char *name);
+// The names of the \v variables, in lookup order (invisible ones flagged).
+extern const kwentry vvarkwtab[];
+extern const int nvvarkw;
 // Built-in functions: value of \\fname(args) (the caller copies it at once).
 char *fneval(char *fn, char **argp, int argn, char *xp);
 extern kwentry fnkeys[];     // the function names (interp/functions.h has the rest)

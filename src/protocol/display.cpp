@@ -29,6 +29,7 @@ int thermometer = 1;
 int xferintr = 1;
 int xferbell = 1;
 int srvdisplay = 0;
+long peakcps = 0;  // the best rate of the transaction (STATISTICS shows it)
 
 // ---- Kept between calls ----
 enum { NAMEL = 80 };
@@ -40,7 +41,6 @@ static int dwait = 0;          // the first D came before the size: waited once
 static int msgline = 0;        // a message follows the crt progress line
 static int column = 0;         // output column, for wrapping
 static long dotbytes = 0;      // bytes shown by the serial dots
-static long peakcps = 0;       // the transaction's best rate
 static int inited = 0;         // fxdinit has run
 static int bgchecked = -1;     // second of the last background check
 
@@ -331,7 +331,6 @@ static void lineshow(int f, char c, long n, char *s) {
       if (xferbell && bellon) out("\07");
       out("\n");
       column = 0;
-      peakcps = 0;
       return;
     case SCR_ERR:
       out("\n?");

@@ -43,6 +43,7 @@ extern int thermometer;   // fullscreen: draw the percent bar, 1
 extern int xferintr;      // the keyboard may interrupt transfers, 1
 extern int xferbell;      // ring the bell when a transaction ends, 1
 extern int srvdisplay;    // show the display in server mode, 0
+extern long peakcps;      // best rate seen in the last transaction, cps (0 none)
 extern int fxd_active;    // the fullscreen form is on the screen
 extern char *trmbuf;      // terminal-capability buffer, NULL until set up
 

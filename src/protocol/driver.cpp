@@ -18,6 +18,7 @@ char sstate = 0;
 int what = W_INIT;
 int xferwhat = 0;
 int xferstat = -1;
+int xferinterrupted = 0;
 int server = 0;
 int kactive = 0;
 int xfertelnet = 0;
@@ -200,11 +201,14 @@ void proto(void) {
         if (len >= 0) spack('E', pktnum, len, data);
       }
       putback(savpatterns);  // an interrupted transfer leaves no setting behind
+      xferstat = 0;          // STATISTICS reports it as interrupted
+      xferinterrupted = interrupted || j.sig == SIGINT || j.sig == SIGTERM;
       throw;
     }
   }
   fxdclose();  // whatever way the operation ended, the terminal is as it was
   xferstat = success;
+  xferinterrupted = interrupted;
   kactive = 0;
   if (xfertelnet && xo->me_on && xo->me_start && !sentstop) {
     tn_sxsb(XA_STOP);

@@ -2,6 +2,7 @@
 // choosing and announcing each file, its data and its end, the end of the
 // transaction.
 #include "protocol/engine_int.h"
+#include "protocol/display.h"
 #include "protocol/server.h"
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,7 @@ void resetc(void) {
   ccprefixed = ccunprefixed = rptsaved = 0;
   spackets = rpackets = retrans = crunched = timeouts = 0;
   wslotsused = 0;
+  peakcps = 0;
   filrcvbytes = filsndbytes = 0;
   if (what != W_SEND) fsize = -1;
 }

@@ -134,22 +134,92 @@ __attribute__((weak)) int setdelopts(void) { return xbnotyet("SET OPTIONS DELETE
 __attribute__((weak)) int setdiropts(void) { return xbnotyet("SET OPTIONS DIRECTORY"); }
 __attribute__((weak)) int setpurgeopts(void) { return xbnotyet("SET OPTIONS PURGE"); }
 __attribute__((weak)) int settypeopts(void) { return xbnotyet("SET OPTIONS TYPE"); }
-// SHOW KEY's line for one key (comes with SHOW).
-__attribute__((weak)) void shokey(int c) {
-  conprintf(" Key code \\%d => ", c);
-  if (macrotab && macrotab[c & 0xff]) {
-    conprintf("String: ");
-    for (const char *p = macrotab[c & 0xff]; *p; p++) {
-      int k = (unsigned char)*p;
-      if ((k >= 32 && k <= 126) || (k >= 160 && k <= 254)) conprintf("%c", k);
-      else conprintf("\\{%d}", k);
-    }
-    conprintf("\n");
+// ---- Needed by SHOW (commands/show*.cpp) ----
+// SHOW OPTIONS: the option displays come with DELETE, DIRECTORY, PURGE and
+// TYPE; until then no option can be set.
+static void nooptions(const char *cmd) {
+  prtopt(&optlines, cmd);
+  prtopt(&optlines, "(no options set)");
+  prtopt(&optlines, "");
+}
+__attribute__((weak)) void showdelopts(void) {
+  prtopt(&optlines, "");
+  nooptions("DELETE");
+}
+__attribute__((weak)) void showdiropts(void) { nooptions("DIRECTORY"); }
+__attribute__((weak)) void showpurgeopts(void) { nooptions("PURGE"); }
+__attribute__((weak)) void showtypeopts(void) {
+  conprintf(" TYPE ");
+  prtopt(&optlines, "(no options set)");
+  prtopt(&optlines, "");
+}
+// SHOW MODEM comes with the modem table: no modem can be chosen yet.
+__attribute__((weak)) int modemshow(void) {
+  sholine();
+  conprintf("\n");
+  if (mdmtyp > 0) {
+    conprintf("Modem info for \"%s\" not filled in yet\n", mdmtypname());
+  } else {
+    conprintf(" No modem selected, so DIAL and most SET MODEM commands have no effect.\n");
+    conprintf(" Use SET MODEM TYPE to select a modem.\n");
+  }
+  return 1;
+}
+// The modem signals (comes with CONNECT).
+__attribute__((weak)) void showmdmsig(void) {
+  int x = ttgmdm();
+  if (x == -2) {
+    conprintf("No modem control for this device\r\n");
     return;
   }
-  unsigned int m = keymap ? keymap[c & 0xff] : (unsigned)c;
-  conprintf("Character: ");
-  if (m < 32 || m == 127 || (m >= 128 && m < 160)) conprintf("\\%u", m);
-  else conprintf("%c \\%u", (int)m, m);
-  conprintf("%s", (int)m == c ? " (self, no translation)\n" : "\n");
+  if (x < 0) {
+    conprintf("Modem signals unavailable\r\n");
+    return;
+  }
+  conprintf(" Carrier Detect      (CD):  %s\r\n", (x & BM_DCD) ? "On" : "Off");
+  conprintf(" Dataset Ready       (DSR): %s\r\n", (x & BM_DSR) ? "On" : "Off");
+  conprintf(" Clear To Send       (CTS): %s\r\n", (x & BM_CTS) ? "On" : "Off");
+  conprintf(" Ring Indicator      (RI):  %s\r\n", (x & BM_RNG) ? "On" : "Off");
+  conprintf(" Data Terminal Ready (DTR): %s\r\n", (x & BM_DTR) ? "On" : "Off");
+  conprintf(" Request To Send     (RTS): %s\r\n", (x & BM_RTS) ? "On" : "Off");
 }
+__attribute__((weak)) char *triggerval = nullptr;
+// The dialing settings (come with SET DIAL), at their initial values.
+__attribute__((weak)) int dialhangup = 1;
+__attribute__((weak)) int dialtimeout = 0;
+__attribute__((weak)) int dialpacing = -1;
+__attribute__((weak)) int dialignoredt = 0;
+__attribute__((weak)) int dialconfirm = 0;
+__attribute__((weak)) int dialsort = 1;
+__attribute__((weak)) int dialforceld = 0;
+__attribute__((weak)) int dialcvtdir = 2;
+__attribute__((weak)) int dialrestrict = 6;
+__attribute__((weak)) int dialretries = -1;
+__attribute__((weak)) int dialinterval = 10;
+__attribute__((weak)) int dialmeth = 0;
+__attribute__((weak)) int dialmauto = 1;
+__attribute__((weak)) char *dialnum = nullptr;
+__attribute__((weak)) char *dialmacro = nullptr;
+__attribute__((weak)) char *diallcc = nullptr;
+__attribute__((weak)) char *dialareacode = nullptr;
+__attribute__((weak)) char *dialprefix = nullptr;
+__attribute__((weak)) char *dialsuffix = nullptr;
+__attribute__((weak)) char *diallocprefix = nullptr;
+__attribute__((weak)) char *diallocsuffix = nullptr;
+__attribute__((weak)) char *dialldprefix = nullptr;
+__attribute__((weak)) char *dialldsuffix = nullptr;
+__attribute__((weak)) char *dialintlprefix = nullptr;
+__attribute__((weak)) char *dialintlsuffix = nullptr;
+__attribute__((weak)) char *dialtfprefix = nullptr;
+__attribute__((weak)) char *dialpxi = nullptr;
+__attribute__((weak)) char *dialpxo = nullptr;
+__attribute__((weak)) char *dialtfac[8];
+__attribute__((weak)) char *diallcac[32];
+__attribute__((weak)) char *dialpxx[8];
+__attribute__((weak)) char *dialtonecc[160];
+__attribute__((weak)) char *dialpulsecc[160];
+__attribute__((weak)) int ndialtfac = 0;
+__attribute__((weak)) int ndiallcac = 0;
+__attribute__((weak)) int ndialpxx = 0;
+__attribute__((weak)) int ndialtonecc = 0;
+__attribute__((weak)) int ndialpulsecc = 0;

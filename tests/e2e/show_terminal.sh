@@ -92,10 +92,44 @@ waitfor "OK to exit?"
 screen_ | grep -q "might still be active" && fail "a warning about a line not in use"
 keys yes Enter
 waitfor "RC=0"
+# A pipe to a command is a network connection, in use while it is open.
+start
+cmd "pipe cat"
+keys exit Enter
+waitfor "OK to exit?"
+screen_ | grep -qxF " A network connection to cat might still be active." ||
+  { screen_ >&2; fail "no warning about the pipe"; }
+keys yes Enter
+waitfor "RC=0"
 # With the warning off nothing is asked.
 start
 cmd "set line $PA"
 cmd "set exit warning off"
 keys exit Enter
 waitfor "RC=0"
+
+# ---- SHOW FEATURES stops for the screen; "n" ends it ----
+start
+keys "show features" Enter
+waitfor "more?"
+screen_ | grep -q "byte order" && fail "the byte-order line came before the question"
+keys n
+for _ in $(seq 1 50); do [ "$(prompts)" -gt 1 ] && break; sleep 0.1; done
+[ "$(prompts)" -gt 1 ] || { screen_ >&2; fail "no prompt after n"; }
+screen_ | grep -q "byte order\|sizeofs" && { screen_ >&2; fail "lines after n"; }
+
+# ---- SHOW KEY: the key pressed, mapped, or sending a string ----
+start
+cmd "set key 98 \\99"
+cmd "set key 65 {ab}"
+for k in a b A; do
+  keys "show key" Enter
+  waitfor " Press key:"
+  n=$(prompts)
+  keys "$k"
+  for _ in $(seq 1 50); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.1; done
+done
+screen_ | grep -qxF ' Key code \97 => Character: a \97 (self, no translation)' || { screen_ >&2; fail "SHOW KEY a"; }
+screen_ | grep -qxF ' Key code \98 => Character: c \99' || { screen_ >&2; fail "SHOW KEY b"; }
+screen_ | grep -qxF ' Key code \65 => String: ab' || { screen_ >&2; fail "SHOW KEY A"; }
 exit 0

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include "commands/commands.h"
+#include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/pktlog.h"
 #include "protocol/xfer.h"
@@ -24,10 +25,10 @@ TEST(Statistics, Lines) {
   xferstat = -1;
   EXPECT_EQ(report(1), " No file transfers yet.\n");
   xferstat = 0;
-  interrupted = 1;
+  xferinterrupted = 1;
   fatalio = 1;
   EXPECT_NE(report(1).find("FAILURE (interrupted)"), std::string::npos);
-  interrupted = fatalio = 0;
+  xferinterrupted = fatalio = 0;
   xferstat = 1;
   local = 1;
   network = 0;
@@ -41,6 +42,14 @@ TEST(Statistics, Lines) {
   EXPECT_NE(r.find(" window slots used      : (streaming)\n"), std::string::npos) << r;
   EXPECT_NE(r.find(" elapsed time           : 00:01:00 (59.600 sec)\n"), std::string::npos) << r;
   EXPECT_NE(r.find(" transmission rate      : 9600 bps\n"), std::string::npos) << r;
+  // The best rate the display saw, when it beats the whole transfer's.
+  peakcps = 1200;
+  r = report(1);
+  EXPECT_NE(r.find(" effective data rate    : 900 cps (94%)\n peak data rate         : 1200 cps\n"),
+            std::string::npos) << r;
+  peakcps = 900;
+  EXPECT_EQ(report(1).find("peak data rate"), std::string::npos);
+  peakcps = 0;
   // On a modem or a network connection no percentage.
   mdmtyp = 5;
   r = report(1);
