@@ -174,7 +174,6 @@ char *getpidstr(void);
 extern char evalbuf[32];    // \v(evaluate)
 extern int fnshowdiag;      // SET FUNCTION DIAGNOSTICS
 extern int fnfailerr;       // SET FUNCTION ERROR
-extern int z_maxchan;       // the number of FILE channels, 238
 
 // ---- Integer expressions -------------------------------------------------
 extern int evalquiet;

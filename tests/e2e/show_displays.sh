@@ -302,6 +302,33 @@ Server get-path:
 EOF
 run settings
 
+# ---- Small displays: printer, escape character, alarm ----
+cat >"$XB_TMP/small.xb" <<'EOF'
+show printer
+set printer |lpr -P2
+show printer
+show escape
+set terminal escape-character disabled
+set escape 29
+show escape
+set alarm 120
+show alarm
+exit
+EOF
+(cd "$XB_TMP" && HOME=$XB_TMP timeout 30 "$XAMBER" small.xb -Y </dev/null 2>&1) | tr -d '\r' >"$XB_TMP/small.got"
+sed '$d' "$XB_TMP/small.got" >"$XB_TMP/small.head"
+cat >"$XB_TMP/small.out" <<'EOF'
+Printer: (default)
+
+Printer: | lpr -P2
+
+ Escape character: Ctrl-\ (ASCII 28, FS): enabled
+ Escape character: Ctrl-] (ASCII 29, GS): disabled
+EOF
+diff -u "$XB_TMP/small.out" "$XB_TMP/small.head" || fail "small displays"
+tail -1 "$XB_TMP/small.got" | grep -Eqx 'Alarm at 2[0-9]{7} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]' ||
+  fail "SHOW ALARM: $(tail -1 "$XB_TMP/small.got")"
+
 # ---- The communication parameters on a pty opened with -l ----
 PA=$XB_TMP/shA$$; PB=$XB_TMP/shB$$
 socat pty,rawer,link="$PA" pty,rawer,link="$PB" 2>/dev/null &
