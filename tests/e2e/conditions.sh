@@ -92,6 +92,11 @@ if not match ABC a* echo case-pattern
 if llt ABC abc echo byte-order
 set input case ignore
 if equal abc ABC echo ignored
+set alarm 3600
+if not alarm echo alarm-ahead
+set alarm 1
+msleep 1500
+if alarm echo alarm-due
 exit 0
 EOF
 cat > state.out <<'EOF'
@@ -107,6 +112,8 @@ observed
 case-pattern
 byte-order
 ignored
+alarm-ahead
+alarm-due
 EOF
 run_script state 0
 

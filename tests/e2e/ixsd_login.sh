@@ -270,6 +270,13 @@ def guest(name, args, expect_ok, what):
         p.send(b'echo \\v(userid) \\v(home)\r\n')
         if not p.until(has(b'anonymous /\r\n', n), 10):
             bad.append('%s: userid and home: %r' % (what, bytes(p.data[n:])))
+        # A guest learns nothing of the system; the line is the client's name.
+        n = len(p.data)
+        p.send(b'echo [\\v(pid)][\\v(platform)][\\v(cpu)][\\v(osname)][\\v(osversion)]'
+               b'[\\v(osrelease)][\\v(model)] \\v(line)\r\n')
+        if not p.until(lambda q: re.search(rb'(\[\]){7} (localhost|127\.0\.0\.1)\r\n', bytes(q.data)[n:]),
+                       10):
+            bad.append('%s: system variables of a guest: %r' % (what, bytes(p.data[n:])))
         p.send(b'exit\r\n')
         p.until(lambda q: q.eof, 10)
         status(proc)
