@@ -288,8 +288,8 @@ int cmkey2(const kwentry *tab, int n, const char *help, const char *dflt,
         return y;
       }
 
-      case 3: {  // "?": list the choices
-        int r = kwexpand(f, dflt, 0, "?Evaluated keyword too long\n");
+      case 3: {  // "?": list the choices (an empty field lists them all, not the default)
+        int r = atmbuf[0] ? kwexpand(f, dflt, 0, "?Evaluated keyword too long\n") : 0;
         if (r < 0) return r;
         y = kwlookup(tab, atmbuf, n, &i);
         if (y == -1) {

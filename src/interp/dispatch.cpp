@@ -225,6 +225,13 @@ int docmd(int cx) {
     case 128: return doswitchcmd();
     case 72: return dofor();
 
+    // Information.
+    case 14: return dohelpcmd();
+    case 63: return doversion();
+    case 159: return docopyright();
+    case 91: return dointro();
+    case 94: return donews();
+
     // Text output.
     case 10:
     case 131: return doecho(cx);

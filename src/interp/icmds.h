@@ -38,3 +38,8 @@ int doxmitcmd(void);            // TRANSMIT
 int doxlatecmd(void);           // TRANSLATE, XLATE
 int dopausecmd(int cx);        // PAUSE, SLEEP (22), WAIT (62), MSLEEP, MPAUSE (93)
 int dosupport(void);           // SUPPORT, BUG
+int dohelpcmd(void);           // HELP
+int doversion(void);           // VERSION, ABOUT
+int docopyright(void);         // COPYRIGHT
+int dointro(void);             // INTRO, INTRODUCTION
+int donews(void);              // NEWS

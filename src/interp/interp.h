@@ -194,6 +194,10 @@ int pusharray(int letter, int subscript);
 int parsevar(const char *name, int *letter, int *subscript);
 int arraytoslot(int letter);   // letter -> slot 0..27, or -1
 
+// ---- FILE command ----
+extern const kwentry fileoptab[];  // the FILE operations (open 0, close 1, ... count 10)
+extern const int nfileoptab;
+
 // ---- Variable commands ---------------------------------------------------
 extern int asktimer;
 extern int asktimedout;

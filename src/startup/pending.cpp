@@ -106,7 +106,6 @@ __attribute__((weak)) int g_fnrpath = -1;
 __attribute__((weak)) int g_sndnobackup = -1;
 __attribute__((weak)) int g_fxdstyle = -1;
 // Settings written by command-line options, owned by modules not built yet.
-__attribute__((weak)) char *helpfile = nullptr;
 __attribute__((weak)) char *heraldfile = nullptr;
 __attribute__((weak)) int usermdm = 0;
 

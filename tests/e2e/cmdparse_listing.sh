@@ -13,62 +13,7 @@ for n in alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu x
     omicron pi rho sigma tau upsilon; do touch "$G/$n"; done
 for i in $(seq -w 1 300); do touch "$M/file-number-$i"; done
 
-TM="tmux -L xblist$$ -f /dev/null"
-RAW=$XB_TMP/raw
-cleanup() {
-  $TM kill-server 2>/dev/null
-  rm -rf "$XB_TMP"
-}
-trap cleanup EXIT
-
-screen_() { $TM capture-pane -p -S -; }
-# The line the cursor is on, up to the cursor (what was typed there).
-curline() {
-  local y x
-  read -r y x < <($TM display-message -p '#{cursor_y} #{cursor_x}' 2>/dev/null)
-  $TM capture-pane -p -N -S "$y" -E "$y" | cut -c "1-$x"
-}
-waitfor() {  # waitfor REGEX: some line of the screen matches it
-  for _ in $(seq 1 100); do
-    screen_ | grep -q -- "$1" && return 0
-    sleep 0.05
-  done
-  screen_ >&2
-  fail "screen never showed: $1"
-}
-waitcur() {  # waitcur TEXT: the cursor's line is exactly TEXT
-  for _ in $(seq 1 100); do
-    [ "$(curline)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  screen_ >&2
-  fail "cursor line is '$(curline)', not '$1'"
-}
-bells() { tr -cd '\a' <"$RAW" | wc -c; }
-waitbell() {  # waitbell COUNT: the program has rung the bell COUNT times in all
-  for _ in $(seq 1 100); do
-    [ "$(bells)" -ge "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "no bell (rung $(bells) times, $1 expected)"
-}
-# start WIDTH HEIGHT DIR: the program at its prompt "Xb>" in a fresh window.
-NSTART=0
-start() {
-  $TM kill-server 2>/dev/null
-  NSTART=$((NSTART + 1))
-  TM="tmux -L xblist$$-$NSTART -f /dev/null"
-  : >"$RAW"
-  $TM new-session -d -x "$1" -y "$2" \
-    "cd '$3' && TERM=xterm HOME='$XB_TMP' exec timeout --foreground 120 '$XAMBER' -Y -C 'set prompt Xb>'"
-  $TM pipe-pane -o "cat >> '$RAW'"
-  waitcur "Xb>"
-}
-# The listing lines (those that begin with a blank) between the last line
-# matching HEAD and the "more?" after it.
-paged() {
-  screen_ | awk -v h="$1" '$0 ~ h { n = 0; on = 1; next } on && /more\?/ { print n; on = 0 } on && /^ / { n++ }' | tail -1
-}
+source "$XB_TESTLIB/tmuxterm.sh"
 
 # ---- Keywords in columns; ESC completion in a file field ----
 start 100 30 "$D"
