@@ -112,4 +112,47 @@ TEST(Show, TableWords) {
   }
 }
 
+// The yes-or-no question with its answers typed on standard input: the
+// result, what is shown, and the prompt and recall given back.
+TEST(GetYesNo, Answers) {
+  std::string out;
+  show(SHSTA, "", &out);  // the parser's buffers
+  struct {
+    const char *typed;
+    int quit, result;
+    const char *said;  // a line the output must hold
+  } cases[] = {
+    {"yes\n", 0, 1, "OK? "},
+    {"ok\n", 0, 1, "OK? "},
+    {"n\n", 0, 0, "OK? "},
+    {"\nno\n", 0, 0, " Please respond Yes or No\n"},
+    {"\nq\n", 1, 2, " Please respond Yes or No or Quit\n"},
+    {"quit\n", 0, -4, "No keywords match"},  // not offered: asked again, then no input
+    {"yes please\nyes\n", 0, 1, "?Not confirmed"},
+    {"", 0, -4, "OK? "},
+  };
+  for (auto &c : cases) {
+    int saved = dup(0);
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    dup2(p[0], 0);
+    close(p[0]);
+    ASSERT_EQ(write(p[1], c.typed, strlen(c.typed)), (ssize_t)strlen(c.typed));
+    close(p[1]);
+    cmsetprompt("Xamber>");
+    recallon = 1;
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    int r = getyesno("OK? ", c.quit);
+    fflush(stdout);
+    out = testing::internal::GetCapturedStdout();
+    dup2(saved, 0);
+    close(saved);
+    EXPECT_EQ(r, c.result) << c.typed;
+    EXPECT_NE(out.find(c.said), std::string::npos) << c.typed << ": " << out;
+    EXPECT_STREQ(cmprompt, "Xamber>");
+    EXPECT_EQ(recallon, 1);
+  }
+}
+
 }  // namespace
