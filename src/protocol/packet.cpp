@@ -397,6 +397,10 @@ int rpack(void) {
     if (parity) parbuf(buf, n, 's');
   } else {
     if (timint == 0 || streaming) rcvtimo = 0;
+    // What the sender always prefixes cannot occur inside a packet: the
+    // line reader may then end a damaged packet at once.
+    ttpktcut = (prefixtab[(unsigned char)pktstart[1]] ? TT_CUT_START : 0) |
+               (!hshake && prefixtab[eolch & 0xff] ? TT_CUT_EOL : 0);
     n = pkt_readfn(buf, size - 1, rcvtimo, eolch, (unsigned char)pktstart[1], hshake ? hshakech : 0);
     // The line reader tells what parity the peer's packet came with; a 7-bit
     // line is then driven with that parity from here on, also when none was

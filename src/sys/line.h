@@ -120,6 +120,12 @@ int ttmdmsig_ioctl(int fd, int *bits);  // the real one (TIOCMGET)
 // length it cannot complete; -2 cancelled; -3 no line or input failure (the
 // line is closed).
 int ttinl(char *dest, int max, int timo, int eol, int start, int turn);
+// Characters that never occur inside a packet (the sender always prefixes
+// them), so that meeting one there ends the packet as damaged (-1) at once:
+// TT_CUT_START the start character (which then begins the next packet),
+// TT_CUT_EOL the end character. Set by the packet layer before each read.
+extern int ttpktcut;
+enum { TT_CUT_START = 1, TT_CUT_EOL = 2 };
 extern int ttimoflg;       // the last ttinc ended by its time limit
 // Next byte (0-255); -1 timeout, -2 no line, -3 input failure, -4 input
 // failure during a timed read. timo seconds, <= 0 no limit.

@@ -180,7 +180,15 @@ int ttinc(int timo) {
 
 // ---- The packet reader ----
 
-int ttinl(char *dest, int max, int timo, int, int start, int turn) {
+int ttpktcut = 0;
+
+// Puts back the byte taken last from lineinbuf.
+static inline void ttunget(void) {
+  my_pos--;
+  my_count++;
+}
+
+int ttinl(char *dest, int max, int timo, int eol, int start, int turn) {
   if (ttyfd < 0) return -3;
   if (!dest || max < 1) return -1;
   dest[0] = '\0';
@@ -194,6 +202,12 @@ int ttinl(char *dest, int max, int timo, int, int start, int turn) {
   int lenhigh = 0;
   start &= 0xff;
   turn &= 0x7f;
+  eol &= 0xff;
+  // Characters the sender always prefixes cannot occur inside a packet:
+  // meeting one there means bytes were lost. The start character ends the
+  // damaged packet and begins the next; the end character ends it.
+  const int cutstart = ttpktcut & TT_CUT_START;
+  const int cuteol = (ttpktcut & TT_CUT_EOL) && !turn && eol != start;
   // Bytes inside a packet of known length need no look of their own when
   // nothing is unescaped, ignored or masked on the way in.
   const int fastcopy = !telnet && !ignoreflag && ttpmsk == 0xff;
@@ -232,6 +246,13 @@ int ttinl(char *dest, int max, int timo, int, int start, int turn) {
     if (!havestart) {
       if ((c & smask) != start) continue;
       havestart = 1;
+    } else if (pktlen < 0 || i <= pktlen + 1) {
+      if (cutstart && (c & smask) == start) {
+        if (i == 1) continue;  // a doubled start character: one start
+        if (my_pos >= 0 && lineinbuf[my_pos] == c) ttunget();  // the next packet's
+        return -1;
+      }
+      if (cuteol && (c & smask) == eol) return -1;
     }
     dest[i++] = (char)(c & ttpmsk);
     if (i == 2) {
@@ -271,10 +292,19 @@ int ttinl(char *dest, int max, int timo, int, int start, int turn) {
       long k = pktlen + 1 - i;
       if (k > my_count) k = my_count;
       if (k > max - 2 - i) k = max - 2 - i;
-      // A cancel character stops the copy: the loop takes it, to count it.
+      // A byte the loop must look at stops the copy: a cancel character
+      // (to count it), a start or end character (to end the packet).
       const unsigned char *src = lineinbuf + my_pos + 1;
       if (k > 0 && cancelchk) {
         const void *cc = memchr(src, cancelchar, (size_t)k);
+        if (cc) k = (const unsigned char *)cc - src;
+      }
+      if (k > 0 && cutstart) {
+        const void *cc = memchr(src, start, (size_t)k);
+        if (cc) k = (const unsigned char *)cc - src;
+      }
+      if (k > 0 && cuteol) {
+        const void *cc = memchr(src, eol, (size_t)k);
         if (cc) k = (const unsigned char *)cc - src;
       }
       if (k > 0) {
