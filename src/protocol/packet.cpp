@@ -238,6 +238,14 @@ int spack(char type, int n, int len, char *d) {
     spktl = i;
     if (k >= 0) s_pkt[k].pk_len = spktl;
     x = spackskip ? 0 : pkt_writefn(p, spktl);
+    if (x == -1 && ttwstall) {
+      // The line takes nothing now (a stopped or vanished receiver, a
+      // line held by XOFF): the packet counts as sent and waits in its
+      // slot, so that the retry and timeout rules end the transfer.
+      debug(F101, "spack line stalled, packet kept", "", n);
+      ttwstall = 0;
+      x = spktl;
+    }
   }
   if (x < 0) {
     if (!local || x == -1) return x;

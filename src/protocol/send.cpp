@@ -508,6 +508,7 @@ int sdata(void) {
       return len;
     }
     int r = spack('D', pktnum, len, data);
+    if (r == -1) return -2;  // the line failed: not the end of the file
     if (r < 0) return r;
     if (streaming) winlo = pktnum;
     int w = ttchk();

@@ -532,6 +532,8 @@ static int ttclosesteps(void) {
 
 int ttclos(int) {
   if (ttyfd < 0) return 0;
+  ttblocking();
+  ttpktmode = 0;
   if (ttfdflg) return 0;
   debug(F111, "ttclos", ttnmsv, ttyfd);
   tvtflg = 0;
@@ -619,6 +621,8 @@ int tthang(void) {
 
 int ttres(void) {
   if (ttyfd < 0) return -1;
+  ttblocking();
+  ttpktmode = 0;
   if (ttfdflg) return 0;
   if (ttpipe || ttpty) return 0;
   if (netconn) {

@@ -141,10 +141,16 @@ int myfillbuf(void);       // one read(); count or -3
 int tt_iac(int c);         // Telnet IAC met in line input
 int ttflui(void);          // discards pending input; 0, -1 no line
 void ttflux(void);         // drops what is left in the input buffer
-int ttol(const char *s, int n);  // writes n bytes; count, -1, -3 line closed
+// Writes n bytes; count, -1, -3 line closed. Never blocks for long: a line
+// that takes no data for about a second fails the write with ttwstall set.
+int ttol(const char *s, int n);
+extern int ttwstall;       // the last ttol failed because the line took nothing
 extern int ttolactive;     // a ttol or ttoc is under way
 int ttoc(int c);           // writes one byte (15 s limit); 0 or -1
 int ttflushout(void);      // discards output not yet sent
+// Puts back the blocking mode that line output switched off (before the
+// line is handed to another program, restored or closed).
+void ttblocking(void);
 int ttspeakstelnet(void);  // the line speaks Telnet (IAC is a command)
 
 // The read-ahead ring (LERINGL bytes) that the Telnet layer hands bytes

@@ -10,3 +10,6 @@ void ttpause(int ms);      // sleeps at a safe point
 int ttdrainwait(int fd, int ms);
 // tcsetattr(TCSADRAIN) after an interruptible drain; 0 or -1.
 int ttsetdrain(int fd, const struct termios *t);
+
+// Packet mode is in force: set by ttpkt, cleared by ttres, ttvt, ttclos.
+extern int ttpktmode;

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -460,6 +462,113 @@ int ttflui(void) {
 }
 
 // ---- Output ----
+//
+// Writes never block: the line is switched to non-blocking mode for them
+// (and put back by ttblocking), and a write that the line does not take
+// waits for room a limited time. A line that takes nothing for five waits
+// in a row (the receiver stopped or gone, a serial line held by XOFF or a
+// low CTS) fails the write, so that the transfer ends through its own
+// retry and timeout rules instead of hanging in the kernel. Bytes that
+// leave a slow serial line's queue count as progress: only a line that
+// stopped moving fails.
+
+static int nbfd = -1;       // descriptor in non-blocking mode for writing
+static int nbrestore = 0;   // we set that mode and put it back
+static int nbfifo = 0;      // it is a pipe (its fill is FIONREAD, not TIOCOUTQ)
+int ttpktmode = 0;          // packet mode is in force (ttpkt until ttres/ttvt)
+int ttwstall = 0;           // the last ttol gave up: the line took nothing
+
+enum { TT_WRITE_TRIES = 5, TT_WRITE_WAIT = 200 };
+
+void ttblocking(void) {
+  if (nbfd >= 0 && nbrestore) {
+    int fl = fcntl(nbfd, F_GETFL);
+    if (fl >= 0) fcntl(nbfd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  nbfd = -1;
+  nbrestore = 0;
+}
+
+static void ttnonblock(int fd) {
+  if (fd == nbfd) return;
+  ttblocking();
+  int fl = fcntl(fd, F_GETFL);
+  if (fl < 0) return;
+  if (!(fl & O_NONBLOCK)) {
+    if (fcntl(fd, F_SETFL, fl | O_NONBLOCK) < 0) return;
+    nbrestore = 1;
+  }
+  struct stat st;
+  nbfifo = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+  nbfd = fd;
+}
+
+// Bytes the line still holds of what we wrote, -1 unknown.
+static int ttoutq(int fd) {
+  int n = 0;
+  if (ioctl(fd, nbfifo ? FIONREAD : TIOCOUTQ, &n) < 0) return -1;
+  return n;
+}
+
+// How long one wait for room lasts: long enough for a few bytes to leave
+// a slow line, so that its progress shows.
+static int ttwritewait(void) {
+  int ms = TT_WRITE_WAIT;
+  if (ttspeed > 0 && !netconn) {
+    long bytems = 30000L / ttspeed;  // three characters of ten bits
+    if (bytems > ms) ms = (int)bytems;
+  }
+  return ms;
+}
+
+// Writes len bytes of p to fd; len, or -1 when the line stopped taking
+// them (errno EAGAIN) or failed (errno from write).
+static int ttwriteall(int fd, const char *p, int len) {
+  static int wasstuck = 0;  // the last write gave up and nothing moved since
+  ttnonblock(fd);
+  int done = 0, stalls = 0, lastq = -1;
+  const int tries = wasstuck ? 1 : TT_WRITE_TRIES;
+  while (done < len) {
+    if (xbsigpending()) xbsafepoint();
+    ssize_t w = write(fd, p + done, (size_t)(len - done));
+    if (w > 0) {
+      done += (int)w;
+      stalls = 0;
+      wasstuck = 0;
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (fd != nbfd) {  // could not be made non-blocking: the old pause
+      if (++stalls >= tries) break;
+      msleep(10);
+      continue;
+    }
+    int r = xbpoll(fd, POLLOUT, ttwritewait());
+    if (r > 0) {
+      if (++stalls >= tries * 4) break;  // ready, but takes nothing
+      continue;
+    }
+    int q = ttoutq(fd);
+    if (q >= 0 && lastq >= 0 && q < lastq) stalls = 0;  // the line moves
+    else stalls++;
+    lastq = q;
+    if (stalls >= tries) break;
+  }
+  if (done < len) {
+    wasstuck = 1;
+    debug(F101, "ttol line takes no data, bytes left", "", len - done);
+    errno = EAGAIN;
+    return -1;
+  }
+  return len;
+}
+
+// A remote-mode line outside packet mode shares its open file with the
+// console: it goes back to blocking mode after each write.
+static inline void ttwritedone(void) {
+  if (!local && !ttpktmode) ttblocking();
+}
 
 int ttolactive = 0;
 
@@ -495,35 +604,18 @@ int ttol(const char *s, int n) {
       len = n;
     }
   }
-  int done = 0;
-  // The first attempt writes at once (a blocking write that a signal
-  // interrupts returns EINTR); later ones wait until the line takes data.
-  for (int tries = 0; tries < 5 && done < len; tries++) {
-    if (tries) xbpoll(fd, POLLOUT, -1);
-    else xbsafepoint();
-    ssize_t w = write(fd, p + done, (size_t)(len - done));
-    if (w > 0) {
-      done += (int)w;
-      if (done < len) msleep(10);
-      continue;
-    }
-    if (w == 0) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      msleep(10);
-      continue;
-    }
-    if (errno == EINTR) {
-      xbsafepoint();
-      continue;
-    }
+  int r = ttwriteall(fd, p, len);
+  ttwstall = r < 0 && errno == EAGAIN;
+  ttwritedone();
+  if (r >= 0) return r;
+  if (!ttwstall) {
     debug(F101, "ttol write error", "", errno);
     if (netconn && cxnettype == NET_TCPB && !ttpipe && !ttpty) {
       ttclos(0);
       return -3;
     }
-    return -1;
   }
-  return done < len ? -1 : len;
+  return -1;
 }
 
 int ttoc(int c) {
@@ -531,21 +623,26 @@ int ttoc(int c) {
   Writing busy;
   int fd = ttpipe ? ttpipewfd : ttyfd;
   unsigned char b = (unsigned char)c;
+  ttnonblock(fd);
   long long end = ttnowms() + 15000;
+  int x = -1;
   for (;;) {
+    ssize_t w = write(fd, &b, 1);
+    if (w == 1) {
+      x = 0;
+      break;
+    }
+    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
     long long left = end - ttnowms();
     int r = left > 0 ? xbpoll(fd, POLLOUT, (int)left) : 0;
     if (r == 0) {
       if (!netconn && !ttpipe && !ttpty && lineflow == FLO_XONX) tcflow(fd, TCOON);
-      return -1;
+      break;
     }
-    if (r < 0 && errno != EINTR) return -1;
-    if (r < 0) continue;
-    ssize_t w = write(fd, &b, 1);
-    if (w == 1) return 0;
-    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-    return -1;
+    if (r < 0 && errno != EINTR) break;
   }
+  ttwritedone();
+  return x;
 }
 
 int ttflushout(void) {

@@ -138,6 +138,7 @@ static void setcontrol(struct termios *t) {
 
 int ttpkt(long spd, int xflow, int par) {
   if (ttyfd < 0) return -1;
+  ttpktmode = 1;
   lineparity = par;
   ttspeed = spd;
   ttpmsk = par ? 0x7f : 0xff;
@@ -170,6 +171,8 @@ int ttpkt(long spd, int xflow, int par) {
 int ttvt(long spd, int flo) {
   ttpmsk = 0xff;
   if (ttyfd < 0) return ttchk() > 0 ? 0 : -1;
+  ttpktmode = 0;
+  if (!local) ttblocking();
   if (ttpipe || ttpty) return 0;
   if (netconn) {
     tvtflg = 1;

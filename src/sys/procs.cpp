@@ -74,6 +74,7 @@ struct IgnoreInterrupts {
 // Makes the line the child's standard input and output.
 void linetostdio() {
   if (ttyfd < 0) return;
+  ttblocking();
   if (ttyfd != 0) dup2(ttyfd, 0);
   if (ttyfd != 1) dup2(ttyfd, 1);
   if (ttyfd > 2) close(ttyfd);
@@ -321,6 +322,7 @@ int ttruncmd(const char *cmd) {
   if (nopush) return 0;
   if (!cmd) cmd = "";
   conres();
+  ttblocking();  // the program gets the line as it was
   pexitstat = -4;
   fflush(NULL);
   pid_t pid = fork();
@@ -353,6 +355,7 @@ int z_exec(const char *prog, char **argv, int redirect) {
 int zrunv(char *const argv[], int redirect) {
   if (nopush) return -1;
   if (!argv || !argv[0]) return 0;
+  if (redirect) ttblocking();
   fflush(NULL);
   pid_t pid = fork();
   if (pid < 0) return -1;
