@@ -437,6 +437,7 @@ int rpack(void) {
         return 'Q';
       }
       if (nakstate && havedisplay()) screen(XSCR_PT, 'T', winlo, (char *)"");
+      debug(F101, "rpack timeout after seconds", "", rcvtimo);
       logpkt('r', -1, "<timeout>", 0);
       if (flow == FLO_XONX) ttoc(17);
       return 'T';

@@ -4,6 +4,7 @@
 #include "protocol/timeout.h"
 
 #include "protocol/outside.h"
+#include "protocol/window.h"
 #include "protocol/xfer.h"
 
 int chktimo(int timo, int flag) {
@@ -29,12 +30,48 @@ void rttinit(void) {
   rcvtimo = timint;
 }
 
+// The read timeout the round-trip estimate gives, within its bounds.
+static int rtttimo(void) {
+  long e = (3 * rttdev + rttavg) / 1000;
+  long t = e + 1;
+  if (rpackets <= 31) t = 2 * e + 4;
+  else if (rpackets <= 63) t = (e + 1) / 2 + e + 2;
+  if (reliable == 1 && !(server && what == W_NOTHING) && t > 0) t += 15;
+  if (t < mintimo) t = mintimo;
+  if (maxtimo > 0) {
+    if (t > maxtimo) t = maxtimo;
+  } else if (maxtimo == 0) {
+    if (t > 6L * timint) t = 6L * timint;
+  }
+  return (int)t;
+}
+
+// Whether packet n was answered only after something was sent again: the
+// packet itself resent or NAKed (its send slot counts the tries), or
+// received more than once. Such an answer cannot be told from the answer
+// to the first sending, and the wait before the retry is no round trip.
+static int afterretry(int receiving, int n) {
+  int k = sseqtbl[n];
+  if (k >= 0 && s_pkt[k].pk_rtr > 0) return 1;
+  if (receiving) {
+    k = rseqtbl[n];
+    if (k >= 0 && r_pkt[k].pk_rtr > 0) return 1;
+  }
+  return 0;
+}
+
 int rtt(int receiving, int n) {
   rcvtimo = timint;
   if (timint == 0) return 0;
   if (!dyntimo) return -1;
   if (spackets <= 3) return 0;
   if (n < 0 || n > 63) return -1;
+  if (afterretry(receiving, n)) {
+    // No sample: the timeout stays what the estimate says.
+    if (rttcount > 0) rcvtimo = rtttimo();
+    debug(F101, "rtt no sample after a retry, timeout", "", rcvtimo);
+    return 0;
+  }
   int p = n > 0 ? n - 1 : 63;
   if (rtimrecv[n] < 0 || rtimrecv[p] < 0) {
     debug(F101, receiving ? "RTT RECV ERROR" : "RTT SEND ERROR", "", n);
@@ -53,7 +90,11 @@ int rtt(int receiving, int n) {
   rttraw = trip > 0 ? trip * 1000 : 500;
   rttcount++;
   if (rttcount == 1) {
+    // The first sample also sets the deviation: the start value (the whole
+    // timeout) would keep the timeout near six times the packet timeout
+    // for the next several packets, each loss among them costing that.
     rttavg = gap;
+    rttdev = gap / 2;
   } else {
     long k = rttcount > 30 ? 30 : rttcount;
     long old = rttavg;
@@ -63,17 +104,10 @@ int rtt(int receiving, int n) {
     rttdev = (rttvar / rttdev + rttdev) / 2;
   }
   if (rttcount > 30) rttcount = 30;
-  long e = (3 * rttdev + rttavg) / 1000;
-  long t = e + 1;
-  if (rpackets <= 31) t = 2 * e + 4;
-  else if (rpackets <= 63) t = (e + 1) / 2 + e + 2;
-  if (reliable == 1 && !(server && what == W_NOTHING) && t > 0) t += 15;
-  if (t < mintimo) t = mintimo;
-  if (maxtimo > 0) {
-    if (t > maxtimo) t = maxtimo;
-  } else if (maxtimo == 0) {
-    if (t > 6L * timint) t = 6L * timint;
-  }
-  rcvtimo = (int)t;
+  static int logged = -1;  // the timeout last written to the debug log
+  int t = rtttimo();
+  if (t != logged) debug(F101, "rtt timeout", "", t);
+  logged = t;
+  rcvtimo = t;
   return 0;
 }
