@@ -7,6 +7,7 @@
 #include "protocol/outside.h"
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
+#include "protocol/timeout.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 
@@ -417,8 +418,13 @@ int rpack(void) {
       parity = lineparity;
       parauto = 1;
     }
+    if (ttnoise) {  // bytes that were no packet: one was lost
+      ttnoise = 0;
+      rttbroken = 1;
+    }
     if (n < 0) {
       int begun = buf[0] != 0;
+      rttbroken = 1;
       freerbuf(k);
       if (n == -2) {
         interrupted = 1;
@@ -457,6 +463,7 @@ int rpack(void) {
     logpkt('r', r.seq > 63 ? -1 : r.seq, buf, loglen);
   }
   if (r.reason != PKT_OK) {
+    if (r.reason != PKT_ECHO) rttbroken = 1;
     freerbuf(k);
     rsn = (r.seq >= 0 && r.seq <= 63) ? r.seq : -1;
     logpkt(r.reason == PKT_ECHO ? '#' : 'r', -1, crunchnote[r.reason], 0);
@@ -473,6 +480,7 @@ int rpack(void) {
     if (msg && havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)msg);
     return 'Q';
   }
+  if (type == 'N') rttbroken = 1;
   rsn = r.seq;
   rcvdatalen = r.datalen;
   rdatap = buf + r.dataoff;

@@ -24,6 +24,7 @@ int chktimo(int timo, int flag) {
 void rttinit(void) {
   if (timint == 0) return;
   rttcount = 0;
+  rttbroken = 0;
   rttvar = 0;
   rttraw = rttavg = rttdev = (long)timint * 1000;
   for (int i = 0; i < 64; i++) rtimsend[i] = rtimrecv[i] = -1;
@@ -60,16 +61,20 @@ static int afterretry(int receiving, int n) {
   return 0;
 }
 
+int rttbroken = 0;
+
 int rtt(int receiving, int n) {
+  int broken = rttbroken;
+  rttbroken = 0;
   rcvtimo = timint;
   if (timint == 0) return 0;
   if (!dyntimo) return -1;
   if (spackets <= 3) return 0;
   if (n < 0 || n > 63) return -1;
-  if (afterretry(receiving, n)) {
+  if (broken || afterretry(receiving, n)) {
     // No sample: the timeout stays what the estimate says.
     if (rttcount > 0) rcvtimo = rtttimo();
-    debug(F101, "rtt no sample after a retry, timeout", "", rcvtimo);
+    debug(F101, "rtt no sample after an error, timeout", "", rcvtimo);
     return 0;
   }
   int p = n > 0 ? n - 1 : 63;

@@ -593,9 +593,10 @@ static int input_recv(void) {
     }
     if (type == 'E') return 'E';
     if (type == 'Q') {
+      // A damaged packet says the line is noisy, not slow: the timeout
+      // stays (only a timeout raises it).
       crunched++;
       pkterrs++;
-      rcvtimo++;
       int n = firstgap((winlo + wslots - 1) & 63);
       if (nack(n < 0 ? winlo : n) < 0) return failerr("Too many retries.");
       continue;

@@ -183,6 +183,7 @@ int ttinc(int timo) {
 // ---- The packet reader ----
 
 int ttpktcut = 0;
+long ttnoise = 0;
 
 // Puts back the byte taken last from lineinbuf.
 static inline void ttunget(void) {
@@ -246,7 +247,10 @@ int ttinl(char *dest, int max, int timo, int eol, int start, int turn) {
       }
     }
     if (!havestart) {
-      if ((c & smask) != start) continue;
+      if ((c & smask) != start) {
+        if ((c & 0x7f) > 32 && (c & 0x7f) < 127) ttnoise++;  // not a line end or pad
+        continue;
+      }
       havestart = 1;
     } else if (pktlen < 0 || i <= pktlen + 1) {
       if (cutstart && (c & smask) == start) {

@@ -51,4 +51,24 @@ mkdir recv
   "cd recv && exec timeout 90 $XAMBER -Y -q -i -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null
 grep -q "timed_out=0" rep || fail "7-bit line without prefixing: a side hung: $(cat rep)"
 grep -q "a_status=0" rep && cmp -s send/random.bin recv/random.bin && fail "7-bit line passed 8-bit data: $(cat rep)"
+
+# Timeouts on a fast line that loses many bytes: one in 100 dropped, window
+# 1, 90-byte packets. Waits before a retry are no round trips: the timeouts
+# the two ends compute (written to their debug logs) stay near the floor
+# instead of climbing towards their cap.
+rm -rf recv send1
+mkdir recv send1
+head -c 4000 send/random.bin >send1/small.bin
+"$XB_LINESIM" -k pty -x 100 -s 1 -T 150 -o rep \
+  "cd send1 && sleep 0.3 && exec timeout 140 $XAMBER -Y -q -i -d -v 1 -e 90 -l 3 -s small.bin </dev/null >../s.out 2>&1" \
+  "cd recv && exec timeout 140 $XAMBER -Y -q -i -d -v 1 -e 90 -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null
+grep -q "timed_out=0" rep || fail "lossy window-1 line: a side hung: $(cat rep)"
+cmp -s send1/small.bin recv/small.bin || fail "lossy window-1 line: the file arrived damaged: $(cat rep)"
+for log in send1/debug.log recv/debug.log; do
+  # The timeouts set from the estimate, and those waited after the first one.
+  worst=$( (grep -o 'rtt timeout=[0-9]*' "$log"; sed -n '/rtt timeout=/,$p' "$log" |
+    grep -o 'rpack timeout after seconds=[0-9]*') | sed 's/.*=//' | sort -n | tail -1)
+  [ -n "$worst" ] || fail "$log: no timeout was set from the round trip"
+  [ "$worst" -le 6 ] || fail "$log: a timeout of ${worst}s on a line with a 1 ms round trip"
+done
 exit 0
