@@ -235,7 +235,7 @@ static void refuse(int letter, const char *logtext, const char *what_ = "") {
 int gattr(char *s, fileattr *a) {
   if (!dsbuf && !(dsbuf = (char *)malloc(101))) fatal("gtattr: no memory for dsbuf");
   if (!spbuf && !(spbuf = (char *)malloc(512))) fatal("gattr: no memory for spbuf");
-  const char *chk = (fncact == 0 && ofn1[0] && zchki(ofn1) >= 0) ? ofn1 : filnam;
+  const char *chk = (fncact == 0 && ofn1[0] && !zislink(ofn1) && zchki(ofn1) >= 0) ? ofn1 : filnam;
   strcopyn(attrreply, "N", sizeof attrreply);
   if (dest == 2) setpair(&a->disposition, dsbuf, 101, "P", 1);
   int savedcoll = -1;
@@ -303,10 +303,18 @@ int gattr(char *s, fileattr *a) {
         resendsize = 0;
         if (atdispin) {
           int d = len > 0 ? v[0] : 0;
+          std::vector<std::string> args;
           if (d == 'M') {
             if (en_mail == 0) refuse('+', " refused: mail disabled");
+            else if (dispargs(d, dsbuf + 1, "", "", &args) < 0)
+              refuse('+', " refused: bad mail address");
           } else if (d == 'P') {
             if (en_print == 0) refuse('+', " refused: print disabled");
+            else if (dispargs(d, dsbuf + 1, "", "", &args) < 0)
+              refuse('+', " refused: bad print options");
+          } else if (d == 'R' && (zislink(chk) || (ofn1[0] && zislink(ofn1)))) {
+            // Recovery appends to the name as it stands: never to a link.
+            refuse('+', " refused: symbolic link in the way");
           } else if (d == 'R') {
             long sz = zchki(chk);
             resendsize = sz > 0 ? sz : 0;
@@ -401,5 +409,47 @@ int gattr(char *s, fileattr *a) {
     }
     return -1;
   }
+  return 0;
+}
+
+int dispargs(int disp, const char *value, const char *prog, const char *subject,
+             std::vector<std::string> *argv) {
+  if (!value) value = "";
+  argv->clear();
+  argv->push_back(prog ? prog : "");
+  if (disp == 'M') {
+    while (*value == ' ') value++;
+    if (!*value || *value == '-') return -1;
+    for (const char *q = value; *q; q++)
+      if ((unsigned char)*q < 32 || *q == 127) return -1;
+    argv->push_back("-s");
+    argv->push_back(subject ? subject : "");
+    argv->push_back("--");
+    argv->push_back(value);
+    return 0;
+  }
+  if (disp != 'P') return -1;
+  bool valued = true;  // the last option word has its value (or none yet)
+  for (const char *p = value; *p;) {
+    while (*p == ' ') p++;
+    if (!*p) break;
+    const char *e = p;
+    while (*e && *e != ' ') e++;
+    std::string w(p, (size_t)(e - p));
+    p = e;
+    if (w[0] == '-') {
+      // An option: one '-' and a letter or digit; "-" and "--..." are
+      // operands or the end of the options, not options.
+      if (w.size() < 2 || w[1] == '-') return -1;
+      argv->push_back(w);
+      valued = w.size() > 2;
+    } else if (!valued) {
+      argv->back() += w;
+      valued = true;
+    } else {
+      return -1;  // a word that would be an operand: a file to print
+    }
+  }
+  argv->push_back("--");
   return 0;
 }

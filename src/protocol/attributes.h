@@ -2,6 +2,8 @@
 // follow a file header (sattr), reading the peer's reply (rsattr), parsing
 // and accepting incoming attributes (gattr), the refusal-reason texts.
 #pragma once
+#include <string>
+#include <vector>
 
 // A length and a NUL-terminated text; len 0 and "" when absent.
 struct xbpair {
@@ -60,3 +62,12 @@ void attrdump(const char *name, fileattr *a);
 
 // Reads a decimal number of at most maxdig digits, saturating at LONG_MAX.
 long attrnum(const char *s, int n, int maxdig);
+
+// The arguments that a mail ('M') or print ('P') disposition from the peer
+// gives the mail or print program prog: never operands or options it did
+// not ask for. Mail: prog -s subject -- address (an empty address or one
+// beginning with '-' is refused). Print: prog, the options as words that
+// each begin with '-' (a following word is the option's value and is
+// joined to it: "-d lp1" gives "-dlp1"), then "--". 0, or -1 refused.
+int dispargs(int disp, const char *value, const char *prog, const char *subject,
+             std::vector<std::string> *argv);

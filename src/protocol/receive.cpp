@@ -4,11 +4,13 @@
 // sender's input file is opened and closed here too.
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 char ofn1[1024];
 char *ofn2 = nullptr;
@@ -31,6 +33,14 @@ char savedcwd[256];
 int fncact_saved = -1;
 
 static char rferrbuf[256];
+static int rcvpeername = 0;  // the local name was made from the peer's
+
+// Control characters in a name from the peer become '_': a name holding an
+// escape sequence or a line end is a trap for whoever lists the directory.
+static void ctlname(char *s) {
+  for (; *s; s++)
+    if ((unsigned char)*s < 32 || (unsigned char)*s == 127) *s = '_';
+}
 
 // A name that stays inside the current directory: relative, without a ".."
 // segment and not beginning with '~'.
@@ -109,6 +119,7 @@ int rcvfil(char *name) {
     }
   }
   if (strlen(srvcmd) > 1023) srvcmd[1022] = '\0';
+  rcvpeername = 0;
   if (displayon()) scr(1, 0, 0, srvcmd);
   vlog("Receiving", srvcmd);
 
@@ -122,12 +133,16 @@ int rcvfil(char *name) {
       strcopyn(ofn1, asname, sizeof ofn1);
     } else {
       nzrtol(srvcmd, ofn1, fncnv, fnrpath, sizeof ofn1);
-      if (fnrpath != 2 && !xbsafename(ofn1)) {
+      ctlname(ofn1);
+      // A directory reached through a symbolic link is outside the tree
+      // like one reached through "..".
+      if (fnrpath != 2 && (!xbsafename(ofn1) || zlinkpath(ofn1))) {
         rf_err = "Access denied";
         vlog(" refused: name outside the download directory", "");
         return 0;
       }
       if (!ofn1[0]) strcopyn(ofn1, "NONAME", sizeof ofn1);
+      rcvpeername = 1;
     }
     if (zchko(ofn1) < 0 && !isdir(ofn1)) {
       rf_err = "Write access denied";
@@ -164,13 +179,28 @@ int rcvfil(char *name) {
         return 0;
       }
     }
-    int isd = isdir(ofn1);
-    ofn1x = !isd && zchki(ofn1) >= 0;
+    // A symbolic link in the way (dangling or not) is a name that exists,
+    // never a way to the file it points to.
+    int islink = !stdouf && zislink(ofn1);
+    int isd = !islink && isdir(ofn1);
+    ofn1x = islink || (!isd && zchki(ofn1) >= 0);
     int collision = isd || (strcmp(ofn1, "/dev/null") != 0 && !stdouf && ofn1x);
     if (collision && !pipesend) {
-      char *perm = zgperm(ofn1);
-      makestr(&ofperms, perm);
-      switch (fncact) {
+      if (!islink) makestr(&ofperms, zgperm(ofn1));
+      int action = fncact;
+      if (islink && (fncact == 1 || fncact == 3 || fncact == 6)) {
+        // Replacing, appending to or updating a link would write where it
+        // points.
+        rf_err = fncact == 3 ? "Can't append to a symbolic link" : "Can't overwrite a symbolic link";
+        vlog(" error - symbolic link in the way:", ofn1);
+        rfrefused = 1;
+        discard = 1;
+        if (fncact == 3) return 0;
+        action = -1;  // refused, nothing more to do
+      }
+      switch (action) {
+        case -1:
+          break;
         case 0:
           znewn(ofn1, &ofn2);
           break;
@@ -245,9 +275,10 @@ int rcvfil(char *name) {
     if (calibrate) {
       strcopyn(fspec, ofn1, fspeclen);
     } else {
+      // The name the file is stored under, as it stands in its directory.
       char full[1024];
-      zfnqfpres *q = zfnqfp(ofn1, sizeof full, full);
-      strcopyn(fspec, q && q->fpath ? q->fpath : ofn1, fspeclen);
+      zfullname(ofn1, sizeof full, full);
+      strcopyn(fspec, full, fspeclen);
     }
     makestr(&laststored, fspec);
   }
@@ -273,6 +304,12 @@ int openo(char *name, fileattr *a, filecb *fcb) {
   if (server && !allowed(en_cd) && hasdirpart(nbuf)) {
     vlog(nbuf, "authorization failure");
     return 0;
+  }
+  if (rcvpeername && !xflg && fcb && dest != 1) {
+    // A name the peer chose is never opened through a symbolic link, and
+    // a new one only if it is still new when it is opened.
+    struct stat st;
+    fcb->os = ZO_NOFOLLOW | (lstat(nbuf, &st) < 0 && errno == ENOENT ? ZO_EXCL : 0);
   }
   int r = zopeno(dest == 1 ? ZSCREEN : ZOFILE, nbuf, a, fcb);
   o_isopen = r > 0;
@@ -509,29 +546,17 @@ int canned(char *d) {
 }
 
 // Opens a pipe into the mail or print program with arguments that come from
-// the peer, as an argument vector: no shell interprets them.
+// the peer, as an argument vector: no shell interprets them, and they
+// never become operands or options the disposition did not name.
 static int opendisp(int disp) {
   std::vector<std::string> args;
-  if (disp == 'M') {
-    args.push_back(mailcmd ? mailcmd : "Mail");
-    args.push_back("-s");
-    args.push_back(lastrcvd ? lastrcvd : filnam);
-    args.push_back(iattr.disposition.val + 1);
-  } else {
-    args.push_back(printcmd ? printcmd : "lp");
-    std::string w;
-    for (const char *p = iattr.disposition.val + 1;; p++) {
-      if (!*p || *p == ' ') {
-        if (!w.empty()) args.push_back(w);
-        w.clear();
-        if (!*p) break;
-      } else {
-        w += *p;
-      }
-    }
-  }
+  const char *prog = disp == 'M' ? (mailcmd ? mailcmd : "Mail") : (printcmd ? printcmd : "lp");
+  char subject[1024];
+  strcopyn(subject, lastrcvd ? lastrcvd : filnam, sizeof subject);
+  ctlname(subject);  // a line end in it would start a header of its own
+  if (dispargs(disp, iattr.disposition.val + 1, prog, subject, &args) < 0) return 0;
   std::vector<char *> argv;
-  for (auto &s : args) argv.push_back(const_cast<char *>(s.c_str()));
+  for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
   argv.push_back(nullptr);
   o_isopen = zxcmdv(ZOFILE, argv.data()) > 0;
   return o_isopen;

@@ -144,8 +144,23 @@ int zopeno(int n, const char *name, fileattr *, filecb *fcb) {
   const char *mode = append ? "a" : "w";
   const char *what = append ? "append" : "create";
   if (xferlog || syslogging(4)) setxfername((char *)name);
-  fp[n] = fopen(name, mode);
-  if (!fp[n]) zoerrno = errno;
+  int os = fcb && n == ZOFILE ? fcb->os : 0;
+  if (os & (ZO_NOFOLLOW | ZO_EXCL)) {
+    int fl = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    if (os & ZO_NOFOLLOW) fl |= O_NOFOLLOW;
+    if (os & ZO_EXCL) fl |= O_EXCL;
+    int fd = open(name, fl, 0666);
+    int err = errno;
+    fp[n] = fd >= 0 ? fdopen(fd, mode) : NULL;
+    if (fd >= 0 && !fp[n]) {
+      err = errno;
+      close(fd);
+    }
+    if (!fp[n]) zoerrno = err;
+  } else {
+    fp[n] = fopen(name, mode);
+    if (!fp[n]) zoerrno = errno;
+  }
   fppipe[n] = 0;
   if (fp[n]) {
     if (n == ZDEBUGL || n == ZTRANSL) setvbuf(fp[n], NULL, _IONBF, 0);

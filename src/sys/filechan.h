@@ -37,12 +37,15 @@ struct filecb {
   int org;      // organisation
   int cc;       // carriage control
   int typ;      // file type (logged only)
-  int os;       // system-specific
+  int os;       // system-specific: ZO_* bits for channel 3
   int dsp;      // disposition: XYFZ_A append, anything else create
   int lblopts;  // label options
   int spare;
 };
 enum { XYFZ_N = 0, XYFZ_A = 1 };
+// How zopeno opens a received file (filecb.os): never through a symbolic
+// link in its last segment; exclusively (a new name that must not exist).
+enum { ZO_NOFOLLOW = 1, ZO_EXCL = 2 };
 
 extern FILE *fp[ZNFILS];   // NULL when the channel is closed
 extern int fppipe[ZNFILS]; // 1 when the channel is a command pipe

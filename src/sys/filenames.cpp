@@ -453,3 +453,42 @@ zfnqfpres *zfnqfp(const char *name, int size, char *buf) {
   res.fname = slash ? slash + 1 : NULL;
   return &res;
 }
+
+int zfullname(const char *name, int size, char *buf) {
+  if (!buf || size <= 0) return -1;
+  buf[0] = '\0';
+  if (!name || !*name) return -1;
+  strcopyn(buf, name, size);
+  const char *slash = std::strrchr(name, '/');
+  const char *base = slash ? slash + 1 : name;
+  if (!*base || !std::strcmp(base, ".") || !std::strcmp(base, "..")) {
+    char full[PATH_MAX + 1];
+    if (!realpath(name, full) || (int)std::strlen(full) >= size) return -1;
+    strcopyn(buf, full, size);
+    return 0;
+  }
+  std::string dir = !slash ? "." : (slash == name ? "/" : std::string(name, (size_t)(slash - name)));
+  char full[PATH_MAX + 1];
+  if (!realpath(dir.c_str(), full)) return -1;
+  std::string r = full;
+  if (r.back() != '/') r += '/';
+  r += base;
+  if ((int)r.size() >= size) return -1;  // a cut path would name another file
+  strcopyn(buf, r.c_str(), size);
+  return 0;
+}
+
+int zislink(const char *name) {
+  struct stat st;
+  return name && *name && lstat(name, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+int zlinkpath(const char *name) {
+  if (!name) return 0;
+  std::string n = name;
+  for (size_t i = n.find('/', 1); i != std::string::npos; i = n.find('/', i + 1)) {
+    std::string seg = n.substr(0, i);
+    if (zislink(seg.c_str())) return 1;
+  }
+  return 0;
+}

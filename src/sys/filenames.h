@@ -67,3 +67,13 @@ int removedir(const char *path);
 int zfseek(long pos);
 // Full path of name into buf (size bytes); NULL on failure.
 zfnqfpres *zfnqfp(const char *name, int size, char *buf);
+// Full path of a name whose last segment need not exist and is never
+// followed: the directory made absolute, the name itself as given. Into
+// buf (size bytes); 0, or -1 when the directory cannot be resolved (buf
+// then holds the name as given).
+int zfullname(const char *name, int size, char *buf);
+// 1 when name itself is a symbolic link (not followed).
+int zislink(const char *name);
+// 1 when a directory segment of the relative name (any but the last) is a
+// symbolic link: a name through it would leave the directory tree.
+int zlinkpath(const char *name);

@@ -54,18 +54,13 @@ mode_t currentumask() {
   return m;
 }
 
-// Full path of a name that need not exist: its directory made absolute.
+// Full path of a name that need not exist: its directory made absolute,
+// the name itself as given (a symbolic link there is not followed: the
+// backup of a link lives beside it, not beside what it points to).
 std::string fullname(const char *name) {
   char buf[PATH_MAX + 1];
-  if (realpath(name, buf)) return buf;
-  std::string n = name;
-  size_t slash = n.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : n.substr(0, slash));
-  std::string base = slash == std::string::npos ? n : n.substr(slash + 1);
-  if (!realpath(dir.c_str(), buf)) return "";
-  std::string r = buf;
-  if (r.back() != '/') r += '/';
-  return r + base;
+  if (zfullname(name, sizeof buf, buf) < 0) return "";
+  return buf;
 }
 
 // A name quoted for the wildcard matcher, so that it matches only itself.
@@ -345,6 +340,8 @@ int zsattr(fileattr *a) {
 // with our identity.
 int zstime(const char *name, fileattr *a, int mode) {
   if (!name || !a) return -1;
+  // Dates and permissions go to the file itself, never through a link.
+  if (zislink(name)) return mode == 1 ? 0 : -1;
   bool havedate = a->date.len > 0 && a->date.val && *a->date.val;
   bool haveprot = a->lprotection.len != 0 && a->lprotection.val && *a->lprotection.val;
   bool havegprot = a->gprotection.len > 0 && a->gprotection.val && *a->gprotection.val;
