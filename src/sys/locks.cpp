@@ -7,14 +7,15 @@
 // when the name exists (on a file system without links the lock is created
 // exclusively instead); a device reached through a symbolic link gets a
 // second lock under its target's name. Files are created with O_EXCL and
-// O_NOFOLLOW, and a stale lock's holder is checked once more just before
-// the lock is removed.
+// O_NOFOLLOW, the temporary one under a name nobody can guess, and a stale
+// lock is moved aside and its holder checked again before it is removed.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,17 +95,104 @@ static int piddead(int pid) {
   return kill(pid, 0) < 0 && errno == ESRCH;
 }
 
+// A file of our own in the lock directory under a name nobody can guess
+// (created exclusively, never through a link; mode 0444), holding our pid
+// as "%10d\n" when withpid is set. Its name goes into buf; 0, or -1 with
+// errno.
+static int ttmkunique(char *buf, size_t size, const char *what, int withpid) {
+  if (snprintf(buf, size, "%s/LTMP.%05d.%sXXXXXX", lockdir, (int)getpid(), what) >= (int)size) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  int fd = mkstemp(buf);
+  if (fd < 0) return -1;
+  int n = 11;
+  if (withpid) {
+    char pidbuf[16];
+    snprintf(pidbuf, sizeof pidbuf, "%10d\n", (int)getpid());
+    n = (int)write(fd, pidbuf, 11);
+  }
+  int err = errno;
+  fchmod(fd, 0444);
+  if (close(fd) < 0 && n == 11) {
+    err = errno;
+    n = -1;
+  }
+  if (n != 11) {
+    unlink(buf);
+    errno = n < 0 ? err : ENOSPC;
+    return -1;
+  }
+  return 0;
+}
+
+// A stale lock is removed only as the file it was when we found it dead.
+// Removers of one lock file take turns on it (an exclusive flock on the
+// file itself, so that two of us never judge and remove it at once); the
+// one whose turn it is checks that the lock name still is that file, moves
+// it aside under a name of its own, checks its holder once more there and
+// only then unlinks it. A lock that another program took meanwhile under
+// the lock name is thus never the one removed; one that proves live after
+// the move is put back.
 int ttchkpid(const char *name) {
   int pid = ttrpid(name);
   if (pid < 0) return 1;
   if (!piddead(pid)) return 1;
-  // Once more just before the removal: another program may have replaced
-  // the stale lock with its own meanwhile.
+  priv_on();
+  int fd = open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int err = errno;
+  priv_off();
+  if (fd < 0) return err == ENOENT ? 0 : 1;  // gone already: the next try may lock
+  struct FdClose {
+    int fd;
+    ~FdClose() { close(fd); }
+  } guard{fd};
+  int turn = -1;
+  for (int i = 0; i < 200 && turn < 0; i++) {  // at most about two seconds
+    turn = flock(fd, LOCK_EX | LOCK_NB);
+    if (turn < 0 && errno != EWOULDBLOCK) return 1;
+    if (turn < 0) msleep(10);
+  }
+  if (turn < 0) return 1;
+  struct stat mine, now;
+  if (fstat(fd, &mine) < 0) return 1;
+  if (lstat(name, &now) < 0) return errno == ENOENT ? 0 : 1;
+  // Another of us removed it while we waited: whatever stands there now is
+  // a new lock, for the caller to try again.
+  if (now.st_ino != mine.st_ino || now.st_dev != mine.st_dev) return 0;
   if (ttrpid(name) != pid || !piddead(pid)) return 1;
+  char aside[1024];
+  priv_on();
+  int x = ttmkunique(aside, sizeof aside, "stale.", 0);
+  err = errno;
+  if (x == 0 && rename(name, aside) < 0) {
+    err = errno;
+    unlink(aside);
+    x = -1;
+  }
+  priv_off();
+  if (x < 0) {
+    if (err == ENOENT) return 0;
+    errno = err;
+    if (!backgrd) perrmsg(name);
+    return 1;
+  }
+  struct stat moved;
+  if (lstat(aside, &moved) < 0 || moved.st_ino != mine.st_ino || moved.st_dev != mine.st_dev ||
+      ttrpid(aside) != pid || !piddead(pid)) {
+    // Not the stale lock after all: back under its name (unless the name
+    // has been taken again meanwhile, when the moved one can only go).
+    priv_on();
+    int back = link(aside, name);
+    unlink(aside);
+    priv_off();
+    debug(F111, "ttchkpid live lock put back", name, back);
+    return 1;
+  }
   if (!backgrd) conprintf("Removing stale lock %s (pid %d terminated)\n", name, pid);
   priv_on();
-  int x = unlink(name);
-  int err = errno;
+  x = unlink(aside);
+  err = errno;
   priv_off();
   if (x < 0) {
     errno = err;
@@ -134,14 +222,6 @@ static int ttmkpidfile(const char *name) {
     return -1;
   }
   return 0;
-}
-
-// The temporary file; one left by an earlier process with our pid is
-// replaced.
-static int ttmktemp(const char *tmpnam) {
-  if (ttmkpidfile(tmpnam) == 0) return 0;
-  if (errno != EEXIST || unlink(tmpnam) < 0) return -1;
-  return ttmkpidfile(tmpnam);
 }
 
 // Makes lock name from the temporary file: a hard link, or where the
@@ -178,9 +258,8 @@ int ttlock(const char *device) {
       lock2[0] = '\0';
   }
   char tmpnam[1024];
-  snprintf(tmpnam, sizeof tmpnam, "%s/LTMP.%05d", lockdir, (int)getpid());
   priv_on();
-  if (ttmktemp(tmpnam) < 0) {
+  if (ttmkunique(tmpnam, sizeof tmpnam, "", 1) < 0) {
     int err = errno;
     priv_off();
     errno = err;

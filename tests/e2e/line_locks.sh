@@ -153,4 +153,43 @@ echo "$OUT" | grep -q "$T/missing: No such file or directory" || fail "no reason
 # Remote mode takes no lock.
 OUT=$(run "open $T/A 0 0 0" "lockinfo" "close")
 echo "$OUT" | grep -q 'haslock=0' || fail "remote mode locked: $OUT"
+
+# Programs racing for one stale lock: each time exactly the lock of one of
+# them stands while it holds it (none finds its lock seized by another that
+# removed it as stale), and nothing is left in the lock directory.
+rm -f "$L"/*
+: >"$T/racedev"
+for round in $(seq 60); do
+  dead_pids
+  ascii $DEADBIG >"$L/LCK..racedev"
+  racers=
+  for k in 1 2 3; do
+    "$DRV" "lockdir $L" "ttlock $T/racedev" "sleep 20" "ttunlck" >"$T/race$k" 2>&1 &
+    racers="$racers $!"
+  done
+  # shellcheck disable=SC2086
+  wait $racers
+  owners=$(cat "$T"/race[123] | grep -c '^ttlock 0')
+  [ "$owners" -ge 1 ] || fail "race round $round: nobody got the stale lock: $(cat "$T"/race[123])"
+  cat "$T"/race[123] | grep -q 'seized' && fail "race round $round: two owners: $(cat "$T"/race[123])"
+  ls "$L" | grep -q . && fail "race round $round: left in the lock directory: $(ls "$L")"
+done
+
+# The temporary file has a name nobody can take first: something under
+# the name made of our process id alone (here a directory, which cannot be
+# removed as a file) does not stop the lock.
+rm -f "$L"/*
+mkfifo "$T/tmp.in"
+"$DRV" <"$T/tmp.in" >"$T/tmp.out" 2>&1 &
+HOLDER=$!
+exec {TFD}>"$T/tmp.in"
+printf 'lockdir %s\npid\n' "$L" >&"$TFD"
+for _ in $(seq 300); do grep -q '^pid ' "$T/tmp.out" && break; sleep 0.05; done
+mkdir "$L/LTMP.$(printf %05d "$(sed -n 's/^pid //p' "$T/tmp.out")")"
+printf 'ttlock %s\nttunlck\n' "$T/racedev" >&"$TFD"
+exec {TFD}>&-
+wait $HOLDER
+grep -q '^ttlock 0' "$T/tmp.out" || fail "a name taken first stopped the lock: $(cat "$T/tmp.out")"
+rmdir "$L"/LTMP.*
+ls "$L" | grep -q . && fail "left in the lock directory: $(ls "$L")"
 exit 0
