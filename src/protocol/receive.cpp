@@ -180,27 +180,16 @@ int rcvfil(char *name) {
       }
     }
     // A symbolic link in the way (dangling or not) is a name that exists,
-    // never a way to the file it points to.
+    // never a way to the file it points to: renamed or backed up like a
+    // file, and what would write where it points (replace, append, update)
+    // fails to open it.
     int islink = !stdouf && zislink(ofn1);
     int isd = !islink && isdir(ofn1);
     ofn1x = islink || (!isd && zchki(ofn1) >= 0);
     int collision = isd || (strcmp(ofn1, "/dev/null") != 0 && !stdouf && ofn1x);
     if (collision && !pipesend) {
       if (!islink) makestr(&ofperms, zgperm(ofn1));
-      int action = fncact;
-      if (islink && (fncact == 1 || fncact == 3 || fncact == 6)) {
-        // Replacing, appending to or updating a link would write where it
-        // points.
-        rf_err = fncact == 3 ? "Can't append to a symbolic link" : "Can't overwrite a symbolic link";
-        vlog(" error - symbolic link in the way:", ofn1);
-        rfrefused = 1;
-        discard = 1;
-        if (fncact == 3) return 0;
-        action = -1;  // refused, nothing more to do
-      }
-      switch (action) {
-        case -1:
-          break;
+      switch (fncact) {
         case 0:
           znewn(ofn1, &ofn2);
           break;
@@ -275,10 +264,11 @@ int rcvfil(char *name) {
     if (calibrate) {
       strcopyn(fspec, ofn1, fspeclen);
     } else {
-      // The name the file is stored under, as it stands in its directory.
+      // The name the file is stored under: its full path when it exists,
+      // never what a link there points to.
       char full[1024];
-      zfullname(ofn1, sizeof full, full);
-      strcopyn(fspec, full, fspeclen);
+      zfnqfpres *q = zislink(ofn1) ? nullptr : zfnqfp(ofn1, sizeof full, full);
+      strcopyn(fspec, q && q->fpath ? q->fpath : ofn1, fspeclen);
     }
     makestr(&laststored, fspec);
   }

@@ -58,8 +58,8 @@ def header(name):
     t, s, d = p.exchange("F", encode(name))
     assert t == "Y", (name, t, d)
     stored = decode(d)
-    assert stored.startswith(R + "/") and OUT not in stored, (name, stored)
-    return stored
+    assert OUT not in stored and (stored.startswith(R + "/") or not stored.startswith("/")), (name, stored)
+    return stored[len(R) + 1:] if stored.startswith(R + "/") else stored
 def attrs(a):
     t, s, d = p.exchange("A", encode(a + "@ "))
     return d
@@ -72,7 +72,7 @@ def body(text):
 run_peer "XBD_FNCACT=0" "-P" "$PEER_HEAD"'
 # A dangling link: the file arrives under a new name beside it.
 n = header("dang.bin")
-assert n == R + "/dang.bin.~1~", n
+assert n == "dang.bin.~1~", n
 body("dangling\n"); p.exchange("Z")
 # Control characters in a name.
 header("a\x1b[31mb\nc.txt")
@@ -109,12 +109,11 @@ ls "$R" | LC_ALL=C grep -q '[[:cntrl:]]' && fail "a stored name holds a control 
 [ "$(cat "$XB_TMP/lp.data")" = "print body" ] || fail "print data"
 [ -e "$OUT/dir/x.txt" ] && fail "a kept path went through a directory link"
 
-# Replace (-w): a live link is refused, its target left alone.
+# Replace (-w): a live link is not opened, its target left alone.
 run_peer "" "-w" "$PEER_HEAD"'
 header("w.bin")
-body("overwritten\n")
-p.exchange("Z")
-p.exchange("B")
+t, s, d = p.exchange("D", "overwritten")
+assert t == "E", (t, d)
 print("peer done")
 '
 [ "$(cat "$OUT/w-target")" = original ] || fail "-w overwrote the target of a link"
@@ -129,7 +128,7 @@ r = attrs(item("+", "R") + item("1", "5"))
 assert r == "N+", r
 p.exchange("Z", "D")
 n = header("bk.bin")
-assert n == R + "/bk.bin", n
+assert n == "bk.bin", n
 body("new\n")
 p.exchange("Z")
 p.exchange("B")

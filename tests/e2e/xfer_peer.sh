@@ -67,13 +67,13 @@ pair_down
 second half" ] || fail "whole.txt: $(cat "$R/whole.txt")"
 [ "$(cat "$R/NONAME" "$R/noname" 2>/dev/null)" = noname ] || fail "an empty name did not arrive as NONAME: $(ls "$R")"
 
-# ---- An output file that cannot be opened: the error packet gives the
-# system's reason ----
+# ---- An output file that cannot be opened (a link in the way of a file
+# that would replace it): the error packet gives the system's reason ----
 R2=$XB_TMP/work/recv2
 mkdir -p "$R2"
 ln -s "$XB_TMP/nonexistent/file" "$R2/dangling"
 pair_up
-(cd "$R2" && exec timeout 40 "$XAMBER" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r2.out" 2>&1) &
+(cd "$R2" && exec timeout 40 "$XAMBER" -Y -l "$PB" -i -w -r </dev/null >"$XB_TMP/r2.out" 2>&1) &
 rp=$!
 wait_open $rp "$PB"
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer5.out" 2>&1 <<'PY'
@@ -83,7 +83,7 @@ p = Peer(sys.argv[1])
 p.exchange("S", p.sinit())
 p.exchange("F", "dangling")
 t, s, d = p.exchange("D", "data")
-assert t == "E" and d == "No such file or directory", (t, d)
+assert t == "E" and d == "Too many levels of symbolic links", (t, d)
 PY
 prc=$?
 wait $rp
