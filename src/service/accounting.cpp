@@ -13,6 +13,7 @@
 #include "sys/sysinit.h"
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -149,8 +150,18 @@ static void blanks(std::string &s) {
 
 void setxfername(char *name) {
   char buf[1024];
-  zfnqfpres *r = zfnqfp(name ? name : "", (int)sizeof buf, buf);
-  strcopyn(xfername, r && r->fpath ? r->fpath : (name ? name : ""), (int)sizeof xfername);
+  if (!name) name = const_cast<char *>("");
+  zfnqfpres *r = zfnqfp(name, (int)sizeof buf, buf);
+  if (r && r->fpath) {
+    strcopyn(xfername, r->fpath, (int)sizeof xfername);
+  } else if (name[0] != '/' && zgtdir()) {
+    // A file that does not exist yet (one being received) has no real
+    // path: its directory gives the full name.
+    const char *d = zgtdir();
+    snprintf(xfername, sizeof xfername, "%s%s%s", d, d[0] && d[strlen(d) - 1] == '/' ? "" : "/", name);
+  } else {
+    strcopyn(xfername, name, (int)sizeof xfername);
+  }
   for (char *p = xfername; *p; p++)
     if ((unsigned char)*p <= 32) *p = '_';
 }

@@ -65,6 +65,7 @@ run() {
 import os, re, subprocess, sys, time
 import tnpeer as T
 from ixsdpeer import direct, answer, at, has, status, parallel, Syslog, PROMPT
+from xbpeer import chk1, tochar as T_tochar
 
 xamber, tmp, B, PW, groot, syslogging = sys.argv[1:7]
 PW = PW.encode()
@@ -163,7 +164,6 @@ cases = [
     (b'-f root', PW, 'a name beginning with "-"'),
     (b'nobody x', PW, 'a name with a blank'),
 ]
-fails += parallel(*[refused(*c) for c in cases])
 
 
 def privid():
@@ -242,7 +242,51 @@ def time_limit():
     return []
 
 
-fails += parallel(privid, three_strikes, literal_name, telnet_user, end_of_input, time_limit)
+def server_start():
+    """A client that starts the Xamber option's server is served at once,
+    and its server wants a login first."""
+    proc, p = direct(xamber, tmp, common, agree={1, 3, 24, 31, 39, 47})
+    bad = []
+    p.until(lambda q: ('DO', 47) in q.events and ('WILL', 47) in q.events, 20)
+    p.sb(47, b'\x04\x01')  # our start of packet
+    p.sb(47, b'\x02')      # please start your server
+    if not p.until(lambda q: ('SB', 47, b'\x08') in q.events, 10):
+        bad.append('server start: no answer: %r' % p.events)
+    # A request sent while the service still waits for negotiations is not
+    # seen by its packet reader: it is sent again, as a client would.
+    data = 'foo'
+    body = T_tochar(3 + len(data)) + T_tochar(0) + 'R' + data
+    n = len(p.data)
+    for _ in range(10):
+        p.send(b'\x01' + (body + chk1(body)).encode() + b'\r\x00')
+        if p.until(has(b'Login required', n), 1):
+            break
+    if not re.search(rb'\x01..ELogin required', bytes(p.data[n:])):
+        bad.append('server start: the request got %r' % bytes(p.data[n:]))
+    if PROMPT in p.data:
+        bad.append('server start: asked for a user name')
+    p.s.close()
+    status(proc)
+    return bad
+
+
+def telnet_server(asroot):
+    """A Telnet server (-7) started as root asks for a login; started as
+    another user it serves as that user at once."""
+    def case():
+        argv = [] if asroot else ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups']
+        proc, p = direct(argv[0] if argv else xamber, tmp, argv[1:] + ([xamber] if argv else []) + ['-7'])
+        ok = p.until(lambda q: q.eof or b'Username: ' in q.data or b'Xamber>' in q.data, 20)
+        d = bytes(p.data)
+        p.s.close()
+        status(proc)
+        good = d.startswith(b'\r\nXamber ready at ') and (
+            d.endswith(b'Username: ') if asroot else b'Xamber>' in d and b'Username' not in d)
+        return [] if ok and good else ['-7 %s: %r' % ('as root' if asroot else 'as nobody', d)]
+    case.__name__ = 'telnet_server'
+    return case
+
+
 
 
 # ---- Guests ----
@@ -285,7 +329,11 @@ def guest(name, args, expect_ok, what):
     return case
 
 
+# Every case at once: each waits seconds for its refusals.
 fails += parallel(
+    *[refused(*c) for c in cases],
+    server_start, telnet_server(True), telnet_server(False), privid, three_strikes, literal_name,
+    telnet_user, end_of_input, time_limit,
     guest(b'anonymous', [groot], True, 'anonymous'),
     guest(b'ftp', [groot], True, 'ftp'),
     guest(b'ftp', ['--root:%s/ftpbad' % tmp], False, 'guest root writable by others'),
@@ -315,6 +363,35 @@ sys.exit(1 if fails else 0)
 PY
 }
 
+# inetutils-telnet in tmux: a real login, the password unseen, the logout.
+telnet_tmux() {
+  local port spid tm i
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  socat TCP-LISTEN:"$port",bind=127.0.0.1,reuseaddr \
+    "EXEC:$XAMBER -A --dbfile=$XB_TMP/t.db --wtmpfile=$XB_TMP/wtmp --userfile=$XB_TMP/fu --timeout=60,nofork" \
+    2>/dev/null &
+  spid=$!
+  for i in $(seq 1 200); do ss -Hltn "sport = :$port" | grep -q . && break; sleep 0.05; done
+  tm=(tmux -L "xbl$$" -f /dev/null)
+  "${tm[@]}" new-session -d -x 100 -y 30 "inetutils-telnet 127.0.0.1 $port; sleep 60"
+  waitfor() {
+    for i in $(seq 1 300); do "${tm[@]}" capture-pane -p | grep -qF -- "$1" && return 0; sleep 0.05; done
+    echo "FAIL: telnet in tmux: no \"$1\":"; "${tm[@]}" capture-pane -p; return 1
+  }
+  local ok=1
+  waitfor "Username:" && "${tm[@]}" send-keys -l "${B}a" && "${tm[@]}" send-keys Enter &&
+    waitfor "Password:" && "${tm[@]}" send-keys -l "$PW" && "${tm[@]}" send-keys Enter &&
+    waitfor "User ${B}a logged in." && waitfor "($XB_TMP/home-${B}a/) IXSD>" &&
+    "${tm[@]}" send-keys -l 'echo \v(userid) \v(home)' && "${tm[@]}" send-keys Enter &&
+    waitfor "${B}a $XB_TMP/home-${B}a/" && "${tm[@]}" send-keys -l exit && "${tm[@]}" send-keys Enter &&
+    waitfor "Connection closed" || ok=
+  "${tm[@]}" capture-pane -p | grep -qF -- "Pw -x" && { echo "FAIL: the password was shown"; ok=; }
+  "${tm[@]}" kill-server 2>/dev/null
+  kill "$spid" 2>/dev/null
+  wait "$spid" 2>/dev/null
+  [ -n "$ok" ]
+}
+
 # The system log is caught at /dev/log in a mount namespace of this test's
 # own: /dev gets an overlay there, so that nothing outside sees the socket.
 mkdir -p "$XB_TMP/devup" "$XB_TMP/devwork"
@@ -325,5 +402,10 @@ if unshare -m true 2>/dev/null; then
     fail "see above"
 else
   run 0 || fail "see above"
+fi
+if command -v tmux >/dev/null && command -v inetutils-telnet >/dev/null && command -v socat >/dev/null; then
+  telnet_tmux || fail "see above"
+else
+  echo "SKIP (telnet in tmux): tmux, inetutils-telnet or socat is missing"
 fi
 exit 0
