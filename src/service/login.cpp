@@ -197,7 +197,7 @@ int xbxlogin(char *user, char *password, char *, int prompt_) {
     int guest = !strcmp(name, "anonymous") || !strcmp(name, "ftp");
     char ptext[96];
     if (guest) strcopyn(ptext, "Enter e-mail address as Password: ", (int)sizeof ptext);
-    else if (strlen(name) <= 59) snprintf(ptext, sizeof ptext, "Enter %s's Password: ", name);
+    else if (strlen(name) <= 59) snprintf(ptext, sizeof ptext, "Enter %.59s's Password: ", name);
     else strcopyn(ptext, "Enter Password: ", (int)sizeof ptext);
     cmsetp(ptext);
     prompt(nullptr);
