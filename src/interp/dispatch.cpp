@@ -140,8 +140,14 @@ static int access(int cx, int *res) {
         return *res = refuse("?Sorry, host command access is disabled\n"), 1;
       break;
     case 126:
-      // The command-line options could open lines or start actions.
-      if (inserver) return *res = refuse("?Sorry, command disabled.\r\n"), 1;
+      // The command-line options could open lines or start actions. The
+      // options are read first, so that none of them runs as a command.
+      if (inserver) {
+        char *s;
+        int x = cmtxt("", "", &s, nullptr);
+        if (x < 0) return *res = x, 1;
+        return *res = refuse("?Sorry, command disabled.\r\n"), 1;
+      }
       break;
     case 96:
     case 37:

@@ -131,7 +131,6 @@ int doixlog(void) {
   }
   int fd = highfd(open(xferfile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0660));
   if (fd < 0) {
-    errno = errno ? errno : EIO;
     syslog(LOG_ERR, "xferlog open failure %s: %m", xferfile);
     xferlog = 0;
     return 0;

@@ -109,6 +109,10 @@ try:
     n = len(p.data)
     p.send(b'echo \\v(userid)\r\n')
     check(p.until(has(b'\r\n%sa\r\n' % B.encode(), n), 10), 'userid: %r' % bytes(p.data[n:]))
+    # The command-line options could open lines: not in the service.
+    n = len(p.data)
+    p.send(b'xamber -j localhost\r\n')
+    check(p.until(has(b'\r\n?Sorry, command disabled.\r\n', n), 10), 'XAMBER: %r' % bytes(p.data[n:]))
     p.send(b'exit\r\n')
     check(p.until(lambda q: q.eof, 10), 'exit')
 finally:
