@@ -174,8 +174,8 @@ const char *const hxbrowse = R"X(Syntax: BROWSE [ url ]
   BROWSER is used.  Not available under NOPUSH.)X";
 
 const char *const hxbye = R"X(Syntax: BYE
-  Shut down and log out a remote Xamber server.  With SET EXIT ON-DISCONNECT
-  the connection is then closed too.  Also see FINISH, REMOTE LOGOUT.)X";
+  Shut down and log out a remote Xamber server.  Also see FINISH, REMOTE
+  LOGOUT.)X";
 
 const char *const hxcd = R"X(Syntax: CD [ directoryname ]
   Change Directory.  If directory name omitted, changes to your home
@@ -610,9 +610,8 @@ const char *const hxevaluate = R"X(Syntax: EVALUATE variable expression
   traditional notation.  Operators include +-/*(), etc.  Example:
   EVALUATE \%n (1+1) * (\%a / 3).
 
-  NOTE: Prior to version 7.0, the EVALUATE command required only an
-  expression and then printed the result; with SET EVALUATE OLD it still
-  works that way, and the value is also in \v(evaluate).
+  With SET EVALUATE OLD, EVALUATE takes only the expression and prints
+  its value.  Either way the value is also in \v(evaluate).
   Also see HELP FUNCTION EVAL.
 )X";
 

@@ -213,8 +213,8 @@ const char *const hxlookup = R"X(Syntax: LOOKUP name-or-number
 )X";
 
 const char *const hxls = R"X(Syntax: LS [ arguments ]
-  Lists files with the system's own listing program (environment variable
-  XB_DIR, else "ls -l"), with the arguments given.  Under NOPUSH the
+  Lists files with the system's own listing program (the environment
+  variable XB_DIR names another), with the arguments given.  Under NOPUSH the
   program's own DIRECTORY listing is used instead.)X";
 
 const char *const hxmail = R"X(Syntax: MAIL filename address
@@ -538,7 +538,8 @@ const char *const hxresend = R"X(Syntax: RESEND filespec [ as-name ]
   SEND /RECOVER.)X";
 
 const char *const hxreset = R"X(Syntax: RESET
-  Closes all open files and logs (but not the connection).)X";
+  Cleans up as at exit, closing the open logs and files, but without
+  leaving Xamber.)X";
 
 const char *const hxretrieve = R"X(Syntax: RETRIEVE remote-filespec [ local-name ]
   Like GET, but the server deletes each file after sending it
@@ -800,8 +801,8 @@ const char *const hxstatistics = R"X(Syntax: STATISTICS [ /BRIEF ]
   shows the main figures only.)X";
 
 const char *const hxstatus = R"X(Syntax: STATUS
-  Shows whether the previous command succeeded or failed; the same as
-  \v(status).)X";
+  Shows whether the previous command succeeded or failed: SUCCESS or
+  FAILURE.  The status itself is not changed.)X";
 
 const char *const hxstop = R"X(Syntax: STOP [ number [ message ] ]
   Stops executing the current macro or TAKE file and all the ones that
@@ -850,8 +851,9 @@ const char *const hxtelnet = R"X(Syntax: TELNET [ switches ] [ host [ service ] 
   Equivalent to SET NETWORK TYPE TCP/IP, SET HOST host [ service ] /TELNET,
   IF SUCCESS CONNECT.  If host is omitted, the previous connection (if any)
   is resumed.  The host may be a TCP/IP host name or numeric IP address,
-  optionally followed by a colon and a port number or service name.  The service may also be
-  given as a second field: a service name or port number.
+  optionally followed by a colon and a port number or service name.  The
+  service may also be given as a second field: a service name or port
+  number.
   Switches:
    /NOWAIT     Don't wait for the Telnet negotiations to finish.
    /USERID:[name]
@@ -1003,8 +1005,9 @@ const char *const hxwildcards = R"X(Syntax: Wildcards and patterns
   In file specifications, "*" and "?" do not match "/" (a directory
   separator), and a name that starts with a period is matched only by a
   pattern that starts with a period, unless SET WILDCARD-EXPANSION
-  /MATCH-DOT-FILES or a /DOTFILES switch says otherwise.  Directory names can contain
-  wildcards too: "*/*.txt" matches the .txt files one level down.
+  /MATCH-DOT-FILES or a /DOTFILES switch says otherwise.  Directory names
+  can contain wildcards too: "*/*.txt" matches the .txt files one level
+  down.
 
   In text patterns, "*" and "?" match any character, including "/".  A
   pattern matches only the whole text, so "*abc*" is needed to find abc

@@ -28,9 +28,10 @@ const char *const hffiles = R"X(\f%s(pattern[,&a])
   pattern = A file specification with wildcards.
   &a      = Optional name of an array to store the names in.
   Returns integer:
-    The number of %s that match the pattern.  The names can be
-    retrieved one by one with \fnextfile(), or from the array \&a[], which
-    is declared with that many elements (element 0 holds the count).
+    The number of %s
+    that match the pattern.  The names can be retrieved one by one with
+    \fnextfile(), or from the array \&a[], which is declared with that
+    many elements (element 0 holds the count).
 )X";
 
 const char *const hfpad = R"X(\f%spad(s,n[,c])

@@ -187,7 +187,7 @@ const char *const hsdefault = R"X(Syntax: SET DEFAULT directory
 const char *const hsdelay = R"X(Syntax: SET DELAY number
   Number of seconds to wait before sending first packet after SEND command,
   in remote mode, giving you time to escape back to the other program and
-  start the receiver.  Default 5.)X";
+  start the receiver.  Up to 999; SET DELAY with no number gives 5.)X";
 
 const char *const hsdial = R"X(Syntax: SET DIAL parameter value
   Controls how the DIAL command works.  Parameters:
@@ -339,12 +339,13 @@ SET FILE CHARACTER-SET name
 SET FILE COLLISION option
   Tells what to do when a file arrives that has the same name as
   an existing file.  The options are:
-   BACKUP (default) - Rename the old file to a new, unique name and store
-     the incoming file under the name it was sent with.
+   BACKUP - Rename the old file to a new, unique name and store the
+     incoming file under the name it was sent with.
    OVERWRITE - Overwrite (replace) the existing file.
    APPEND - Append the incoming file to the end of the existing file.
    DISCARD - Refuse and/or discard the incoming file.
-   RENAME - Give the incoming file a unique name.
+   RENAME - Give the incoming file a unique name (name.~n~), keeping the
+     existing file as it is.
    UPDATE - Accept the incoming file only if newer than the existing file.
 
 SET FILE DESTINATION { DISK, PRINTER, SCREEN, NOWHERE }
@@ -362,8 +363,8 @@ SET FILE END-OF-LINE { CR, CRLF, LF }
   of local text files; LF, the system's own, is the default.
 
 SET FILE INCOMPLETE { AUTO, KEEP, DISCARD }
-  What to do with an incompletely received file: KEEP (default) or
-  DISCARD; AUTO keeps it only in binary mode, when it can be resumed.
+  What to do with an incompletely received file: KEEP or DISCARD; AUTO
+  (the default) keeps it only in binary mode, when it can be resumed.
 
 SET FILE NAMES { CONVERTED, LITERAL }
   File names are normally CONVERTED to "common form" during transmission
@@ -382,10 +383,10 @@ SET FILE OUTPUT { { BUFFERED, UNBUFFERED } [ size ], BLOCKING, NONBLOCKING }
   performance.
 
 SET FILE PATTERNS { ON, OFF, AUTO }
-  ON means to use filename pattern lists to determine whether to send a file
-  in text or binary mode.  OFF means to send all files in the prevailing
-  mode.  AUTO (the default) is like ON if the other Xamber accepts Attribute
-  packets and like OFF otherwise.
+  ON (the default) means to use filename pattern lists to determine whether
+  to send a file in text or binary mode.  OFF means to send all files in
+  the prevailing mode.  AUTO is like ON if the other Xamber accepts
+  Attribute packets and like OFF otherwise.
 
 SET FILE BINARY-PATTERNS [ <pattern> [ <pattern> ... ] ]
   Zero or more filename patterns which, if matched, cause a file to be sent
@@ -439,7 +440,7 @@ const char *const hshandshake = R"X(Syntax: SET HANDSHAKE { NONE, XON, LF, BELL,
   before sending its next packet.  Default is NONE; you can give a numeric
   ASCII value for the character with CODE.)X";
 
-const char *const hshost = R"X(Syntax: SET HOST [ switches ] hostname-or-address [ service ] [ protocol-switch ]
+const char *const hshost = R"X(Syntax: SET HOST [ switches ] hostname-or-address [ service ] [ switch ]
   Establishes a connection to the specified network host on the currently
   selected network type.  For TCP/IP connections, the default service is
   TELNET; specify a different TCP port number or service name to choose a
@@ -471,7 +472,7 @@ const char *const hshost = R"X(Syntax: SET HOST [ switches ] hostname-or-address
  /PASSWORD:[<string>]
    This switch is equivalent to SET LOGIN PASSWORD.
 
-The protocol-switches can be:
+The switches after the host and service can be:
 
  /NO-TELNET-INIT
    Do not send initial Telnet negotiations even if this is a Telnet port.

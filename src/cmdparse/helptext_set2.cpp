@@ -194,9 +194,9 @@ const char *const hsprefixing = R"X(Syntax: SET PREFIXING { ALL, CAUTIOUS, MINIM
 const char *const hsprinter = R"X(Syntax: SET PRINTER [ { |command, filename } ]
   Specifies the printer to be used for what arrives during CONNECT while
   SET TERMINAL PRINT is ON or the host asks for transparent printing, as
-  well as for the PRINT command and for received files sent with /PRINT.  A name that begins
-  with "|" is a command that the material is piped into; another name is
-  a file or device to write to.  SET PRINTER by itself restores the
+  well as for the PRINT command and for received files sent with /PRINT.
+  A name that begins with "|" is a command that the material is piped
+  into; another name is a file or device to write to.  SET PRINTER by itself restores the
   default print command (lp).)X";
 
 const char *const hsprompt = R"X(Syntax: SET PROMPT [ text ]
@@ -477,7 +477,7 @@ SET TCP KEEPALIVE { ON, OFF }
 SET TCP LINGER { ON [timeout], OFF }
   Setting this ON ensures that a connection doesn't close before all
   outstanding data has been transferred and acknowledged.  The timeout is
-  measured in 10ths of milliseconds.  The default is ON with a timeout of 0.
+  measured in 10ths of milliseconds.  The default is OFF.
 
 SET TCP RECVBUF number
   Sets the size of the receive buffer of the connection's socket.
@@ -544,7 +544,7 @@ SET TELNET PROMPT-FOR-USERID <prompt>
 
 SET TELNET REMOTE-ECHO { ON, OFF }
   Applies only to incoming connections, when Xamber is the Telnet
-  server.  Whether to echo what the client sends.  Default ON.
+  server.  Whether to echo what the client sends.
 
 SET TELNET TERMINAL-TYPE name
   The terminal type to send to the remote TELNET host.  If none is given,
@@ -765,7 +765,8 @@ const char *const hsunknowncs = R"X(Syntax: SET UNKNOWN-CHAR-SET action
   DISCARD (default) means reject any arriving files encoded in unknown
   character sets.  KEEP means to accept them anyway.)X";
 
-const char *const hswildcard = R"X(Syntax: SET WILDCARD-EXPANSION { XAMBER, SHELL } [ { /MATCH-DOT-FILES, /NO-MATCH-DOT-FILES } ]
+const char *const hswildcard = R"X(Syntax: SET WILDCARD-EXPANSION { XAMBER, SHELL }
+          [ { /MATCH-DOT-FILES, /NO-MATCH-DOT-FILES } ]
   XAMBER (the default) means Xamber expands wildcards in file
   specifications itself; SHELL means the system shell does it (not under
   NOPUSH).  The switch tells whether wildcards match names that begin with

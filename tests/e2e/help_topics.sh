@@ -163,6 +163,16 @@ for f in errstring dimension b64encode b64decode; do
   [ "$out" = "
 Sorry, help not available for \"help function $f\"" ] || fail "help function $f: '$out'"
 done
+# Every function SHOW FUNCTIONS lists has a text, but those four.
+names=$(run 'set command more-prompting off' 'show functions' | grep -o '\\F[a-z0-9_]*()' | sed 's/^\\F//; s/()$//')
+[ "$(wc -w <<<"$names")" -gt 100 ] || fail "show functions: '$names'"
+batch "help function" $names
+for f in $names; do
+  case $f in errstring|dimension|b64encode|b64decode) continue ;; esac
+  body=$(part "$f")
+  grep -q '^\\[fF]' <<<"$body" || fail "help function $f: '$body'"
+  hasnt "$body" "Sorry" "help function $f"
+done
 out=$(run "help function nosuch(" 'echo [\v(status)]')
 [ "$out" = '?No such function - "nosuch"
 [1]' ] || fail "help function nosuch: '$out'"
