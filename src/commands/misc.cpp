@@ -5,6 +5,7 @@
 #include "lib/xbstring.h"
 #include "startup/tables.h"
 #include "sys/console.h"
+#include "sys/debuglog.h"
 #include "sys/line.h"
 #include "sys/filenames.h"
 #include "sys/signals.h"
@@ -99,10 +100,23 @@ int notermtype(void) {
   return 0;
 }
 
-// Automatic flow control follows the connection type.
+// Automatic flow control follows the connection type; on a modem line the
+// modem's capabilities choose (RTS/CTS when it has hardware flow control).
 void setflow(void) {
+  debug(F101, "setflow autoflow", "", autoflow);
   if (!autoflow) return;
-  if (cxtype >= 0 && cxtype < NCXTYPES) flow = flowdefs[cxtype];
+  debug(F101, "setflow local", "", local);
+  debug(F101, "setflow network", "", network);
+  debug(F101, "setflow cxtype", "", cxtype);
+  if (network || !local || cxtype == CXT_DIRECT) {
+    if (cxtype >= 0 && cxtype < NCXTYPES) flow = flowdefs[cxtype];
+    debug(F101, "setflow flow", "", flow);
+  } else if (cxtype == CXT_MODEM) {
+    const MDMINF *p = curmdmrec();
+    int caps = mdmcapas ? mdmcapas : p ? p->capbits : 0;
+    if (mdmflow == FLO_AUTO) flow = (caps & CKD_HW) ? FLO_RTSC : FLO_XONX;
+    debug(F101, "setflow modem flow", "", flow);
+  }
 }
 
 int xitwarn = 1;

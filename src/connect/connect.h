@@ -12,7 +12,8 @@
 //   srv.cpp       DNS SRV lookups
 //   netdir.cpp    network-directory lookup
 //   telnet*.cpp   Telnet negotiation (see telnet.h)
-//   dial.cpp      dialer, modem types, phone-number conversion
+//   dial*.cpp, modem*.cpp, setmodem.cpp, mdmresp.cpp
+//                 modems and dialing (see dial.h)
 //   transmit.cpp  TRANSMIT, TRANSLATE, SCRIPT, PING, FTP
 #pragma once
 #include "cmdparse/cmdparse.h"
@@ -187,58 +188,9 @@ void lunetfree(void);
 // ---- Telnet (telnet.h) ----
 #include "connect/telnet.h"
 
-// ---- Dialer and modems ----
-extern int dialconnect, dialcon_quiet, dialstatus;
+// ---- Dialer and modems (dial.h) ----
 enum { dm_lp = 157, dm_sp, dm_pd, dm_td, dm_wa, dm_wd, dm_rc };
-extern kwentry mdmkwtab[];
-extern int nmdmkw;
-extern int userdefmdm;
-enum { MAXDDIR = 32 };
-extern char *dialdir[MAXDDIR];  // SET DIAL DIRECTORY: the dialing directories
-extern int ndialdir;
-// SET MODEM NAME and the SET MODEM COMMAND strings, NULL unset.
-extern char *modemdescr;
-extern char *dialini, *dialmstr, *dialmprmt, *dialcmdfmt, *dialdcon, *mcmd_compoff,
-    *mcmd_econ, *mcmd_ecoff, *mcmd_hangup, *mcmd_hwfc, *mcmd_swfc, *mcmd_nofc, *mcmd_tone,
-    *mcmd_pulse, *mcmd_aaon, *mcmd_aaoff, *mcmd_spon, *mcmd_spoff, *mcmd_vol1, *mcmd_vol2,
-    *mcmd_vol3, *mcmd_ignoredt, *mcmd_predial;
-// SET DIAL COUNTRY-CODE, AREA-CODE, INTL-PREFIX, LD-PREFIX, LC-PREFIX.
-extern char *diallcc, *dialareacode, *dialintlprefix, *dialldprefix, *diallocprefix;
-extern char *dialnum;        // the last number given to DIAL or LOOKUP
-extern int dialcount;        // the current or last dial attempt
-extern char modemresp[200];  // the last modem response line
-extern int dialtype;         // call type of the last number converted, -1 none
-extern char *dialsfxstr;     // the suffix it appended
-extern char *matchpxx;       // the PBX exchange it matched
-// The modem command of a purpose: the SET MODEM COMMAND string, else the
-// current modem type's, else "".
-enum { MC_INIT, MC_DIAL, MC_DCON, MC_DCOFF, MC_ECON, MC_ECOFF, MC_AAON, MC_AAOFF,
-       MC_HUP, MC_HWFC, MC_SWFC, MC_NOFC, MC_PULSE, MC_TONE };
-const char *mdmcmd(int which);
-// SET MODEM NAME, else the modem type's description, else "".
-const char *mdmname(void);
-// DIAL, REDIAL, LOOKUP, ANSWER, PDIAL.
-int dodial(int cx);
-// The dialable form of a phone number (static, at most 127), "" when none.
-char *dialcvtnum(const char *number);
-void dialenv(void);
-// Dial-modifier string of the current modem type, "" when none.
-const char *dialmodstr(int code);
-void initmdm(int type);
-// Hangs up the modem with its command; 0 nothing to do, -1, or its result.
-int mdmhup(void);
-// Name of the current modem type, "none" for 0.
-const char *mdmtypname(void);
-// The dialing settings of SET DIAL (SHOW DIAL shows them); strings are
-// owned copies, NULL unset.
-extern int dialhangup, dialdisplay, dialtimeout, dialpacing, dialignoredt, dialconfirm,
-    dialsort, dialforceld, dialcvtdir, dialrestrict, dialretries, dialinterval;
-extern int dialmeth, dialmauto;
-extern char *dialnum, *dialmacro, *diallcc, *dialareacode, *dialprefix, *dialsuffix;
-extern char *diallocprefix, *diallocsuffix, *dialldprefix, *dialldsuffix;
-extern char *dialintlprefix, *dialintlsuffix, *dialtfprefix, *dialpxi, *dialpxo;
-extern char *dialtfac[8], *diallcac[32], *dialpxx[8], *dialtonecc[160], *dialpulsecc[160];
-extern int ndialtfac, ndiallcac, ndialpxx, ndialtonecc, ndialpulsecc;
+#include "connect/dial.h"
 
 // ---- TRANSMIT, TRANSLATE, SCRIPT, PING, FTP ----
 extern int xmitprompt;     // SET TRANSMIT PROMPT, 0 none

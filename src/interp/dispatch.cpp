@@ -290,6 +290,12 @@ int docmd(int cx) {
     case 225: return doconncmd(cx);
     case 37: return doxmitcmd();
     case 44: return doxlatecmd();
+    case 40:
+    case 83:
+    case 111:
+    case 113:
+    case 114: return dodialcmd(cx);
+    case 43: return dohangup();
     case 4: return docopy();
     case 7: return dodel();
     case 8:

@@ -107,7 +107,6 @@ __attribute__((weak)) int g_sndnobackup = -1;
 __attribute__((weak)) int g_fxdstyle = -1;
 // Settings written by command-line options, owned by modules not built yet.
 __attribute__((weak)) char *heraldfile = nullptr;
-__attribute__((weak)) int usermdm = 0;
 
 // ---- Needed by the interpreter (interp/) ----
 #include "startup/exit.h"
@@ -121,14 +120,8 @@ __attribute__((weak)) int noherald = 0;
 // ---- Read by the packet engine (protocol/); owners complete ----
 __attribute__((weak)) char ksbuf[96];              // autodownload detector's packet
 
-// ---- Needed by the connection commands (connect/) ----
-// SET DIAL DISPLAY (modems and dialing).
-__attribute__((weak)) int dialdisplay = 0;
 // ---- Needed by SET (commands/set*.cpp) ----
-// SET MODEM and SET DIAL come with the modem table and the dialer; SET
-// OPTIONS with DELETE, DIRECTORY, PURGE and TYPE.
-__attribute__((weak)) int setmodem(void) { return xbnotyet("SET MODEM"); }
-__attribute__((weak)) int setdialprm(int) { return xbnotyet("SET DIAL"); }
+// SET OPTIONS comes with DELETE, DIRECTORY, PURGE and TYPE.
 __attribute__((weak)) int setdelopts(void) { return xbnotyet("SET OPTIONS DELETE"); }
 __attribute__((weak)) int setdiropts(void) { return xbnotyet("SET OPTIONS DIRECTORY"); }
 __attribute__((weak)) int setpurgeopts(void) { return xbnotyet("SET OPTIONS PURGE"); }
@@ -152,18 +145,6 @@ __attribute__((weak)) void showtypeopts(void) {
   prtopt(&optlines, "(no options set)");
   prtopt(&optlines, "");
 }
-// SHOW MODEM comes with the modem table: no modem can be chosen yet.
-__attribute__((weak)) int modemshow(void) {
-  sholine();
-  conprintf("\n");
-  if (mdmtyp > 0) {
-    conprintf("Modem info for \"%s\" not filled in yet\n", mdmtypname());
-  } else {
-    conprintf(" No modem selected, so DIAL and most SET MODEM commands have no effect.\n");
-    conprintf(" Use SET MODEM TYPE to select a modem.\n");
-  }
-  return 1;
-}
 // The modem signals (comes with CONNECT).
 __attribute__((weak)) void showmdmsig(void) {
   int x = ttgmdm();
@@ -183,42 +164,3 @@ __attribute__((weak)) void showmdmsig(void) {
   conprintf(" Request To Send     (RTS): %s\r\n", (x & BM_RTS) ? "On" : "Off");
 }
 __attribute__((weak)) char *triggerval = nullptr;
-// The dialing settings (come with SET DIAL), at their initial values.
-__attribute__((weak)) int dialhangup = 1;
-__attribute__((weak)) int dialtimeout = 0;
-__attribute__((weak)) int dialpacing = -1;
-__attribute__((weak)) int dialignoredt = 0;
-__attribute__((weak)) int dialconfirm = 0;
-__attribute__((weak)) int dialsort = 1;
-__attribute__((weak)) int dialforceld = 0;
-__attribute__((weak)) int dialcvtdir = 2;
-__attribute__((weak)) int dialrestrict = 6;
-__attribute__((weak)) int dialretries = -1;
-__attribute__((weak)) int dialinterval = 10;
-__attribute__((weak)) int dialmeth = 0;
-__attribute__((weak)) int dialmauto = 1;
-__attribute__((weak)) char *dialnum = nullptr;
-__attribute__((weak)) char *dialmacro = nullptr;
-__attribute__((weak)) char *diallcc = nullptr;
-__attribute__((weak)) char *dialareacode = nullptr;
-__attribute__((weak)) char *dialprefix = nullptr;
-__attribute__((weak)) char *dialsuffix = nullptr;
-__attribute__((weak)) char *diallocprefix = nullptr;
-__attribute__((weak)) char *diallocsuffix = nullptr;
-__attribute__((weak)) char *dialldprefix = nullptr;
-__attribute__((weak)) char *dialldsuffix = nullptr;
-__attribute__((weak)) char *dialintlprefix = nullptr;
-__attribute__((weak)) char *dialintlsuffix = nullptr;
-__attribute__((weak)) char *dialtfprefix = nullptr;
-__attribute__((weak)) char *dialpxi = nullptr;
-__attribute__((weak)) char *dialpxo = nullptr;
-__attribute__((weak)) char *dialtfac[8];
-__attribute__((weak)) char *diallcac[32];
-__attribute__((weak)) char *dialpxx[8];
-__attribute__((weak)) char *dialtonecc[160];
-__attribute__((weak)) char *dialpulsecc[160];
-__attribute__((weak)) int ndialtfac = 0;
-__attribute__((weak)) int ndiallcac = 0;
-__attribute__((weak)) int ndialpxx = 0;
-__attribute__((weak)) int ndialtonecc = 0;
-__attribute__((weak)) int ndialpulsecc = 0;

@@ -407,7 +407,7 @@ Type SHOW MODEM to see modem-related items.
  Dial ignore-dialtone: off     Dial pacing: -1
  Dial prefix:                  (none)
  Dial suffix:                  (none)
- Dial country-code:            (none)      Dial connect:  off
+ Dial country-code:            (none)      Dial connect:  auto verbose
  Dial area-code:               (none)      Dial restrict: none
  Dial lc-area-codes:           (none)
  Dial lc-prefix:               (none)
@@ -419,7 +419,7 @@ Type SHOW MODEM to see modem-related items.
  Dial intl-suffix:             (none)
  Dial toll-free-area-code:     (none)
  Dial pulse-countries:         (none)
- Dial tone-countries:          (none)
+ Dial tone-countries:          1 31 32 33 352 353 354 358 39 44 45 46 47 49 
  Dial toll-free-prefix:        (none)
  Dial pbx-exchange:            (none)
  Dial pbx-inside-prefix:       (none)
