@@ -380,6 +380,26 @@ char *xbdate(void);
 // end (static).
 char *xbnowtext(void);
 int xsend(int cx);
+// PSEND: part of one file from a byte position; 0 with the start letter set.
+int dopsend(void);
+extern char *filefile;     // SEND /LISTFILE: the list file, NULL none
+extern int addlist;        // the send list is being sent
+extern sendlistent *addlistp;  // the next node of it to send
+// What SEND and GET leave for the next transfer (ftreset clears them).
+extern char *dispopts;     // mail address or print options (96 bytes)
+extern int sndmail, sndprint;   // the file goes as mail or to the printer
+extern int epktsent;       // E-PACKET
+extern int byeclose;       // BYE: close the line when the server answered
+extern int recursive;      // 1 GET /RECURSIVE, 2 SEND /RECURSIVE
+// Date selections ("yyyymmdd hh:mm:ss", NULL none), sizes (-1 none) and
+// exception patterns of SEND.
+extern char *sendafter, *sendbefore, *sendnotafter, *sendnotbefore;
+extern long sndsmaller, sndlarger;
+extern char *sndexcept[8];
+// The twins that one command's switches keep (-1: nothing kept).
+extern int savdotfiles, g_binary, g_patterns, g_protocol, g_urpsiz, g_spsizf,
+    g_spsiz, g_spsizr, g_spmax, g_wslotr, g_prefixlevel, g_fncnv, g_fnspath,
+    g_fnrpath, g_sndnobackup, g_fxdstyle;
 
 // The disposition of an output file: "append" 1, "new" 0.
 enum { NDISPTAB = 2 };

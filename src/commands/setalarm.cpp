@@ -195,7 +195,9 @@ int setkeydef(void) {
 }
 
 // ---- SET PROTOCOL ----
-static const kwentry protab[] = {
+// Its keywords, also those of the transfer commands' /PROTOCOL.
+extern const kwentry protab[];
+const kwentry protab[] = {
   {"g", PROTO_YMODEMG, KW_INVISIBLE | KW_ABBREV},
   {"other", PROTO_OTHER, 0},
   {"x", PROTO_XMODEM, KW_INVISIBLE | KW_ABBREV},
@@ -207,6 +209,8 @@ static const kwentry protab[] = {
   {"ymodem-g", PROTO_YMODEMG, 0},
   {"zmodem", PROTO_ZMODEM, 0},
 };
+extern const int nprotab;
+const int nprotab = NKW(protab);
 enum { PROTOCMDL = 71 };
 
 // One template field: the current template in braces is the default.

@@ -1,15 +1,22 @@
-// The transfer front ends: SEND, GET and RECEIVE, CONNECT, the send list
-// and the file-name pattern lists.
+// The transfer commands' settings and what the SEND and GET front ends
+// share (their switch slots, the protocol twins, the common checks), the
+// send list and the file-name pattern lists, and CONNECT's front end.
 #include "commands/commands.h"
+#include "commands/xferint.h"
 #include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "lib/genreq.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
+#include "protocol/engine.h"
+#include "protocol/xfer.h"
+#include "startup/options.h"
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
+#include "sys/files.h"
+#include "sys/line.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +34,160 @@ char *g_sndfilter = nullptr, *g_rcvfilter = nullptr;
 sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
 int nsendlist = 0;
 int patterns = 1;
+
+// What SEND and GET leave for the transfer that follows the command; the
+// twins are put back, and the one-command selections cleared, by ftreset.
+char *filefile = nullptr;          // SEND /LISTFILE: the list file
+int addlist = 0;                   // the send list is being sent
+sendlistent *addlistp = nullptr;   // its next node
+char *send_moveto = nullptr, *sndrenameto = nullptr;
+static char dispoptbuf[128];
+char *dispopts = dispoptbuf;       // mail address or print options
+int sndmail = 0, sndprint = 0;
+int epktsent = 0;                  // E-PACKET: the error packet goes out
+int byeclose = 0;                  // BYE: close the line once the server answered
+int recursive = 0;                 // 1 GET, 2 SEND /RECURSIVE
+char *sendafter = nullptr, *sendbefore = nullptr;
+char *sendnotafter = nullptr, *sendnotbefore = nullptr;
+long sndsmaller = -1, sndlarger = -1;
+int sndnobackup = 0;
+char *sndexcept[8];
+int savdotfiles = -1;
+int g_binary = -1, g_xfermode = -1, g_patterns = -1, g_protocol = -1;
+int g_urpsiz = -1, g_spsizf = -1, g_spsiz = -1, g_spsizr = -1, g_spmax = -1;
+int g_wslotr = -1, g_prefixlevel = -1, g_fncnv = -1, g_fnspath = -1, g_fnrpath = -1;
+int g_sndnobackup = -1, g_fxdstyle = -1;
+
+const kwentry xffntab[3] = {
+  {"converted", 1, 0},
+  {"literal", 0, 0},
+  {"standard", 1, KW_INVISIBLE},
+};
+
+// ---- What the SEND and GET families share ----
+
+swslots::swslots() {
+  for (int i = 0; i < NSWSLOTS; i++) {
+    text[i] = nullptr;
+    num[i] = -1;
+  }
+}
+
+swslots::~swslots() {
+  for (int i = 0; i < NSWSLOTS; i++) free(text[i]);
+}
+
+void swslots::settext(int i, const char *t) {
+  free(text[i]);
+  text[i] = t ? strdup(t) : nullptr;  // a failed copy: as if no text was given
+  num[i] = 1;
+}
+
+void swslots::clear(int i) {
+  free(text[i]);
+  text[i] = nullptr;
+  num[i] = -1;
+}
+
+int xfallowed(int sw) {
+  if (!inserver) return 1;
+  int bit = (local && !tcp_incoming) ? 1 : 2;
+  return (sw & bit) != 0;
+}
+
+int xfswarg(const char *takesword) {
+  int brk = cmgetbrk();
+  bool hasarg = brk == ':' || brk == '=';
+  bool takes = (cmresult.kwflags & KW_TAKESARG) != 0;
+  if (hasarg && !takes) {
+    conprintf("?This switch does not take %s\n", takesword);
+    return -9;
+  }
+  if (!hasarg && takes) {
+    conprintf("?This switch requires an argument\n");
+    return -9;
+  }
+  return 0;
+}
+
+void xftwin(int *g, int v) {
+  if (*g == -1) *g = v;
+}
+
+void xfproto(int p) {
+  g_protocol = protocol;
+  g_urpsiz = urpsiz;
+  g_spsizf = spsizf;
+  g_spsiz = spsiz;
+  g_spsizr = spsizr;
+  g_spmax = spmax;
+  g_wslotr = wslotr;
+  g_prefixlevel = prefixlevel;
+  g_fncact = fncact;
+  g_fncnv = fncnv;
+  g_fnspath = fnspath;
+  g_fnrpath = fnrpath;
+  if (p < 0 || p >= NPROTOS) return;
+  protocol = p;
+  const protorec &r = prototab[p];
+  if (r.rcvsize != -1) urpsiz = r.rcvsize;
+  if (r.sndforced != -1) spsizf = r.sndforced;
+  if (r.sndsize != -1) {
+    spsiz = r.sndsize;
+    if (spsizf) spmax = spsizr = r.sndsize;
+  }
+  if (r.window != -1) wslotr = r.window;
+  if (r.prefixing != -1) prefixlevel = r.prefixing;
+  if (r.collision != -1) fncact = r.collision;
+  if (r.nameconv != -1) fncnv = r.nameconv;
+  if (r.sendpaths != -1) fnspath = r.sendpaths;
+  if (r.rcvpaths != -1) fnrpath = r.rcvpaths;
+}
+
+void xffilter(char **filter, char **g, const char *f) {
+  if (!*g) *g = strdup(*filter ? *filter : "");
+  makestr(filter, f);
+}
+
+int xfhasvar(const char *s) {
+  for (; s && *s; s++)
+    if (s[0] == '\\' && s[1] == 'v') return 1;
+  return 0;
+}
+
+int xfvaries(const char *t) {
+  std::vector<char> buf(LINBUFSIZ);
+  char *p = buf.data();
+  int room = LINBUFSIZ - 1;
+  if (zzstring(t, &p, &room) < 0) return 0;
+  return strcmp(buf.data(), t) != 0;
+}
+
+int xfmoveto(const char *dir) {
+  if (isdir(dir)) return 0;
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += 'X';
+  if (zmkdir(path.c_str()) < 0) {
+    conprintf("?Can't create \"%s\"\n", dir);
+    return -9;
+  }
+  return 0;
+}
+
+void xfexcept(char **list, const char *text) {
+  for (int i = 0; i < 8; i++) makestr(&list[i], nullptr);
+  makelist(text, list, 8);
+}
+
+int xfswtext(swslots &sl, int slot, const char *help, xx_strp f) {
+  char *s = nullptr;
+  int x = cmfld(help, "", &s, f);
+  if (x == -3 || (x >= 0 && (!s || !*s))) return -3;
+  if (x < 0) return x;
+  sl.settext(slot, s);
+  return 0;
+}
 
 enum { CX_ADD = 124, CX_REMOVE = 151 };
 
@@ -179,6 +340,4 @@ static int notyetas(int cx) {
   return xbnotyet(name.c_str());
 }
 
-int xsend(int cx) { return notyetas(cx); }
-int doxget(int cx) { return notyetas(cx); }
 int doxconn(int cx) { return notyetas(cx); }

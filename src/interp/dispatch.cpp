@@ -8,6 +8,7 @@
 #include "interp/iutil.h"
 #include "interp/outside.h"
 #include "protocol/display.h"
+#include "startup/tables.h"
 #include <cstring>
 
 int cxcmd = 0;
@@ -315,20 +316,35 @@ int docmd(int cx) {
     case 130: return dosavecmd();
     case 157: return notermtype();
     case 198: return dopurge();
+    case 80:
+    case 109:
+      if (protocol == PROTO_XMODEM || protocol == PROTO_XMODEMCRC)
+        return refuse("Sorry, you can only send one file at a time with XMODEM protocol\n");
+      return xsend(cx);
     case 18:
     case 28:
-    case 80:
     case 101:
     case 108:
-    case 109:
     case 137: return xsend(cx);
+    case 138:
+      if (protocol != PROTO_XAMBER) return refuse("?Sorry, CRECEIVE works only with Xamber protocol\n");
+      return doxget(cx);
     case 13:
     case 25:
     case 110:
     case 134:
-    case 138:
     case 142:
     case 146: return doxget(cx);
+    case 102: return dopsend();
+    case 0:
+    case 12: return dobyefin(cx);
+    case 29: return doservercmd();
+    case 79: return doepacket();
+    case 124:
+    case 151: return doaddremove(cx);
+    case 126: return doxambercmd();
+    case 9:
+    case 64: return doendis(cx);
 
     // The screen.
     case 203: return doscreen();

@@ -43,3 +43,9 @@ int doversion(void);           // VERSION, ABOUT
 int docopyright(void);         // COPYRIGHT
 int dointro(void);             // INTRO, INTRODUCTION
 int donews(void);              // NEWS
+int dobyefin(int cx);           // BYE, FINISH
+int doservercmd(void);         // SERVER
+int doepacket(void);           // E-PACKET
+int doaddremove(int cx);       // ADD, REMOVE
+int doxambercmd(void);         // XAMBER
+int doendis(int cx);           // ENABLE, DISABLE

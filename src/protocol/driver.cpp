@@ -640,4 +640,9 @@ void ftreset(void) {
     dupstr(&rcvexcept[i], nullptr);
   }
   sndsmaller = sndlarger = -1;
+  // The sources of one SEND: a later send (a server's answer to a GET, the
+  // command line's -s) must not find them.
+  sendarray = nullptr;
+  addlist = 0;
+  addlistp = nullptr;
 }

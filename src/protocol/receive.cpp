@@ -100,7 +100,29 @@ int rcvfil(char *name) {
   }
   char asname[1024];
   asname[0] = '\0';
-  if (cmarg2 && *cmarg2) {
+  // GET /COMMAND and its sisters: the as-name is the command the file goes
+  // into, and the file's name reaches its shell as one quoted word.
+  int cmdpipe = pipesend && cmarg2 && *cmarg2 && !(rcvfilter && *rcvfilter);
+  if (cmdpipe) {
+    std::string q;
+    for (char c : zshquote(srvcmd)) {
+      if (c == '\\' && cmdquote) q += '\\';
+      q += c;
+    }
+    std::string t;
+    for (const char *p = cmarg2; *p;) {
+      if (strncmp(p, "\\v(filename)", 12) == 0) {
+        t += q;
+        p += 12;
+      } else {
+        t += *p++;
+      }
+    }
+    char *p = asname;
+    int room = (int)sizeof asname - 1;
+    if (!cmdquote || zzstring(t.c_str(), &p, &room) < 0 || !asname[0])
+      strcopyn(asname, t.c_str(), sizeof asname);
+  } else if (cmarg2 && *cmarg2) {
     if (cmdquote) {
       strcopyn(ofn1, srvcmd, sizeof ofn1);
       char *p = asname;
@@ -124,6 +146,7 @@ int rcvfil(char *name) {
   vlog("Receiving", srvcmd);
 
   if (pipesend && !(rcvfilter && *rcvfilter)) {
+    if (cmdpipe) strcopyn(srvcmd, asname, srvcmdlen > 0 ? srvcmdlen : 1);
     snprintf(ofn1, sizeof ofn1, "!%s", srvcmd);
     strcopyn(name, ofn1, sizeof filnam);
     strcopyn(fspec, ofn1, fspeclen);

@@ -4,9 +4,11 @@
 #include "protocol/engine_int.h"
 #include "protocol/display.h"
 #include "protocol/server.h"
+#include "commands/commands.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 int sndsrc = 0;
@@ -34,17 +36,9 @@ int sendmode = 0;
 long sendstart = 0;
 char *xfertitle = nullptr;
 
-// The send list of ADD SEND-LIST (the file commands own it).
-struct sendlistent {
-  char *name;
-  int mode;
-  char *asname;
-  sendlistent *next;
-};
-extern sendlistent *sendlist;
+// The send list of ADD SEND-LIST (the file commands own it): addlistp is
+// the next node to send, set to the head by SEND.
 extern char *filefile;          // SEND /LISTFILE: names one a line
-static sendlistent *addnext;    // next node of the send list
-static int addstarted;
 
 static char *cmargbuf;       // the one name of a list made by fnlist
 static char *cmargone[2];
@@ -266,6 +260,10 @@ int gnfile(void) {
     return 1;
   }
   if (sendarray) {
+    if (filcnt > 0) {  // the array is one file, sent once
+      filnam[0] = '\0';
+      return 0;
+    }
     nfils = 0;
     fsize = -1;
     sndsrc = 0;
@@ -294,7 +292,8 @@ int gnfile(void) {
         if (checkname(buf)) return 1;
       }
       sndsrc = 1;
-      if (nfils <= 0) {
+      // A list file or the send list goes on to its next entry.
+      if (nfils <= 0 && !filefile && !addlist) {
         filnam[0] = '\0';
         return 0;
       }
@@ -318,23 +317,18 @@ int gnfile(void) {
       nfils--;
       spec = line;
     } else if (addlist) {
-      if (!addstarted) {
-        addnext = sendlist;
-        addstarted = 1;
-      }
-      if (!addnext) {
-        addstarted = 0;
+      if (!addlistp) {
         filnam[0] = '\0';
         return 0;
       }
-      if (!addnext->name) {
+      if (!addlistp->name) {
         conprintf("?Internal error expanding ADD list\n");
         return -5;
       }
-      spec = addnext->name;
-      cmarg2 = addnext->asname ? addnext->asname : const_cast<char *>("");
-      binary = addnext->mode;
-      addnext = addnext->next;
+      spec = addlistp->name;
+      cmarg2 = addlistp->asname ? addlistp->asname : const_cast<char *>("");
+      binary = addlistp->mode;
+      addlistp = addlistp->next;
     } else {
       if (nfils-- <= 0) {
         filnam[0] = '\0';
@@ -424,10 +418,27 @@ int sfile(int x) {
       if (!pktnam[0]) snprintf(pktnam, sizeof pktnam, "FILE%02d", filcnt);
     }
     if (sndfilter && *sndfilter) {
+      // The file's name reaches the filter's shell as one quoted word, in
+      // place of \v(filename), before the rest is expanded: a local file
+      // may have been named by a peer.
+      std::string q;
+      for (char ch : zshquote(filnam)) {
+        if (ch == '\\') q += '\\';
+        q += ch;
+      }
+      std::string t;
+      for (const char *f = sndfilter; *f;) {
+        if (strncmp(f, "\\v(filename)", 12) == 0) {
+          t += q;
+          f += 12;
+        } else {
+          t += *f++;
+        }
+      }
       char fbuf[1024];
       char *p = fbuf;
       int room = 1023;
-      if (zzstring(sndfilter, &p, &room) < 0 || room <= 0) {
+      if (zzstring(t.c_str(), &p, &room) < 0 || room <= 0) {
         conprintf("?Sorry, send filter + filename too long, %d max.\n", 1023);
         return 0;
       }

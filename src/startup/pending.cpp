@@ -17,7 +17,6 @@
 #include "startup/options.h"
 #include "sys/filenames.h"
 
-__attribute__((weak)) int g_protocol = -1;
 __attribute__((weak)) int ksactive = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 
@@ -29,7 +28,6 @@ __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 #include "sys/line.h"
 #include "sys/procs.h"
 
-__attribute__((weak)) int byeclose = 0;
 __attribute__((weak)) int conintflg = 0;
 __attribute__((weak)) int savmoreprompt = -1;
 
@@ -61,50 +59,16 @@ __attribute__((weak)) int rcv_shortreply(void) {
   return quog_end();
 }
 // Settings of the transfer commands not built yet (their initial values).
-struct sendlistent;
-__attribute__((weak)) char *filefile = nullptr;
-__attribute__((weak)) int addlist = 0;
-__attribute__((weak)) char *send_moveto = nullptr;
-__attribute__((weak)) char *sndrenameto = nullptr;
-__attribute__((weak)) char *dispopts = nullptr;
-__attribute__((weak)) int epktsent = 0;
 __attribute__((weak)) int fblksize = 0;
-__attribute__((weak)) int recursive = 0;
 __attribute__((weak)) int nopush = 0;
 __attribute__((weak)) int remfile = 0;
 __attribute__((weak)) int rempipe = 0;
 __attribute__((weak)) int remappd = 0;
 __attribute__((weak)) char *remdest = nullptr;
-__attribute__((weak)) char *sendafter = nullptr;
-__attribute__((weak)) char *sendbefore = nullptr;
-__attribute__((weak)) char *sendnotafter = nullptr;
-__attribute__((weak)) char *sendnotbefore = nullptr;
-__attribute__((weak)) long sndsmaller = -1;
-__attribute__((weak)) long sndlarger = -1;
-__attribute__((weak)) int sndnobackup = 0;
-__attribute__((weak)) char *sndexcept[8];
-__attribute__((weak)) int sndprint = 0;
-__attribute__((weak)) int sndmail = 0;
 __attribute__((weak)) char *printcmd = const_cast<char *>("lp");
 __attribute__((weak)) int usrcancel = 0;
 __attribute__((weak)) int xferfailed = 0;
 __attribute__((weak)) int fatalio = 0;
-__attribute__((weak)) int savdotfiles = -1;
-__attribute__((weak)) int g_binary = -1;
-__attribute__((weak)) int g_xfermode = -1;
-__attribute__((weak)) int g_patterns = -1;
-__attribute__((weak)) int g_urpsiz = -1;
-__attribute__((weak)) int g_spsizf = -1;
-__attribute__((weak)) int g_spsiz = -1;
-__attribute__((weak)) int g_spsizr = -1;
-__attribute__((weak)) int g_spmax = -1;
-__attribute__((weak)) int g_wslotr = -1;
-__attribute__((weak)) int g_prefixlevel = -1;
-__attribute__((weak)) int g_fncnv = -1;
-__attribute__((weak)) int g_fnspath = -1;
-__attribute__((weak)) int g_fnrpath = -1;
-__attribute__((weak)) int g_sndnobackup = -1;
-__attribute__((weak)) int g_fxdstyle = -1;
 // Settings written by command-line options, owned by modules not built yet.
 __attribute__((weak)) char *heraldfile = nullptr;
 
