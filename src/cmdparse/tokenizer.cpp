@@ -264,6 +264,17 @@ static int pktstart(int k) {
 // Ends the current field with result r.
 static int endfield(int r, const char *toolong) {
   np = cmfldend = bp;
+  // A field that ended before it began (a blank right after "/switch:")
+  // is empty: the word after the blank is the next field, not this one.
+  const char *q = pp;
+  while (q < bp && (*q == ' ' || *q == '\t')) q++;
+  if (q >= bp) {
+    atmbuf[0] = '\0';
+    cc = 0;
+    cmflgs = r;
+    infield = 0;
+    return r;
+  }
   if (cmsetatom(pp, 0) < 0) {
     conol(toolong);
     return -9;

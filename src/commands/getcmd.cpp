@@ -169,12 +169,15 @@ static int getswitch(int cx, bool rcving, swslots &sl, int v) {
     case SW_FLT:
       x = cmfld("Filter program to receive through", "", &s, nullptr);
       if (x < 0 && x != -3) return x;
-      if (x == -3 || !s) s = const_cast<char *>("");
-      if (!xfhasvar(s)) {
-        conprintf("?Filter must contain a replacement variable for filename.\n");
-        return -9;
+      {
+        std::string t = (x == -3 || !s) ? "" : s;
+        char *u = unbrace(t.data());
+        if (!xfhasvar(u)) {
+          conprintf("?Filter must contain a replacement variable for filename.\n");
+          return -9;
+        }
+        sl.settext(SW_FLT, u);
       }
-      sl.settext(SW_FLT, s);
       return 0;
     case SW_MOV:
     case SW_REN:

@@ -324,12 +324,15 @@ static int sndswitch(sendcmd &c, swslots &sl, int v) {
     case SW_FLT:
       x = cmfld("Filter program to send through", "", &s, nullptr);
       if (x < 0 && x != -3) return x;
-      if (x == -3 || !s) s = const_cast<char *>("");
-      if (!xfhasvar(s)) {
-        conprintf("?Filter must contain a replacement variable for filename.\n");
-        return -9;
+      {
+        std::string t = (x == -3 || !s) ? "" : s;
+        char *u = unbrace(t.data());
+        if (!xfhasvar(u)) {
+          conprintf("?Filter must contain a replacement variable for filename.\n");
+          return -9;
+        }
+        sl.settext(SW_FLT, u);
       }
-      sl.settext(SW_FLT, s);
       return 0;
     case SW_NAM:
       x = cmkey(xffntab, 3, "", "converted", xbzzeval);
@@ -827,3 +830,4 @@ int dopsend(void) {
   if (local) localxfer = 1;
   return 0;
 }
+

@@ -185,7 +185,8 @@ int xfswtext(swslots &sl, int slot, const char *help, xx_strp f) {
   int x = cmfld(help, "", &s, f);
   if (x == -3 || (x >= 0 && (!s || !*s))) return -3;
   if (x < 0) return x;
-  sl.settext(slot, s);
+  std::string t = s;
+  sl.settext(slot, unbrace(t.data()));
   return 0;
 }
 
@@ -341,3 +342,4 @@ static int notyetas(int cx) {
 }
 
 int doxconn(int cx) { return notyetas(cx); }
+
