@@ -36,4 +36,4 @@ xb_build() {
 }
 
 XB_BUILD_PKGS=(cmake g++ make libncurses-dev libcrypt-dev libgtest-dev libgmock-dev)
-XB_TEST_PKGS=(socat tmux lrzsz clang libclang-rt-14-dev python3 openbsd-inetd bsdutils faketime strace inetutils-telnetd inetutils-telnet dnsmasq-base iputils-ping locales iproute2 util-linux)
+XB_TEST_PKGS=(socat tmux lrzsz clang libclang-rt-14-dev python3 openbsd-inetd bsdutils faketime strace inetutils-telnetd inetutils-telnet dnsmasq-base iputils-ping locales iproute2 util-linux passwd)

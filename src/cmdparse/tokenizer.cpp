@@ -324,7 +324,7 @@ int gtword(int brk) {
     } else {
       echof = dpx && (!pushc || askflag);
       c = cmdgetc(timelimit);
-      if (timelimit && c < -1) return -10;
+      if (timelimit && c == -2) return -10;  // only the time limit: -4 is a cancel
       if (c >= 0 && ((!local && cmdadl) || tnopttab[tnoptindex(TELOPT_XAMBER)].me_start)) {
         int k = kstart(c);
         if (k == 1 || k == -1) return pktstart(k);

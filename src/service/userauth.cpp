@@ -235,13 +235,16 @@ static int pwcheck(const struct passwd *pw, const char *pass) {
 }
 
 // A guest root other than "/", a directory owned by root that nobody
-// else may write.
-static int guestrootsafe(const char *root) {
+// else may write. anonroot becomes its real path, the one the process
+// changes its root to.
+static int guestrootsafe(void) {
   char real[4096];
   struct stat st;
-  if (!root || !*root || !realpath(root, real) || !strcmp(real, "/")) return 0;
+  if (!anonroot || !*anonroot || !realpath(anonroot, real) || !strcmp(real, "/")) return 0;
   if (stat(real, &st) < 0 || !S_ISDIR(st.st_mode)) return 0;
-  return st.st_uid == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH));
+  if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH))) return 0;
+  makestr(&anonroot, real);
+  return 1;
 }
 
 // A failure once the identity began to change.
@@ -262,7 +265,7 @@ int zvpass(char *password) {
       return 0;
     }
     if (!anonroot || !*anonroot) makestr(&anonroot, zvpwent->pw_dir);
-    if (!guestrootsafe(anonroot)) {
+    if (!guestrootsafe()) {
       debug(F110, "zvpass guest root not safe", anonroot ? anonroot : "", 0);
       zvpwent = nullptr;
       zvuname[0] = '\0';

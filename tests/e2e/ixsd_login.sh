@@ -222,16 +222,26 @@ def telnet_user():
     return bad
 
 
-def end_of_input():
-    """The end of input at the prompt cancels the login, status 0."""
-    proc, p = direct(xamber, tmp, common)
-    p.until(at(PROMPT), 20)
-    p.s.shutdown(1)
-    p.until(lambda q: q.eof, 10)
-    st = status(proc)
-    if not bytes(p.data).endswith(PROMPT + b'\r\nLogin cancelled\r\n') or st != 0:
-        return ['end of input: status %r, %r' % (st, bytes(p.data[-60:]))]
-    return []
+def cancel(what, keys, ask=PROMPT):
+    """The end of input, Ctrl-C or Ctrl-D at a prompt cancels the login,
+    status 0."""
+    def case():
+        proc, p = direct(xamber, tmp, common)
+        if ask != PROMPT:
+            answer(p, b'nobody', PROMPT)
+        p.until(at(ask), 20)
+        if keys:
+            p.send(keys)
+        else:
+            p.s.shutdown(1)
+        p.until(lambda q: q.eof, 10)
+        st = status(proc)
+        d = bytes(p.data)
+        if not re.search(re.escape(ask) + rb'(ab)?\r\nLogin cancelled\r\n$', d) or st != 0:
+            return ['%s: status %r, %r' % (what, st, bytes(p.data[-60:]))]
+        return []
+    case.__name__ = what
+    return case
 
 
 def time_limit():
@@ -337,7 +347,8 @@ def guest(name, args, expect_ok, what):
 fails += parallel(
     *[refused(*c) for c in cases],
     server_start, telnet_server(True), telnet_server(False), privid, three_strikes, literal_name,
-    telnet_user, end_of_input, time_limit,
+    telnet_user, time_limit, cancel('end of input at the user name', b''),
+    cancel('Ctrl-D at the user name', b'ab\x04'), cancel('Ctrl-C at the password', b'x\x03', b'Password: '),
     guest(b'anonymous', [groot], True, 'anonymous'),
     guest(b'ftp', [groot], True, 'ftp'),
     guest(b'ftp', ['--root:%s/ftpbad' % tmp], False, 'guest root writable by others'),
