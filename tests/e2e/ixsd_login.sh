@@ -113,6 +113,10 @@ try:
     n = len(p.data)
     p.send(b'xamber -j localhost\r\n')
     check(p.until(has(b'\r\n?Sorry, command disabled.\r\n', n), 10), 'XAMBER: %r' % bytes(p.data[n:]))
+    # The service's own switches are off: WHO, and the others with it.
+    n = len(p.data)
+    p.send(b'who\r\n')
+    check(p.until(has(b'?Sorry, WHO command disabled\r\n', n), 10), 'WHO: %r' % bytes(p.data[n:]))
     p.send(b'exit\r\n')
     check(p.until(lambda q: q.eof, 10), 'exit')
 finally:
