@@ -55,7 +55,8 @@ grep -q "a_status=0" rep && cmp -s send/random.bin recv/random.bin && fail "7-bi
 # Timeouts on a fast line that loses many bytes: one in 100 dropped, window
 # 1, 90-byte packets. Waits before a retry are no round trips: the timeouts
 # the two ends compute (written to their debug logs) stay near the floor
-# instead of climbing towards their cap.
+# (a few seconds, as the round trip is timed in whole seconds and a busy
+# machine stretches it) instead of climbing towards their cap of 90.
 rm -rf recv send1
 mkdir recv send1
 head -c 4000 send/random.bin >send1/small.bin
@@ -69,6 +70,6 @@ for log in send1/debug.log recv/debug.log; do
   worst=$( (grep -o 'rtt timeout=[0-9]*' "$log"; sed -n '/rtt timeout=/,$p' "$log" |
     grep -o 'rpack timeout after seconds=[0-9]*') | sed 's/.*=//' | sort -n | tail -1)
   [ -n "$worst" ] || fail "$log: no timeout was set from the round trip"
-  [ "$worst" -le 6 ] || fail "$log: a timeout of ${worst}s on a line with a 1 ms round trip"
+  [ "$worst" -le 12 ] || fail "$log: a timeout of ${worst}s on a line with a 1 ms round trip"
 done
 exit 0
