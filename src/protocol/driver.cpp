@@ -450,6 +450,41 @@ static int olen(const char *&p, int letter) {
   return n;
 }
 
+int oparse(const char *data, oitems *r) {
+  r->fspec[0] = '\0';
+  r->havef = r->nopatterns = r->opts = r->done = 0;
+  r->mode = -1;
+  const char *p = data ? data : "";
+  while (*p) {
+    int letter = (unsigned char)*p++;
+    int n = olen(p, letter);
+    if (n < 0 || strnlen(p, (size_t)n) < (size_t)n) return -1;
+    std::string val(p, (size_t)n);
+    p += n;
+    switch (letter) {
+      case '@':
+        r->done = 1;
+        return 0;
+      case 'F':
+        strcopyn(r->fspec, val.c_str(), sizeof r->fspec);
+        r->havef = 1;
+        break;
+      case 'M': {
+        int m = atoi(val.c_str());
+        if (m > 0) r->nopatterns = 1;
+        if (m == 1 || m == 3) r->mode = m;
+        break;
+      }
+      case 'O':
+        r->opts |= atoi(val.c_str());
+        break;
+      default:
+        return -1;
+    }
+  }
+  return 0;
+}
+
 static char getspec[1024];   // the file names the GET asked for
 static int opktdone = 0;
 
@@ -472,47 +507,21 @@ int sgetinit(int reget, int xget) {
     strcopyn(getspec, srvcmd, sizeof getspec);
     opktdone = 1;
   } else {
-    const char *p = srvcmd;
-    opktdone = 0;
-    while (*p) {
-      int letter = (unsigned char)*p++;
-      int n = olen(p, letter);
-      if (n < 0 || (int)strlen(p) < n) {
-        errpkt("Unknown GET Parameter");
-        return -1;
-      }
-      std::string val(p, (size_t)n);
-      p += n;
-      switch (letter) {
-        case '@':
-          opktdone = 1;
-          break;
-        case 'F':
-          strcopyn(getspec, val.c_str(), sizeof getspec);
-          break;
-        case 'M': {
-          int m = atoi(val.c_str());
-          if (m > 0) patterns = 0;
-          if (m == 1) binary = 1;
-          if (m == 3) binary = 3;
-          break;
-        }
-        case 'O': {
-          int o = atoi(val.c_str());
-          if (o & 1) moving = 1;
-          if (o & 4) reget = 1;
-          if (o & 2) {
-            recursive = 1;
-            if (fnspath == 0) fnspath = 1;
-          }
-          break;
-        }
-        default:
-          errpkt("Unknown GET Parameter");
-          return -1;
-      }
-      if (opktdone) break;
+    oitems o;
+    if (oparse(srvcmd, &o) < 0) {
+      errpkt("Unknown GET Parameter");
+      return -1;
     }
+    if (o.havef) strcopyn(getspec, o.fspec, sizeof getspec);
+    if (o.nopatterns) patterns = 0;
+    if (o.mode > 0) binary = o.mode;
+    if (o.opts & 1) moving = 1;
+    if (o.opts & 4) reget = 1;
+    if (o.opts & 2) {
+      recursive = 1;
+      if (fnspath == 0) fnspath = 1;
+    }
+    opktdone = o.done;
   }
   if (getspec[0]) havefs = 1;
   if (xget && !opktdone) return 1;

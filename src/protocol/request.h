@@ -25,3 +25,18 @@ struct opktitem {
   opktitem *next;
 };
 extern opktitem *opktlist;
+
+// The items of one O packet of an extended GET, as the server reads them:
+// each a letter, a length (one character, or for a value longer than 94 a
+// control character followed by two length characters) and the value. F
+// names the files, M the transfer mode, O the option bits, @ ends the items.
+struct oitems {
+  char fspec[1024];  // the last F item's value ("" when none)
+  int havef;         // an F item was there
+  int nopatterns;    // an M item above 0: file-name patterns off
+  int mode;          // the last M item of 1 or 3 (binary, image), -1 none
+  int opts;          // the O items' bits ORed: 1 delete, 2 recursive, 4 recover
+  int done;          // the '@' item ended them
+};
+// 0, or -1 for an unknown item or a length past the end of the data.
+int oparse(const char *data, oitems *r);

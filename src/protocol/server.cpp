@@ -36,6 +36,28 @@ int decodesrv(void) {
   return r < 0 ? -1 : 0;
 }
 
+int genfield(const char *cmd, int k, char *out, int size) {
+  if (!out || size <= 0) return 0;
+  out[0] = '\0';
+  if (!cmd || !*cmd) return 0;
+  const char *p = cmd + 1;
+  for (int i = 0; *p; i++) {
+    int c = (unsigned char)*p++;
+    if (c < 32) return 0;  // no length character
+    size_t left = strlen(p);
+    size_t n = c == ' ' ? left : (size_t)(c - 32);
+    if (n > left) n = left;
+    if (i == k) {
+      if (n > (size_t)size - 1) n = (size_t)size - 1;
+      memcpy(out, p, n);
+      out[n] = '\0';
+      return 1;
+    }
+    p += n;
+  }
+  return 0;
+}
+
 int rcv_s_pkt(void) {
   if (x_login && !x_logged) return quog_loginserve();
   if (pstate == ST_SERVE && !allowed(en_send)) return quog_fail("SEND disabled");

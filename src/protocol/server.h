@@ -17,6 +17,12 @@ extern int quog_lastinput;        // the input the current action got
 // Decodes the current packet's data field into srvcmd, NUL-terminated and
 // bounded by its size; 0, or -1 when it did not fit (cut there).
 int decodesrv(void);
+// Field k (0 the first after the command letter) of the generic command
+// cmd into out (size bytes, always NUL-terminated): each field stands
+// behind its length character, a blank length (a field longer than 94)
+// taking the rest; a field shorter than its length takes what is there.
+// 1 found, 0 not there (out "").
+int genfield(const char *cmd, int k, char *out, int size);
 // Decodes a data packet into the output file or capture; 0 or negative.
 int rcvdata(void);
 // BYE's end of the program: hangs up the parent only when it is the

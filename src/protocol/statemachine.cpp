@@ -393,6 +393,14 @@ static int act29(void) {
 
 // ---- generic commands ---------------------------------------------------------
 
+// The first argument of the generic command in srvcmd, "" when it has
+// none (a command letter alone has nothing behind it to read).
+static char *garg(void) {
+  static char buf[GENREQ_SIZE];
+  genfield(srvcmd, 0, buf, sizeof buf);
+  return buf;
+}
+
 // Unless CD is allowed, a file argument must be a bare name.
 static int confined(const char *arg) {
   if (allowed(en_cd)) return 0;
@@ -410,7 +418,7 @@ static int act31(void) {  // C: REMOTE CD
   srvsyslog("REMOTE CD", 0);
   if (!allowed(en_cd)) return quog_fail("REMOTE CD disabled");
   int r = cwd(srvcmd + 1);
-  slot(what, "REMOTE CD", srvcmd + 2, "");
+  slot(what, "REMOTE CD", garg(), "");
   if (r == 0) return quog_fail("Can't change directory");
   if (r == 1) {
     success = 1;
@@ -450,9 +458,9 @@ static int act32(void) {  // A: REMOTE PWD
 static int act33(void) {  // D: REMOTE DIRECTORY
   srvsyslog("REMOTE DIRECTORY", 0);
   if (!allowed(en_dir)) return quog_fail("REMOTE DIRECTORY disabled");
-  slot(what, "REMOTE DIR", srvcmd + 2, "");
-  if (confined(srvcmd + 2)) return quog_fail("Access denied");
-  int r = snddir(srvcmd + 2);
+  slot(what, "REMOTE DIR", garg(), "");
+  if (confined(garg())) return quog_fail("Access denied");
+  int r = snddir(garg());
   if (r < 0) return quog_fail("No files match");
   if (r == 0) return quog_fail("Can't list directory");
   pstate = ST_SSINIT;
@@ -462,13 +470,13 @@ static int act33(void) {  // D: REMOTE DIRECTORY
 static int act34(void) {  // E: REMOTE DELETE
   srvsyslog("REMOTE DELETE", 0);
   if (!allowed(en_delete)) return quog_fail("REMOTE DELETE disabled");
-  slot(what, "REMOTE DELETE", srvcmd + 2, "");
+  slot(what, "REMOTE DELETE", garg(), "");
   if (allowed(en_cd)) {
-    if (isdir(srvcmd + 2)) return quog_fail("It's a directory");
-  } else if (confined(srvcmd + 2)) {
+    if (isdir(garg())) return quog_fail("It's a directory");
+  } else if (confined(garg())) {
     return quog_fail("Access denied");
   }
-  int r = srvdelete(srvcmd + 2);
+  int r = srvdelete(garg());
   if (r < 0) return quog_fail("File not found");
   if (r == 0) return quog_fail("DELETE failed");
   pstate = ST_SSINIT;
@@ -548,10 +556,10 @@ static int act41(void) {  // S: REMOTE SET
 static int act42(void) {  // T: REMOTE TYPE
   srvsyslog("REMOTE TYPE", 0);
   if (!allowed(en_type)) return quog_fail("REMOTE TYPE disabled");
-  slot(what, "REMOTE TYPE", srvcmd + 2, "");
-  if (confined(srvcmd + 2)) return quog_fail("Access denied");
+  slot(what, "REMOTE TYPE", garg(), "");
+  if (confined(garg())) return quog_fail("Access denied");
   binary = 0;
-  if (sendtype(srvcmd + 2)) {
+  if (sendtype(garg())) {
     pstate = ST_SSINIT;
     return GO_ON;
   }
@@ -560,12 +568,12 @@ static int act42(void) {  // T: REMOTE TYPE
 
 static int mkrmdir(int remove) {
   srvsyslog(remove ? "REMOTE RMDIR" : "REMOTE MKDIR", 0);
-  slot(what, remove ? "REMOTE RMDIR" : "REMOTE MKDIR", srvcmd + 2, "");
+  slot(what, remove ? "REMOTE RMDIR" : "REMOTE MKDIR", garg(), "");
   if (!allowed(remove ? en_rmdir : en_mkdir))
     return quog_fail(remove ? "REMOTE RMDIR disabled" : "REMOTE MKDIR disabled");
   if (!allowed(en_cd)) return quog_fail("Directory access restricted");
   char *text = nullptr;
-  int r = xbmkdir(remove, srvcmd + 2, &text, 0, 1);
+  int r = xbmkdir(remove, garg(), &text, 0, 1);
   if (r < 0)
     return quog_fail(text && *text ? text
                                    : (remove ? "Directory removal failure"
@@ -582,12 +590,12 @@ static int act44(void) { return mkrmdir(1); }  // d: REMOTE RMDIR
 static int act45(void) {  // U: REMOTE SPACE
   srvsyslog("REMOTE SPACE", 0);
   if (!allowed(en_space)) return quog_fail("REMOTE SPACE disabled");
-  int hasarg = srvcmd[1] != '\0' && srvcmd[1] != ' ';
-  slot(what, "REMOTE SPACE", hasarg ? srvcmd + 2 : "", "");
+  int hasarg = garg()[0] != '\0';
+  slot(what, "REMOTE SPACE", hasarg ? garg() : "", "");
   if (hasarg && !allowed(en_cd)) return quog_fail("Access denied");
   int r = 0;
   if (!nopush)
-    r = hasarg ? syscmd(spacecmdarg, srvcmd + 2) : syscmd(spacecmd, const_cast<char *>(""));
+    r = hasarg ? syscmd(spacecmdarg, garg()) : syscmd(spacecmd, const_cast<char *>(""));
   if (r) {
     pstate = ST_SSINIT;
     return GO_ON;
@@ -597,9 +605,9 @@ static int act45(void) {  // U: REMOTE SPACE
 
 static int act46(void) {  // W: REMOTE WHO
   srvsyslog("REMOTE WHO", 0);
-  slot(what, "REMOTE WHO", srvcmd + 2, "");
+  slot(what, "REMOTE WHO", garg(), "");
   if (!allowed(en_who)) return quog_fail("REMOTE WHO disabled");
-  if (syscmd(whocmd, srvcmd + 2)) {
+  if (syscmd(whocmd, garg())) {
     pstate = ST_SSINIT;
     return GO_ON;
   }

@@ -9,6 +9,7 @@
 #include "packet_fixture.h"
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
+#include "protocol/server.h"
 #include "protocol/timeout.h"
 
 using namespace pkttest;
@@ -239,4 +240,53 @@ TEST_F(PacketRequest, RoundTripTimeouts) {
   streaming = 0;
   EXPECT_EQ(chktimo(5, 1), 5);
   timint = 0;
+}
+
+// The server's readers of request fields: the fields of a generic command
+// and the items of an O packet, each a table of what a peer may send.
+TEST(ServerFields, GenericCommandFields) {
+  struct Case {
+    const char *cmd;
+    int k;
+    int found;
+    const char *want;
+  } cases[] = {
+      {"Dfoo", 0, 1, "oo"},             // 'f' says 70 bytes: only what is there
+      {"D#foo", 0, 1, "foo"},
+      {"R#old#new", 1, 1, "new"},
+      {"R#old#new", 2, 0, ""},
+      {"R%old#new", 0, 1, "old#n"},     // a length longer than the field
+      {"D", 0, 0, ""},                   // a command letter alone
+      {"", 0, 0, ""},
+      {"D \x01rest of it", 0, 1, "\x01rest of it"},  // blank: the rest
+      {"D\x05oops", 0, 0, ""},           // a control character is no length
+      {"S!", 0, 1, ""},                  // an empty field
+  };
+  for (const Case &c : cases) {
+    char out[64];
+    memset(out, 'x', sizeof out);
+    EXPECT_EQ(genfield(c.cmd, c.k, out, sizeof out), c.found) << c.cmd << " field " << c.k;
+    EXPECT_STREQ(out, c.want) << c.cmd << " field " << c.k;
+  }
+  char small[4];
+  EXPECT_EQ(genfield("D)abcdefghi", 0, small, sizeof small), 1);
+  EXPECT_STREQ(small, "abc");  // cut to the room, always terminated
+}
+
+TEST(ServerFields, ExtendedGetItems) {
+  oitems o;
+  ASSERT_EQ(oparse("F+a.txt b.txtM!1O!3@ ", &o), 0);
+  EXPECT_STREQ(o.fspec, "a.txt b.txt");
+  EXPECT_TRUE(o.havef && o.nopatterns && o.done);
+  EXPECT_EQ(o.mode, 1);
+  EXPECT_EQ(o.opts, 3);
+  // A value longer than 94: a control character, then two length characters.
+  std::string longname(200, 'x');
+  std::string item = std::string("F\x01") + (char)(200 / 95 + 32) + (char)(200 % 95 + 32) + longname;
+  ASSERT_EQ(oparse(item.c_str(), &o), 0);
+  EXPECT_EQ(std::string(o.fspec), longname);
+  EXPECT_FALSE(o.done);
+  EXPECT_EQ(oparse("F)short", &o), -1);  // the length runs past the end
+  EXPECT_EQ(oparse("Z!1", &o), -1);      // an item nobody knows
+  EXPECT_EQ(oparse("F", &o), -1);        // no length at all
 }
