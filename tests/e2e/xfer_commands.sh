@@ -38,6 +38,12 @@ w(sv, "d.txt", b"into a new directory\n")
 w(sv, "r.txt", b"retrieved, then gone\n")
 w(sv, "c.txt", b"into a command\n")
 w(sv, "$(touch PWNED)", b"hostile name\n")
+os.makedirs(os.path.join(sv, "gtree/sub"))
+w(sv, "gtree/one.txt", b"one in the tree\n")
+w(sv, "gtree/sub/two.bin", bytes(range(256)) * 3)
+rs = bytes(random.getrandbits(8) for _ in range(30000))
+w(cl, "rs.bin", rs)
+w(sv, "rs.bin", rs[:11111])
 PY
 # A cut-off copy for REGET.
 head -c 12345 "$SV/g.bin" >"$CL/cut.bin"
@@ -77,12 +83,15 @@ assign \&a[1] one
 assign \&a[2] two
 assign \&a[3] three
 send /text /array:&a[2:3] arr.txt
+resend rs.bin
+csend {printf 'from a command'} cs.txt
 get g.bin
 mget g1.txt g2.txt
 get d.txt dir/
 get g1.txt here.txt
 retrieve r.txt
 reget cut.bin
+get /recursive gtree
 cget c.txt {cat > \v(filename).piped}
 cget {{$(touch PWNED)}} {cat > \v(filename).piped}
 echo batch done
@@ -121,6 +130,8 @@ same "$CL/\$(touch PWNED).txt" "$SV/\$(touch PWNED).txt"
 tail -c +50001 "$CL/b.bin" | cmp -s - "$SV/part.bin" || fail "PSEND: the part differs"
 for f in lf1.txt lfa.x lfb.x lf2.txt; do same "$CL/$f" "$SV/$f"; done
 [ "$(cat "$SV/arr.txt")" = "$(printf 'two\nthree')" ] || fail "SEND /ARRAY: $(cat "$SV/arr.txt")"
+same "$CL/rs.bin" "$SV/rs.bin"
+[ "$(cat "$SV/cs.txt")" = "from a command" ] || fail "CSEND: $(cat "$SV/cs.txt")"
 same "$SV/g.bin" "$CL/g.bin"
 same "$SV/g1.txt" "$CL/g1.txt"
 same "$SV/g2.txt" "$CL/g2.txt"
@@ -130,12 +141,14 @@ same "$SV/g1.txt" "$CL/here.txt"
 [ -e "$SV/r.txt" ] && fail "RETRIEVE left the source"
 [ "$(cat "$CL/r.txt")" = "retrieved, then gone" ] || fail "RETRIEVE: the file did not arrive"
 same "$SV/cut.bin" "$CL/cut.bin"
+same "$SV/gtree/one.txt" "$CL/gtree/one.txt"
+same "$SV/gtree/sub/two.bin" "$CL/gtree/sub/two.bin"
 same "$SV/c.txt" "$CL/c.txt.piped"
 same "$SV/\$(touch PWNED)" "$CL/\$(touch PWNED).piped"
 [ -e "$SV/PWNED" ] || [ -e "$CL/PWNED" ] && fail "a file name ran as a command"
 
 # BYE ends the server and closes the client's line.
-printf 'send /text t.txt\nbye\necho after bye\n' >"$CL/c2"
+printf 'send /text t.txt\nxamber -i -s b.bin -a xb.bin\necho \\v(status) after xamber\nbye\necho after bye\n' >"$CL/c2"
 rm -f "$SV/t.txt"
 server "$SV" "enable bye, server"
 client c2
@@ -145,18 +158,26 @@ pair_down
 [ "$SRVRC" = 0 ] || { cat "$XB_TMP/srv.out"; fail "BYE: server exit status $SRVRC"; }
 grep -q "after bye" "$XB_TMP/c2.out" || { cat "$XB_TMP/c2.out"; fail "BYE: the client did not go on"; }
 same "$CL/t.txt" "$SV/t.txt"
+grep -q "^0 after xamber" "$XB_TMP/c2.out" || { cat "$XB_TMP/c2.out"; fail "XAMBER -s at the prompt failed"; }
+same "$CL/b.bin" "$SV/xb.bin"
 
 # RECEIVE at the prompt against a sender started with -s.
 mkdir -p "$XB_TMP/rcv"
-printf 'receive\necho received\n' >"$XB_TMP/rcv/c3"
+printf 'receive\necho received\ncreceive {cat > \\v(filename).got}\necho piped\n' >"$XB_TMP/rcv/c3"
 pair_up
 (cd "$XB_TMP/rcv" && exec timeout 60 "$XAMBER" -Y -l "$PA" -C "take c3" </dev/null) >"$XB_TMP/c3.out" 2>&1 &
 RP=$!
 wait_open $RP "$PA"
 xb "$CL" -l "$PB" -s b.bin t.txt >"$XB_TMP/s3.out" 2>&1 || { cat "$XB_TMP/s3.out"; fail "-s to RECEIVE failed"; }
+# The next sender starts once CRECEIVE waits (its start flushes the line).
+for _ in $(seq 1 100); do grep -q received "$XB_TMP/c3.out" && break; sleep 0.05; done
+wait_open $RP "$PA"
+xb "$CL" -l "$PB" -s as.txt >"$XB_TMP/s4.out" 2>&1 || { cat "$XB_TMP/s4.out"; fail "-s to CRECEIVE failed"; }
 wait $RP
 pair_down
 grep -q "received" "$XB_TMP/c3.out" || { cat "$XB_TMP/c3.out"; fail "RECEIVE did not return"; }
 same "$CL/b.bin" "$XB_TMP/rcv/b.bin"
 same "$CL/t.txt" "$XB_TMP/rcv/t.txt"
+grep -q "piped" "$XB_TMP/c3.out" || { cat "$XB_TMP/c3.out"; fail "CRECEIVE did not return"; }
+same "$CL/as.txt" "$XB_TMP/rcv/as.txt.got"
 exit 0

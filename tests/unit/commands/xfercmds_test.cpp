@@ -281,3 +281,23 @@ TEST(EnableDisable, SwitchesAndScopes) {
   isguest = 0;
   en_mail = 3;
 }
+
+TEST(ServerCommands, StartLetters) {
+  EXPECT_EQ(run("server"), 0);
+  EXPECT_EQ(sstate, 'x');
+  EXPECT_EQ(run("finish"), 0);
+  EXPECT_EQ(sstate, 'g');
+  EXPECT_STREQ(cmarg, "F");
+  EXPECT_EQ(byeclose, 0);
+  EXPECT_EQ(run("bye"), 0);
+  EXPECT_EQ(sstate, 'g');
+  EXPECT_STREQ(cmarg, "L");
+  EXPECT_EQ(byeclose, 1);
+  byeclose = 0;
+  EXPECT_EQ(run("e-packet"), 0);
+  EXPECT_EQ(sstate, 'a');
+  EXPECT_EQ(epktsent, 1);
+  epktsent = 0;
+  EXPECT_EQ(run("finish now"), -9);  // not confirmed
+  EXPECT_EQ(sstate, 0);
+}
