@@ -366,6 +366,7 @@ static int sndfields(sendcmd &c, swslots &sl) {
     if (cmresult.fdbhit == &sw) {
       x = sndswitch(c, sl, cmresult.nresult);
       if (x < 0) return x;
+      if (!sl.given(SW_ARR)) c.arrslot = -1;  // a later switch cleared /ARRAY
       continue;
     }
     // The name (or command) field, or the end of the command; the checks
