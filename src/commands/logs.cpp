@@ -84,7 +84,7 @@ static int logopen(int c, const char *name, int append, char *namebuf, int size)
     filecb fcb = {};
     fcb.dsp = XYFZ_A;
     flag = zopeno(c, name, nullptr, append ? &fcb : nullptr) > 0 ? 1 : 0;
-    if (!flag) conprintf("?%s - %s\n", name, syserrtext());
+    if (!flag) conprintf("?%s - %s\n", name, *syserrtext() ? syserrtext() : zoerrtext());
   }
   if (flag < 1) namebuf[0] = '\0';
   else strcopyn(namebuf, name, size);
@@ -123,22 +123,21 @@ int traopn(const char *name, int append) {
 }
 
 // The logs that CLOSE can end: designator, open flag, channel, name
-// buffer, and the message when it was not open (NULL: only unless quiet).
+// buffer, and the message when it was not open.
 struct logrow {
   int which;
   int *open;
   int channel;
   char *name;
   const char *notopen;
-  bool always;  // the message is shown even when quiet
 };
 
 int closelog(int which) {
   const logrow rows[] = {
-    {1, &pktlog, ZPACKETL, pktlogname, "?Packet log wasn't open\n", true},
-    {2, &seslog, ZSESSL, seslogname, "?Session log wasn't open\n", true},
-    {3, &tralog, ZTRANSL, tralogname, "?Transaction log wasn't open\n", false},
-    {8, &dialog, ZDIALL, dialogname, "?Connection log wasn't open\n", false},
+    {1, &pktlog, ZPACKETL, pktlogname, "?Packet log wasn't open\n"},
+    {2, &seslog, ZSESSL, seslogname, "?Session log wasn't open\n"},
+    {3, &tralog, ZTRANSL, tralogname, "?Transaction log wasn't open\n"},
+    {8, &dialog, ZDIALL, dialogname, "?Connection log wasn't open\n"},
   };
   switch (which) {
     case 0:
@@ -160,7 +159,7 @@ int closelog(int which) {
   for (const logrow &r : rows) {
     if (r.which != which) continue;
     if (!*r.open) {
-      if (r.always || !quiet) conprintf("%s", r.notopen);
+      conprintf("%s", r.notopen);
       return 0;
     }
     zclose(r.channel);
@@ -217,12 +216,13 @@ int logcmd(int which) {
 char *cxlogdir(void) {
   static char buf[1024];
   const char *home = getenv("HOME");
-  if (!home || !*home) {
+  if (!home) home = ".";
+  if (!*home) {
     strcopyn(buf, "/", (int)sizeof(buf));
     return buf;
   }
-  int n = strcopyn(buf, home, 1021);
-  if (n == 0 || buf[n - 1] != '/') {
+  int n = strcopyn(buf, home, (int)sizeof(buf));
+  if (n <= 1020 && buf[n - 1] != '/') {
     buf[n] = '/';
     buf[n + 1] = '\0';
   }

@@ -333,13 +333,3 @@ int addpattern(int cx, int which) {
   return patchange(cx, which == 1 ? binpat : textpat, pats);
 }
 
-// The transfer commands are refused under the name they were given
-// (RECEIVE is not called GET, MOVE not SEND).
-static int notyetas(int cx) {
-  std::string name = cmdname(cx);
-  for (char &c : name) c = (char)toupper((unsigned char)c);
-  return xbnotyet(name.c_str());
-}
-
-int doxconn(int cx) { return notyetas(cx); }
-

@@ -3,7 +3,11 @@
 // their options, Telnet negotiation with its option table, the dialer and
 // the modem table, TRANSMIT, TRANSLATE, SCRIPT, PING and FTP.
 //
-//   connect.cpp   connection state, doconect, ctlnames
+//   connect.cpp   connection state, doconect, CONNECT and CQ, triggers,
+//                 the modem-signal display, ctlnames
+//   conect.cpp    the terminal session (conect)
+//   conesc.cpp    its escape commands and menu
+//   apc.cpp       escape sequences, APC strings, transparent printing
 //   setlin.cpp    setlin, clsconnx and the connection commands
 //   net.cpp       netopen, netclos, netflui, the peer's and this host's names
 //   netsrv.cpp    the listening server (SET HOST *)
@@ -28,8 +32,8 @@ extern int netkind;        // network type chosen for the next connection
 extern int savenettype;    // -1 none
 extern int cxcount;        // connections made
 extern int escape;         // CONNECT escape character, 28
-extern int apcactive;      // 0 none, 1 APC text runs (APC ON), 2 runs restricted
-extern int apcstatus;      // SET TERMINAL APC: 0 off, 1 on, 2 unchecked
+extern int apcactive;      // 0 none, 1 an APC command text, 2 an autodownload command
+extern int apcstatus;      // SET TERMINAL APC: 0 off (initial), 1 on, 2 unchecked
 extern int tcp_incoming;   // the connection was accepted from outside
 extern int tcpsrfd;        // listening socket of SET HOST *, -1 none
 extern const char *ctlnames[32];  // "NUL" .. "US"
@@ -96,6 +100,58 @@ int doconect(int q);
 // COMMUNICATIONS).
 void showmdmsig(void);
 extern char *triggerval;   // the trigger that ended the last session, NULL
+
+// ---- CONNECT mode (conect.cpp, conesc.cpp, apc.cpp, connect.cpp) ----
+enum { CONIBUFL = 4096, CONOBUFL = 1024, KBBUFL = 257, CONTMPBUFL = 4096, CONXBUFL = 16,
+       CONESCBUFL = 63, APCBUFLEN = 32771 };
+extern char *conibuf;      // line bytes read ahead (ibc of them not yet handled)
+extern char *conobuf;      // bytes waiting for the screen (obc)
+extern char *kbbuf;        // keyboard bytes read ahead (kbc)
+extern char *contmpbuf;    // messages and small commands for the line
+extern int ibc, obc, kbc;
+extern char outxbuf[CONXBUFL], inxbuf[CONXBUFL];  // one byte after translation
+extern int conactive;      // the session goes on while 1
+extern int conhangup;      // 2: hang up at the end of the session
+extern int conquit;        // exit after the session (escape command Q)
+extern const char *kmptr;  // the key macro being sent, NULL none
+extern int sosi_out, sosi_in;  // locking-shift states: keyboard, line
+extern int contcs;         // intermediate set of the translation pair, 0 none
+extern int conunimode;     // 0 bytes, 1 the remote set is UTF-8, 2 the local one
+extern int contcssize;     // size of the set converted to or from UTF-8
+extern int zmadl;          // a ZMODEM start may be recognised
+extern int escseq;         // escape sequences are tracked
+extern int sepshown;       // the last session ended with its separator
+extern int savedlanguage;  // language at the start of the session
+extern char *triggerval;   // the trigger that ended the last session, NULL
+extern const char *trigptr[8];  // per trigger the next character to match
+extern int inesc[2], oldesc[2];  // escape states: [0] line, [1] keyboard
+extern char conescbuf[CONESCBUFL + 1];  // the sequence being received
+extern int conescblen;
+extern int prtopen;        // transparent printing is on
+extern int noprinter;      // printing is disabled
+extern int apclength;      // bytes of the APC string collected
+extern const int apcbuflen;  // the most an APC string may have, 32771
+// The session: 0 it did not start (a message was printed), 1 it ran.
+int conect(void);
+// The next line byte (timeout ignored), the reader given to tn_doop; -2
+// when the line failed or closed.
+int conlinc(int timo);
+void conoutc(int c);       // a byte for the screen
+void conoutflush(void);    // the screen buffer written out
+int kbget(void);           // the next keyboard byte, -1 failure
+void doesc(int key);       // one escape command
+int conhelp(void);         // the menu; the key typed at it
+// Follows the escape sequences of one direction (0 line, 1 keyboard);
+// 1 when c completed an APC string from the line.
+int chkaes(int c, int direction);
+void chkaesreset(void);    // both directions back to normal, buffer empty
+void prt_open(void);       // transparent printing on (channel 11)
+void prt_close(void);      // and off
+// The index of the trigger that c completed, or -1; autoexitreset puts
+// every match back to its start (after the trigger list changed).
+int autoexitchk(int c);
+void autoexitreset(void);
+void showmdmsig(void);     // the modem signals of a serial line
 
 // ---- TCP connections (net.cpp, netsrv.cpp) ----
 extern char namecopy[100];       // the name being opened

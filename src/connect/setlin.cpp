@@ -839,6 +839,13 @@ int setlincmd(int cx) {
 }
 
 int doconncmd(int cx) {
+  // The kind a one-shot PIPE or PTY left to put back is the user's kind;
+  // put back now, it would otherwise replace this command's own kind
+  // inside setlin.
+  if (savenettype > -1) {
+    netkind = savenettype;
+    savenettype = -1;
+  }
   int kind = netkind, proto = ttnproto;
   bool cmd = false;
   switch (cx) {

@@ -9,7 +9,9 @@
 #include "interp/outside.h"
 #include "protocol/display.h"
 #include "startup/tables.h"
+#include <cctype>
 #include <cstring>
+#include <string>
 
 int cxcmd = 0;
 
@@ -63,9 +65,75 @@ static int apcrefuse(void) {
   return 0;
 }
 
+// The words of the rest of the command, each a switch or a name made of
+// letters, digits and "-", none of them expanded later: 1 when every word
+// passes ok.
+static int restwords(int (*ok)(const char *w, size_t n)) {
+  const char *p = cmgetrest();
+  if (!p) return 1;
+  for (;;) {
+    while (*p == ' ' || *p == '\t') p++;
+    if (!*p || *p == '\r' || *p == '\n') return 1;
+    const char *w = p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') p++;
+    if (!ok(w, (size_t)(p - w))) return 0;
+  }
+}
+
+static int plainword(const char *w, size_t n) {
+  if (!n) return 0;
+  for (size_t i = 0; i < n; i++)
+    if (!isalnum((unsigned char)w[i]) && w[i] != '-') return 0;
+  return 1;
+}
+
+// RECEIVE stores into the current or the download directory: no name of
+// its own, no switch that sends the file elsewhere.
+static int rcvswitch(const char *w, size_t n) {
+  std::string s(w, n);
+  for (char &c : s) c = (char)tolower((unsigned char)c);
+  if (s == "/binary" || s == "/text" || s == "/quiet") return 1;
+  if (s.compare(0, 10, "/protocol:") == 0) return plainword(w + 10, n - 10);
+  return 0;
+}
+
+static int restcount = 0;
+static int protoname(const char *w, size_t n) {
+  restcount++;
+  return plainword(w, n);
+}
+
+// What an APC or autodownload command text may do while it runs
+// restricted: ECHO and XECHO, SET TERMINAL, FILE, SEND, RECEIVE, TRANSFER
+// and PROTOCOL (a protocol name only), RECEIVE into the current or the
+// download directory. Everything else is refused without a message.
+static int apcallowed(int cx) {
+  switch (cx) {
+    case 10:   // ECHO
+    case 131:  // XECHO
+    case 30:   // SET: its parameter is checked once read
+      return 1;
+    case 25:   // RECEIVE
+      return restwords(rcvswitch);
+  }
+  return 0;
+}
+
+static int apcsetallowed(int kw) {
+  switch (kw) {
+    case 33: case 7: case 31: case 32: case 37:  // TERMINAL FILE SEND RECEIVE TRANSFER
+      return 1;
+    case 76:  // PROTOCOL: its name alone, no templates
+      restcount = 0;
+      return restwords(protoname) && restcount <= 1;
+  }
+  return 0;
+}
+
 // Access checks; 0 = go ahead, else the result to return.
 static int access(int cx, int *res) {
   *res = 0;
+  if (apcrefused() && !apcallowed(cx)) return *res = apcrefuse(), 1;
   switch (cx) {
     case 4:
       if (apcrefused()) return *res = apcrefuse(), 1;
@@ -278,12 +346,42 @@ int docmd(int cx) {
       int kw = cmkey(settab, nsettab, "Parameter", "", xbzzeval);
       if (kw == -3) return refuse("?You must specify a parameter to set\n");
       if (kw < 0) return kw;
+      if (apcrefused() && !apcsetallowed(kw)) return apcrefuse();
       int x = setcmd(kw, 0);
       if (x == -3) return refuse("?More fields required\n");
       return x;
     }
     case 3:
     case 139: return doxconn(cx);
+    case 17: {  // LOG
+      int y = cmkey(logtab, nlogtab, "What to log", "", xbzzeval);
+      if (y == -3) return refuse("?Type of log required\n");
+      if (y < 0) return y;
+      int x = logcmd(y);
+      if (x >= 0) success = x > 0;
+      return x;
+    }
+    case 2: {  // CLOSE
+      int y = cmkey(closetab, nclosetab, "\"CONNECTION\", or log or file to close", "connection",
+                    xbzzeval);
+      if (y == -3) return refuse("?You must say which file or log\n");
+      if (y < 0) return y;
+      int x = cmcfm();
+      if (x < 0) return x;
+      if (y == 9999) {
+        x = clsconnx(1);
+        if (x == 0) {
+          conprintf("?Connection was not open\n");
+          success = 0;
+          return 0;
+        }
+        success = x > 0;
+        if (x > 0) closedby = 1;
+        return success;
+      }
+      success = closelog(y) == 1;
+      return success;
+    }
     case 87:
     case 121:
     case 155:

@@ -152,5 +152,10 @@ int xbsafename(const char *name);
 // ---- server ---------------------------------------------------------------
 extern int srvidle, srvtimeout;
 extern int justone, srvexit;
+// Autodownload detectors fed one received byte at a time: kstart 1 for a
+// send-init packet, -1 a server-command packet (collected into ksbuf);
+// zstart 6 for the ZMODEM start; 0 otherwise.
+int kstart(int c);
+int zstart(int c);
 int rcv_s_pkt(void);
 int srv_timeout(void);

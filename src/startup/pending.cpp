@@ -19,6 +19,7 @@
 
 __attribute__((weak)) int ksactive = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
+__attribute__((weak)) int zstart(int) { return 0; }  // no ZMODEM detection yet
 
 // ---- Needed by the process frame (signals, console, debug log, exit) ----
 #include "commands/commands.h"
@@ -109,22 +110,3 @@ __attribute__((weak)) void showtypeopts(void) {
   prtopt(&optlines, "(no options set)");
   prtopt(&optlines, "");
 }
-// The modem signals (comes with CONNECT).
-__attribute__((weak)) void showmdmsig(void) {
-  int x = ttgmdm();
-  if (x == -2) {
-    conprintf("No modem control for this device\r\n");
-    return;
-  }
-  if (x < 0) {
-    conprintf("Modem signals unavailable\r\n");
-    return;
-  }
-  conprintf(" Carrier Detect      (CD):  %s\r\n", (x & BM_DCD) ? "On" : "Off");
-  conprintf(" Dataset Ready       (DSR): %s\r\n", (x & BM_DSR) ? "On" : "Off");
-  conprintf(" Clear To Send       (CTS): %s\r\n", (x & BM_CTS) ? "On" : "Off");
-  conprintf(" Ring Indicator      (RI):  %s\r\n", (x & BM_RNG) ? "On" : "Off");
-  conprintf(" Data Terminal Ready (DTR): %s\r\n", (x & BM_DTR) ? "On" : "Off");
-  conprintf(" Request To Send     (RTS): %s\r\n", (x & BM_RTS) ? "On" : "Off");
-}
-__attribute__((weak)) char *triggerval = nullptr;

@@ -246,6 +246,40 @@ int xbpoll2(int fd1, short ev1, int fd2, short ev2, int ms) {
   }
 }
 
+int xbpollv(struct pollfd *fds, int n, int ms) {
+  enum { MAXV = 8 };
+  if (n < 0 || n > MAXV) return -1;
+  long long deadline = ms >= 0 ? nowms() + ms : -1;
+  mkpipe();
+  for (;;) {
+    xbsafepoint();
+    struct pollfd p[MAXV + 1];
+    for (int i = 0; i < n; i++) p[i] = {fds[i].fd, fds[i].events, 0};
+    int np = n, ip = -1;
+    if (sigpipefd[0] >= 0) { p[np] = {sigpipefd[0], POLLIN, 0}; ip = np++; }
+    int wait = -1;
+    if (deadline >= 0) {
+      long long left = deadline - nowms();
+      wait = left > 0 ? (int)(left > 0x7fffffff ? 0x7fffffff : left) : 0;
+    }
+    if (ip < 0 && (wait < 0 || wait > 100)) wait = 100;
+    int r = poll(p, (nfds_t)np, wait);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (ip >= 0 && p[ip].revents) drainpipe();
+    xbsafepoint();
+    int ready = 0;
+    for (int i = 0; i < n; i++) {
+      fds[i].revents = p[i].revents;
+      if (p[i].revents) ready++;
+    }
+    if (ready) return ready;
+    if (deadline >= 0 && nowms() >= deadline) return 0;
+  }
+}
+
 int xbpoll(int fd, short events, int ms) {
   int r = xbpoll2(fd, events, -1, 0, ms);
   return r < 0 ? -1 : (r ? 1 : 0);

@@ -95,6 +95,9 @@ int xbpoll(int fd, short events, int ms);
 // The same on two descriptors: returns 0 time limit, -1 error, else bit 1
 // when fd1 is ready, bit 2 when fd2 is ready.
 int xbpoll2(int fd1, short ev1, int fd2, short ev2, int ms);
+// The same on up to eight descriptors (a negative fd is left out): the
+// number of them with events, their revents filled; 0 time limit, -1 error.
+int xbpollv(struct pollfd *fds, int n, int ms);
 // Runs the handlers of signals that arrived; may throw XbJump.
 void xbsafepoint(void);
 // Nonzero when a signal is recorded and not yet handled (cheap test).

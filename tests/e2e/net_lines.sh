@@ -31,6 +31,7 @@ xbsay 'echo P1 status=\v(status) line=\v(line)'
 xbsay "set host /pty sh -c 'echo hi; sleep 20'"
 xbsay 'echo P2 status=\v(status) line=\v(line)'
 xbsay "pipe {cat -u}"
+xbsay $'\034c'  # PIPE goes on into CONNECT: the escape character and C come back
 xbsay 'echo P3 line=\v(line)'
 xbsay "set host"
 xbsay 'echo P4 status=\v(status) line=\v(line)'

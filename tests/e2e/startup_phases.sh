@@ -66,7 +66,8 @@ case "$out" in *after-700197*) ;; *) fail "Ctrl-C in -C did not come back to the
 [ "$(printf '%s\n' "$out" | grep -c c-ran)" = 1 ] || fail "-C commands ran again: $out"
 
 # A command-line line with -n and no action ends at once with status 0,
-# without connecting; with -c it connects and then goes on to the prompt.
+# without connecting; with -c it connects (the escape character and C
+# leave the session) and then goes on to the prompt.
 socat pty,link="$XB_TMP/ptyA$$",raw,echo=0 pty,link="$XB_TMP/ptyB$$",raw,echo=0 2>/dev/null &
 spid=$!
 trap 'kill $spid 2>/dev/null; rm -rf "$XB_TMP"' EXIT
@@ -75,7 +76,7 @@ for i in $(seq 50); do [ -e "$XB_TMP/ptyA$$" ] && break; sleep 0.1; done
 term ':' -l "$XB_TMP/ptyA$$" -n
 [ "$rc" = 0 ] || fail "-l -n: status $rc: $out"
 case "$out" in *"$herald"*) fail "-l -n went on to the prompt: $out" ;; esac
-term 'waitfor "Xamber>"; echo "echo back-\\v(version)"; waitfor back-700197; echo exit' -l "$XB_TMP/ptyA$$" -c
+term 'waitfor "The escape character"; printf "\034c"; waitfor "Xamber>"; echo "echo back-\\v(version)"; waitfor back-700197; echo exit' -l "$XB_TMP/ptyA$$" -c
 case "$out" in *back-700197*) ;; *) fail "-l -c did not come back to the prompt: $out" ;; esac
 
 # The macro on_open, defined in the initialisation file, runs after -l with
