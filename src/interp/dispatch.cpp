@@ -60,8 +60,11 @@ static int apcrefused(void) {
   return apcactive == 2 || (apcactive == 1 && apcstatus != 2);
 }
 
+// A refused command ends the command text from the far end that it came
+// in: nothing after it runs either.
 static int apcrefuse(void) {
   success = 0;
+  if (cmdlvl > 0 && cmdstk[cmdlvl].src == CMD_MD && (cmdstk[cmdlvl].flags & 1)) popclvl();
   return 0;
 }
 

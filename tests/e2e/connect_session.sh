@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# CONNECT to a command on a pseudo-terminal, typed at the prompt in a tmux
+# pane: the banner, the escape menu for this kind of connection, the
+# status display, bytes sent by their codes (and codes refused), the
+# escape character sent itself, the way back, the far end leaving, the
+# session log in text mode, the connection log through a pipe with one
+# record per connection, and CLOSE's messages.
+source "$XB_TESTLIB/common.sh"
+source "$XB_TESTLIB/conterm.sh"
+cd "$XB_TMP" || fail "no scratch directory"
+HOST=$(hostname)
+# back: the escape character and C, then until the session has ended.
+back() {
+  local n
+  n=$(count "(Back at $HOST)")
+  keys 'C-\' "${1:-c}"
+  for _ in $(seq 1 100); do
+    [ "$(count "(Back at $HOST)")" -gt "$n" ] && screen_ | sed '/^$/d' | tail -1 | grep -q 'Xamber>$' && return 0
+    sleep 0.05
+  done
+  screen_ >&2
+  fail "the session did not end"
+}
+
+# An interactive peer (its terminal echoes what is typed) and one that
+# records every byte it gets, its terminal raw.
+cat > peer.sh <<'EOF'
+echo "hello from peer"
+while IFS= read -r l; do echo "got:$l"; done
+EOF
+cat > rec.sh <<'EOF'
+stty raw -echo
+printf 'rec-ready\r\n'
+exec dd of=rec.bin bs=1 2>/dev/null
+EOF
+
+tm_start
+cmd "set exit warning off"
+keys -l "pty sh peer.sh"; keys Enter
+waitfor "hello from peer"
+for t in 'Connecting via command "sh peer.sh".' \
+         'The escape character is Ctrl-\ (ASCII 28, FS)' \
+         'Type the escape character followed by C to get back,' \
+         'or followed by ? to see other options.' \
+         '----------------------------------------------------'; do
+  screen_ | grep -qxF -- "$t" || { screen_ >&2; fail "banner: no line \"$t\""; }
+done
+
+# The menu of a connection that is neither serial nor Telnet; a space
+# resumes the session.
+keys 'C-\' '?'
+waitfor "Press a key>"
+for t in "Press:" "  C to return to $HOST" "  B to send a network BREAK" \
+         "  I to send a network interrupt packet" "  U to hangup and close the connection" \
+         "    \\Xhh  hexadecimal character code;"; do
+  screen_ | grep -qxF -- "$t" || { screen_ >&2; fail "menu: no line \"$t\""; }
+done
+screen_ | grep -q "Telnet\|Long BREAK" && { screen_ >&2; fail "menu: rows of another kind of connection"; }
+keys Space
+keys -l "after-menu"; keys Enter
+waitfor "got:after-menu"
+
+# Status.
+keys 'C-\' s
+waitfor " Elapsed time: "
+for t in ' Pty: "sh peer.sh"' " Terminal echo: remote" " Parity: none" " Session log: (none)"; do
+  screen_ | grep -qxF -- "$t" || { screen_ >&2; fail "status: no line \"$t\""; }
+done
+back
+
+# Bytes by their codes, at a peer that records them: \65 and \x41 are A,
+# \999 and a code of more than ten characters send nothing, the escape
+# character twice sends it once; upper-case C leaves too.
+keys -l "pty sh rec.sh"; keys Enter
+waitfor "rec-ready"
+keys 'C-\' '\' 6 5 Enter
+keys 'C-\' '\' 9 9 9 Enter
+keys 'C-\' '\' 1 2 3 4 5 6 7 8 9 0 1 Enter
+keys 'C-\' 'C-\'
+keys 'C-\' '\' x 4 1 Enter
+keys z
+for _ in $(seq 1 100); do [ "$(stat -c %s rec.bin 2>/dev/null)" = 4 ] && break; sleep 0.05; done
+[ "$(od -An -tx1 rec.bin | tr -d ' \n')" = "411c417a" ] || fail "bytes at the peer: $(od -An -tx1 rec.bin)"
+back C
+cmd "close connection"
+
+# The far end leaves: the session ends by itself, back at the prompt.
+n=$(prompts)
+keys -l "pty sh -c 'echo leaving-now'"; keys Enter
+waitfor "Communications disconnect"
+for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the peer left"; }
+
+# The session log in text mode: no CR, no NUL.
+cmd "log session s.log"
+keys -l "pty sh peer.sh"; keys Enter
+waitfor "hello from peer"
+keys -l "line-one"; keys Enter
+waitfor "got:line-one"
+back
+cmd "close session-log"
+[ "$(cat s.log)" = "$(printf 'hello from peer\nline-one\ngot:line-one')" ] ||
+  fail "session log: $(od -c s.log | head)"
+cmd "close session-log"
+waitfor "?Session log wasn't open"
+cmd "close connection"
+
+# The connection log through a command: one record per connection, each
+# when it is closed.
+cmd "log cx {|cat >> cx.txt}"
+for i in 1 2; do
+  keys -l "pty sh peer.sh"; keys Enter
+  waitfor "hello from peer"
+  back
+  cmd "close connection"
+done
+cmd "close connection"
+waitfor "?Connection was not open"
+for _ in $(seq 1 40); do [ "$(wc -l < cx.txt 2>/dev/null)" = 2 ] && break; sleep 0.05; done
+[ "$(grep -c ' T=NET N=sh peer.sh H=.* E=[0-9][0-9]:[0-9][0-9]:[0-9][0-9]$' cx.txt)" = 2 ] ||
+  fail "connection log: $(cat cx.txt)"
+cmd "close cx-log"
+cmd "close cx-log"
+waitfor "?Connection log wasn't open"
+cmd "log"
+waitfor "?Type of log required"
+exit 0

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# CONNECT over Telnet, typed at the prompt in a tmux pane: against a
+# scripted server on 127.0.0.1 that records every byte, Enter sends CR LF,
+# a typed 255 goes as 255 255, the escape commands A and I send IAC AYT and
+# IAC IP, the menu has the Telnet rows, and the server closing ends the
+# session; then a real Telnet session of inetutils telnetd under
+# openbsd-inetd whose login program ends.
+source "$XB_TESTLIB/common.sh"
+command -v python3 >/dev/null || exit 77
+source "$XB_TESTLIB/conterm.sh"
+cd "$XB_TMP" || fail "no scratch directory"
+
+PYTHONPATH=$XB_TESTLIB timeout 120 python3 - "$XB_TMP" <<'PY' &
+import sys
+import tnpeer as T
+tmp = sys.argv[1]
+ls, port = T.listener()
+open(tmp + '/port.tmp', 'w').write(str(port))
+import os
+os.rename(tmp + '/port.tmp', tmp + '/port')
+p = T.accept(ls, 60)
+p.until(lambda q: len(q.events) >= 2, 10)   # the client's first offers
+p.send(b'tn-hello\r\n')
+p.until(lambda q: b'\xff\xf4' in bytes(q.raw), 60)
+p.send(b'tn-bye\r\n')
+p.s.close()
+open(tmp + '/raw', 'wb').write(bytes(p.raw))
+PY
+SRV=$!
+for _ in $(seq 1 100); do [ -e port ] && break; sleep 0.05; done
+[ -e port ] || fail "the recording server did not start"
+
+tm_start
+cmd "set exit warning off"
+keys -l "telnet 127.0.0.1 $(cat port)"; keys Enter
+waitfor "tn-hello"
+screen_ | grep -qxF "Connecting to host 127.0.0.1:$(cat port)." ||
+  screen_ | grep -q "^Connecting to host .*$(cat port)\.$" || { screen_ >&2; fail "no Telnet banner"; }
+keys 'C-\' '?'
+waitfor "Press a key>"
+for t in "  B to send a Telnet BREAK" "  I to send a Telnet Interrupt request" "  A to send Telnet Are-You-There?"; do
+  screen_ | grep -qxF -- "$t" || { screen_ >&2; fail "Telnet menu: no line \"$t\""; }
+done
+screen_ | grep -q "network BREAK\|Long BREAK" && { screen_ >&2; fail "menu rows of another kind"; }
+keys Space
+keys -l abc; keys Enter
+keys -H ff
+keys 'C-\' a
+keys 'C-\' i
+waitfor "Communications disconnect"
+wait $SRV
+raw=$(od -An -tx1 raw | tr -d ' \n')
+# The data after the negotiation: abc CR LF, 255 doubled, AYT, IP.
+case "$raw" in
+  *6162630d0afffffff6fff4) ;;
+  *) fail "bytes at the server: $raw" ;;
+esac
+screen_ | grep -q "tn-bye" || { screen_ >&2; fail "the server's last line is missing"; }
+
+# A real Telnet server whose login program ends.
+if [ -x /usr/sbin/inetd ] && [ -x /usr/sbin/telnetd ] && [ "$(id -u)" = 0 ]; then
+  T=$(pwd -P)
+  cat > login.sh <<'EOS'
+#!/bin/sh
+echo "telnetd-session"
+read l
+echo "leaving after $l"
+EOS
+  chmod +x login.sh
+  P=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])')
+  echo "127.0.0.1:$P stream tcp nowait root /usr/sbin/telnetd telnetd -h -E $T/login.sh" > inetd.conf
+  /usr/sbin/inetd -d "$T/inetd.conf" >inetd.log 2>&1 &
+  INETD=$!
+  trap 'kill $INETD 2>/dev/null; $TM kill-server 2>/dev/null; rm -rf "$XB_TMP"' EXIT
+  for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && break; sleep 0.05; done
+  n=$(prompts)
+  keys -l "telnet 127.0.0.1 $P"; keys Enter
+  waitfor "telnetd-session" 30
+  keys -l "x1"; keys Enter
+  waitfor "leaving after x1"
+  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+  [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "telnetd: no prompt after the session ended"; }
+  screen_ | grep -q "Communications disconnect\|Connection closed by peer" ||
+    { screen_ >&2; fail "telnetd: no message at the end"; }
+else
+  echo "inetd or telnetd missing, or not root: the telnetd case is left out"
+fi
+exit 0

@@ -1,0 +1,45 @@
+# The program at its prompt in a tmux pane of 100 x 30, HOME and the
+# current directory a scratch directory (source after common.sh).
+#   tm_start        a fresh program in a new pane (ends the one before)
+#   screen_         what the pane shows
+#   waitfor TEXT [SECONDS]   until the pane shows TEXT (fails otherwise)
+#   keys KEY...     tmux send-keys to the pane
+#   cmd TEXT        types a command and waits for the next prompt
+#   tm_clear        empties the pane and its history (fewer old matches)
+for t in tmux; do
+  command -v $t >/dev/null || flock /tmp/xb-apt.lock apt-get install -y -qq $t >/dev/null 2>&1
+  command -v $t >/dev/null || { echo "no $t"; exit 77; }
+done
+TM="tmux -L xbconn$$ -f /dev/null"
+TM_N=0
+trap '$TM kill-server 2>/dev/null; rm -rf "$XB_TMP"' EXIT
+
+screen_() { $TM capture-pane -p -J -S -200 -t "x$TM_N"; }
+waitfor() {
+  for _ in $(seq 1 $((${2:-10} * 20))); do
+    screen_ | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  screen_ >&2
+  fail "the screen never showed: $1"
+}
+count() { screen_ | grep -cF -- "$1"; }
+keys() { $TM send-keys -t "x$TM_N" "$@"; }
+tm_clear() { $TM send-keys -t "x$TM_N" -R \; clear-history -t "x$TM_N"; }
+tm_start() {
+  [ "$TM_N" -gt 0 ] && $TM kill-session -t "x$TM_N" 2>/dev/null
+  TM_N=$((TM_N + 1))
+  SHELL=/bin/bash $TM new-session -d -s "x$TM_N" -x 100 -y 30 \
+    "cd '$XB_TMP'; HOME='$XB_TMP' TERM=xterm '$XAMBER' -Y; echo RC=\$?; sleep 120"
+  waitfor "Xamber>"
+}
+prompts() { count "Xamber>"; }
+cmd() {
+  local n
+  n=$(prompts)
+  keys -l "$1"
+  keys Enter
+  for _ in $(seq 1 200); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
+  screen_ >&2
+  fail "no prompt after: $1"
+}
