@@ -96,10 +96,6 @@ void setlinpwreset(void);
 // CONNECT mode until the escape command, a trigger or loss of connection;
 // q >= 0 sets quiet for its duration. The session's result, 0 refused.
 int doconect(int q);
-// The modem signals of the line (the escape status and SHOW
-// COMMUNICATIONS).
-void showmdmsig(void);
-extern char *triggerval;   // the trigger that ended the last session, NULL
 
 // ---- CONNECT mode (conect.cpp, conesc.cpp, apc.cpp, connect.cpp) ----
 enum { CONIBUFL = 4096, CONOBUFL = 1024, KBBUFL = 257, CONTMPBUFL = 4096, CONXBUFL = 16,
@@ -122,7 +118,6 @@ extern int zmadl;          // a ZMODEM start may be recognised
 extern int escseq;         // escape sequences are tracked
 extern int sepshown;       // the last session ended with its separator
 extern int savedlanguage;  // language at the start of the session
-extern char *triggerval;   // the trigger that ended the last session, NULL
 extern const char *trigptr[8];  // per trigger the next character to match
 extern int inesc[2], oldesc[2];  // escape states: [0] line, [1] keyboard
 extern char conescbuf[CONESCBUFL + 1];  // the sequence being received
@@ -151,7 +146,9 @@ void prt_close(void);      // and off
 // every match back to its start (after the trigger list changed).
 int autoexitchk(int c);
 void autoexitreset(void);
-void showmdmsig(void);     // the modem signals of a serial line
+// The modem signals of the line (the escape status and SHOW
+// COMMUNICATIONS).
+void showmdmsig(void);
 
 // ---- TCP connections (net.cpp, netsrv.cpp) ----
 extern char namecopy[100];       // the name being opened

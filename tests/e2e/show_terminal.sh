@@ -94,7 +94,11 @@ keys yes Enter
 waitfor "RC=0"
 # A pipe to a command is a network connection, in use while it is open.
 start
-cmd "pipe cat"
+keys "pipe cat" Enter  # PIPE goes on into CONNECT: the escape character and C come back
+waitfor "or followed by ? to see other options."
+n=$(prompts)
+keys 'C-\' c
+for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.1; done
 keys exit Enter
 waitfor "OK to exit?"
 screen_ | grep -qxF " A network connection to cat might still be active." ||
