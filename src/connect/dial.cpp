@@ -336,7 +336,7 @@ int dodial(int cx) {
           if (getyesno(" Is this number correct? ", 0) == 0) {
             std::string c = corrected();
             if (c.empty()) continue;
-            num = c;
+            num = before = c;
             makestr(&dialcvts[i], c.c_str());
           }
         }
@@ -352,8 +352,11 @@ int dodial(int cx) {
         what &= ~W_DIALING;
         if (!ok && (dialstatus < 8 || dialstatus == 9 || dialstatus == 20 || partial)) break;
       }
+      // A test shows the numbers once: no call was made, so there is nothing
+      // to wait for and try again.
       if (ok || dialstatus < 8 || dialstatus == 9 || dialstatus == 12 || dialstatus == 20 ||
-          dialstatus == 24 || dialstatus == 29 || dialstatus == 30 || partial || attempt >= retries)
+          dialstatus == 24 || dialstatus == 29 || dialstatus == 30 || partial || dialtest ||
+          attempt >= retries)
         break;
       if (!quiet && !backgrd) {
         if (dialinterval > 5)

@@ -2,7 +2,9 @@
 # The modem's answers: numeric result codes ("0" to ATQ0 switches to the
 # numeric reader), a Telebit's "14" that is no error, speed matching on a
 # CONNECT that names a lower speed (the line itself changes), and a partial
-# dial, after which the next DIAL sends only its number.
+# dial, after which the next DIAL sends only its number; a T or P before
+# the number by the caller's country, unless the number or SET DIAL METHOD
+# says otherwise.
 source "$XB_TESTLIB/common.sh"
 command -v socat >/dev/null || exit 77
 command -v python3 >/dev/null || exit 77
@@ -47,6 +49,16 @@ n = len(s.modem.commands())
 out = s.do("dial 1234")
 assert s.modem.commands()[n:] == ["ATD1234"], s.modem.commands()[n:]
 assert s.status() == 0
+s.close()
+# ---- Tone or pulse chosen by the country, and SET DIAL METHOD ----
+s = Session(tmp, {"dial": [(0.2, "\r\nCONNECT 9600\r\n")]},
+            ["set modem type usrobotics", "set dial country-code 1"])
+for cmd, want in [("dial 5551234", "ATDT5551234"), ("dial P5551234", "ATDP5551234"),
+                  ("set dial method pulse", None), ("dial 5551234", "ATDP5551234")]:
+    s.do(cmd)
+    if want:
+        assert s.modem.commands()[-1] == want, (cmd, s.modem.commands()[-3:])
+        assert s.status() == 0
 s.close()
 print("ok")
 PY

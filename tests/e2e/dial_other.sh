@@ -1,7 +1,8 @@
 #!/bin/bash
 # Other ways a call goes: a V.25bis dialer (VAL, then CNX; a call failure
 # indication), ANSWER with RING before CONNECT, Ctrl-C while the modem
-# dials, and SET DIAL TEST, which shows the number and touches nothing.
+# dials, SET DIAL CONFIRMATION with a corrected number, and SET DIAL TEST,
+# which shows the number and touches nothing.
 source "$XB_TESTLIB/common.sh"
 command -v socat >/dev/null || exit 77
 command -v python3 >/dev/null || exit 77
@@ -50,6 +51,18 @@ s.t.type("\x03")
 out = s.t.expect(PROMPT)
 assert "DIAL Failure: Interrupted." in out, out
 assert s.status() == 9
+s.close()
+
+# ---- SET DIAL CONFIRMATION: a number corrected before it is used ----
+s = Session(tmp, {}, ["set modem type usrobotics", "set dial test on", "set dial confirmation on"])
+s.t.type("dial 5551234\r")
+s.t.expect("Dialing 5551234")
+s.t.expect("Is this number correct\\? ")
+s.t.type("no\r")
+s.t.expect("or press Return to skip: ")
+s.t.type("5559999\r")
+out = s.t.expect(PROMPT)
+assert ' Number: "5559999"' in out, out
 s.close()
 
 # ---- SET DIAL TEST ----
