@@ -541,10 +541,8 @@ int xbdial(const char *number, int attempt, int index, int kind, int follow) {
   }
   int lcl = local;
   if (ttopen(linename, &lcl, mdmtyp, 0) < 0) {
-    char msg[80];
-    if (strlen(linename) > 31) snprintf(msg, sizeof msg, "Sorry, can't open device");
-    else snprintf(msg, sizeof msg, "Sorry, can't open %s", linename);
-    perrmsg(msg);
+    perrmsg(strlen(linename) > 31 ? "Sorry, can't open device"
+                                   : (std::string("Sorry, can't open ") + linename).c_str());
     dialstatus = 3;
     freebufs();
     return 0;
@@ -554,10 +552,8 @@ int xbdial(const char *number, int attempt, int index, int kind, int follow) {
     ttclos(0);
     lcl = local;
     if (ttopen(linename, &lcl, mdmtyp, 0) < 0) {
-      char msg[80];
-      if (strlen(linename) > 31) snprintf(msg, sizeof msg, "Sorry, can't reopen device");
-      else snprintf(msg, sizeof msg, "Sorry, can't reopen %s", linename);
-      perrmsg(msg);
+      perrmsg(strlen(linename) > 31 ? "Sorry, can't reopen device"
+                                     : (std::string("Sorry, can't reopen ") + linename).c_str());
     }
     if (ttpkt(speed, FLO_DIAL, parity) < 0 && strcmp(linename, "/dev/null")) {
       conprintf("Sorry, Can't condition communication line\n");
@@ -658,8 +654,9 @@ void dologdial(const char *number) {
     strcopyn(cxlogbuf, "LOGDIAL BUFFER OVERFLOW", CXLOGBUFL);
     return;
   }
-  snprintf(cxlogbuf, CXLOGBUFL, "%s %s %s T=DIAL H=%s D=%s N=%s O=%s ", stamp, uidbuf, getpidstr(),
-           myhost, linename, num.c_str(), origin);
+  std::string rec = std::string(stamp) + " " + uidbuf + " " + getpidstr() + " T=DIAL H=" + myhost +
+                    " D=" + linename + " N=" + num + " O=" + origin + " ";
+  strcopyn(cxlogbuf, rec.c_str(), CXLOGBUFL);
 }
 
 // ---- Speed matching on a numeric CONNECT ----
