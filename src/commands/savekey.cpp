@@ -24,7 +24,7 @@ int savkeymap(const char *name, int append) {
   filecb fcb = {};
   fcb.dsp = append ? XYFZ_A : XYFZ_N;
   if (zopeno(ZMISCF, name, nullptr, &fcb) < 1) {
-    conprintf("?%s - %s\n", name, syserrtext());
+    conprintf("?%s - %s\n", name, *syserrtext() ? syserrtext() : zoerrtext());
     success = 0;
     return 0;
   }

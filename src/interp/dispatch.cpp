@@ -55,6 +55,15 @@ static int refuse(const char *msg) {
   return -9;
 }
 
+// A command the access rules refuse: the rest of its text is read first,
+// unexpanded, so that none of it runs afterwards as a command of its own.
+static int denied(const char *msg) {
+  char *s;
+  int x = cmtxt("", "", &s, nullptr);
+  if (x < 0 && x != -3) return x;
+  return refuse(msg);
+}
+
 // APC rule: commands refused while an APC text executes.
 static int apcrefused(void) {
   return apcactive == 2 || (apcactive == 1 && apcstatus != 2);
@@ -140,11 +149,11 @@ static int access(int cx, int *res) {
   switch (cx) {
     case 4:
       if (apcrefused()) return *res = apcrefuse(), 1;
-      if (!svcallowed(en_copy)) return *res = refuse("?Sorry, COPY is disabled\n"), 1;
+      if (!svcallowed(en_copy)) return *res = denied("?Sorry, COPY is disabled\n"), 1;
       break;
     case 5:
     case 147:
-      if (!svcallowed(en_cd)) return *res = refuse("?Sorry, changing directories is disabled\n"), 1;
+      if (!svcallowed(en_cd)) return *res = denied("?Sorry, changing directories is disabled\n"), 1;
       break;
     case 6:
     case 55:
@@ -154,28 +163,28 @@ static int access(int cx, int *res) {
     case 71:
     case 197:
     case 208:
-      if (!svcallowed(en_assign)) return *res = refuse("?Sorry, DEFINE/ASSIGN disabled\n"), 1;
+      if (!svcallowed(en_assign)) return *res = denied("?Sorry, DEFINE/ASSIGN disabled\n"), 1;
       break;
     case 7:
     case 198:
       if (apcrefused()) return *res = apcrefuse(), 1;
       if (!svcallowed(en_delete) || (inserver && isguest))
-        return *res = refuse("?Sorry, DELETE is disabled\n"), 1;
+        return *res = denied("?Sorry, DELETE is disabled\n"), 1;
       break;
     case 8:
     case 196:
-      if (!svcallowed(en_dir)) return *res = refuse("?Sorry, DIRECTORY is disabled\n"), 1;
+      if (!svcallowed(en_dir)) return *res = denied("?Sorry, DIRECTORY is disabled\n"), 1;
       break;
     case 27:
       if (apcrefused()) return *res = apcrefuse(), 1;
       if (!svcallowed(en_rename) || (inserver && isguest))
-        return *res = refuse("?Sorry, renaming of files is disabled\n"), 1;
+        return *res = denied("?Sorry, renaming of files is disabled\n"), 1;
       break;
     case 13:
     case 146:
     case 110:
     case 134:
-      if (!svcallowed(en_send)) return *res = refuse("?Sorry, reception of files is disabled\n"), 1;
+      if (!svcallowed(en_send)) return *res = denied("?Sorry, reception of files is disabled\n"), 1;
       break;
     case 28:
     case 137:
@@ -183,43 +192,37 @@ static int access(int cx, int *res) {
     case 18:
     case 101:
     case 102:
-      if (!svcallowed(en_get)) return *res = refuse("?Sorry, sending files is disabled\n"), 1;
+      if (!svcallowed(en_get)) return *res = denied("?Sorry, sending files is disabled\n"), 1;
       break;
     case 23:
       if (!svcallowed(en_print) || (inserver && isguest))
-        return *res = refuse("?Sorry, printing is disabled\n"), 1;
+        return *res = denied("?Sorry, printing is disabled\n"), 1;
       break;
     case 38:
     case 189:
-      if (!svcallowed(en_type)) return *res = refuse("?Sorry, TYPE command disabled\n"), 1;
+      if (!svcallowed(en_type)) return *res = denied("?Sorry, TYPE command disabled\n"), 1;
       break;
     case 118:
-      if (!svcallowed(en_mkdir)) return *res = refuse("?Sorry, directory creation is disabled\n"), 1;
+      if (!svcallowed(en_mkdir)) return *res = denied("?Sorry, directory creation is disabled\n"), 1;
       break;
     case 119:
-      if (!svcallowed(en_rmdir)) return *res = refuse("?Sorry, directory removal is disabled\n"), 1;
+      if (!svcallowed(en_rmdir)) return *res = denied("?Sorry, directory removal is disabled\n"), 1;
       break;
     case 33:
-      if (!svcallowed(en_space)) return *res = refuse("?Sorry, SPACE command disabled\n"), 1;
+      if (!svcallowed(en_space)) return *res = denied("?Sorry, SPACE command disabled\n"), 1;
       break;
     case 39:
-      if (!svcallowed(en_who)) return *res = refuse("?Sorry, WHO command disabled\n"), 1;
+      if (!svcallowed(en_who)) return *res = denied("?Sorry, WHO command disabled\n"), 1;
       break;
     case 31:
     case 222:
       if (apcrefused()) return *res = apcrefuse(), 1;
       if (inserver && (nopush || !svcallowed(en_host)))
-        return *res = refuse("?Sorry, host command access is disabled\n"), 1;
+        return *res = denied("?Sorry, host command access is disabled\n"), 1;
       break;
     case 126:
-      // The command-line options could open lines or start actions. The
-      // options are read first, so that none of them runs as a command.
-      if (inserver) {
-        char *s;
-        int x = cmtxt("", "", &s, nullptr);
-        if (x < 0) return *res = x, 1;
-        return *res = refuse("?Sorry, command disabled.\r\n"), 1;
-      }
+      // The command-line options could open lines or start actions.
+      if (inserver) return *res = denied("?Sorry, command disabled.\r\n"), 1;
       break;
     case 96:
     case 37:

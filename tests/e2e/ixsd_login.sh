@@ -117,6 +117,13 @@ try:
     n = len(p.data)
     p.send(b'who\r\n')
     check(p.until(has(b'?Sorry, WHO command disabled\r\n', n), 10), 'WHO: %r' % bytes(p.data[n:]))
+    # What followed a refused command's keyword does not run after it.
+    n = len(p.data)
+    p.send(b'who echo LEAKED\r\n')
+    check(p.until(has(b'?Sorry, WHO command disabled\r\n', n), 10), 'WHO x: %r' % bytes(p.data[n:]))
+    p.send(b'echo MARK\r\n')
+    check(p.until(has(b'\r\nMARK\r\n', n), 10), 'after WHO x: %r' % bytes(p.data[n:]))
+    check(b'\r\nLEAKED\r\n' not in bytes(p.data[n:]), 'refused text ran: %r' % bytes(p.data[n:]))
     p.send(b'exit\r\n')
     check(p.until(lambda q: q.eof, 10), 'exit')
 finally:

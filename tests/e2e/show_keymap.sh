@@ -68,7 +68,7 @@ Command stack:
   1. File  : $XB_TMP/bad.xb (line 1)
   0. Prompt: (top level)
 status=1
-?nodir/x.xsc - 
+?nodir/x.xsc - No such file or directory
 status=1
 ?No keywords match - nonesuch
 Command stack:
