@@ -98,7 +98,7 @@ e9410a latin1-iso utf8 c3a9410a
 c3a9410a utf8 latin1-iso e9410a
 e9c3a9 latin1-iso latin1-iso e9c3a9
 EOF
-[ "$(printf 'A\xC3\xA9\xE2\x82\xAC\n' | iconv -t UNICODE | od -An -tx1 | tr -d ' \n')" = fffe4100e900ac200a00 ] ||
+[ "$(printf 'A\xC3\xA9\xE2\x82\xAC\n' | iconv -f UTF-8 -t UNICODE | od -An -tx1 | tr -d ' \n')" = fffe4100e900ac200a00 ] ||
   fail "this machine's UNICODE is not little-endian with a mark"
 
 # UCS-2 without the mark, big-endian, as SET FILE UCS says.
