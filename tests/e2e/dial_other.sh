@@ -1,7 +1,8 @@
 #!/bin/bash
 # Other ways a call goes: a V.25bis dialer (VAL, then CNX; a call failure
 # indication), ANSWER with RING before CONNECT, Ctrl-C while the modem
-# dials, SET DIAL CONFIRMATION with a corrected number, and SET DIAL TEST,
+# dials, SET DIAL CONFIRMATION with a corrected number, CONNECT after the
+# call with SET DIAL CONNECT ON, and SET DIAL TEST,
 # which shows the number and touches nothing.
 source "$XB_TESTLIB/common.sh"
 command -v socat >/dev/null || exit 77
@@ -63,6 +64,20 @@ s.t.expect("or press Return to skip: ")
 s.t.type("5559999\r")
 out = s.t.expect(PROMPT)
 assert ' Number: "5559999"' in out, out
+s.close()
+
+# ---- SET DIAL CONNECT ON: the call goes on into CONNECT ----
+s = Session(tmp, {"dial": [(0.2, "\r\nCONNECT 9600\r\n")]},
+            ["set modem type usrobotics", "set dial connect on"])
+s.t.type("dial 5551234\r")
+s.t.expect(' Call complete: "CONNECT 9600".')
+s.t.expect("Connecting to ")
+s.t.expect("-----\r?\n")
+s.modem.send("hello from far\r\n")
+s.t.expect("hello from far")
+s.t.type("\x1cc")
+s.t.expect(PROMPT)
+assert s.status() == 0
 s.close()
 
 # ---- SET DIAL TEST ----
