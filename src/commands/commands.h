@@ -183,8 +183,32 @@ int dosavekeymap(int what);
 int savkeymap(const char *name, int append);
 int dostat(int brief);
 extern int typ_lines, typ_mtchs;  // lines read and matched by the last TYPE
+// Shows a text file. paging 1 pauses after each screenful, 0 never, < 0
+// only counts; lines_already: screen lines used above it; count 0 all
+// lines, n > 0 the first n, -n the last n (with a pattern: matching lines);
+// match: a pattern the whole line must match; width 1-16384 cuts lines;
+// prefix goes before each line, expanded anew for each. 1 shown, -9 after
+// a message, 0 (no message) when the file cannot be shown and the command
+// came from a command file or macro.
 int dotype(const char *file, int paging, int lines_already, int count,
            const char *match, int width, const char *prefix);
+// TYPE, CAT, REPLAY (38) and MORE (189): reads the command and calls dotype.
+int dotypecmd(int cx);
+// DIRECTORY's own lister (also LS under NOPUSH): 1 listed, 0 when an
+// /ARRAY run found nothing or the user stopped the listing, -9, or the
+// parser's code.
+int domydir(void);
+// The backup number N of a name "base.~N~", with *pos the index of the dot
+// before the first tilde; -1 (and *pos 0) for any other name.
+long bkupnum(const char *name, int *pos);
+// SET OPTIONS defaults of the file commands (-1 = not set). DIRECTORY's
+// are read by the server's directory listing too.
+extern int typepage, typewidth;
+extern int dirfiles, dirverbose, dirpage, dirdatefmt, dirdotf, dirbkup, dirheading,
+    dirrecursive, dirxfermode, dirsort, dirsortby, dirreverse, dirmsgflag;
+extern char *dirmsg;
+extern int dellist, deldotf, delheading, delask;
+extern int purgekeep, purgelist, purgedotf, purgeask, purgeheading, purgepage;
 int doxconn(int cx);
 int doxget(int cx);
 int httpcmd(int method, const char *local, const char *remote, const char *agent,

@@ -1,91 +1,150 @@
-// File-management commands: TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME.
-#include "commands/commands.h"
+// What the file commands (TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME)
+// share: the readers of switch values, the selection of files by date,
+// size and name, and the guard of the settings a command overrides.
+#include "commands/filecmds.h"
 #include "interp/interp.h"
+#include "interp/outside.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cstdio>
+#include "sys/filenames.h"
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <string>
+
+// moreprompt kept by a command that overrides it, -1 when none.
+int savmoreprompt = -1;
 
 // Lines read and lines that matched in the last TYPE.
 int typ_lines = 0, typ_mtchs = 0;
 
-int dodel(void) { return xbnotyet("DELETE"); }
-int docopy(void) { return xbnotyet("COPY"); }
-int dorename(void) { return xbnotyet("RENAME"); }
-int dopurge(void) { return xbnotyet("PURGE"); }
-int dodircmd(int) { return xbnotyet("DIRECTORY"); }
-
-// Writes a text file to the screen. paging > 0 pauses every cmd_rows - 3
-// lines; count > 0 shows the first count lines, count < 0 the last; match
-// keeps only lines containing the pattern; width > 0 cuts lines; prefix
-// goes in front of each line.
-int dotype(const char *file, int paging, int lines_already, int count,
-           const char *match, int width, const char *prefix) {
-  bool fromfile = cmdsource() != 0;
-  struct stat st;
-  if (!file || stat(file, &st) < 0 || !S_ISREG(st.st_mode)) {
-    success = 0;
-    if (file && access(file, F_OK) == 0 && !fromfile) {
-      conprintf("?Not a regular file: \"%s\"\n", file);
-      return -9;
-    }
-    if (fromfile) return 0;
-    conprintf("?Can't open file: \"%s\"\n", file ? file : "");
-    return -9;
-  }
-  FILE *f = fopen(file, "r");
-  if (!f) {
-    success = 0;
-    if (fromfile) return 0;
-    conprintf("?Can't open file: \"%s\"\n", file);
-    return -9;
-  }
-  std::string pat;
-  if (match && *match) pat = std::string("*") + match + "*";
-  std::deque<std::string> tail;
-  int shown = lines_already, page = cmd_rows > 3 ? cmd_rows - 3 : 21;
-  int taken = 0;
-  bool stop = false;
-  std::string ln;
-  char buf[4096];
-  auto emit = [&](const std::string &l) {
-    std::string out = prefix ? std::string(prefix) + l : l;
-    if (width > 0 && (int)out.size() > width) out.resize((size_t)width);
-    conprintf("%s\n", out.c_str());
-    if (paging > 0 && ++shown >= page) {
-      shown = 0;
-      if (!askmore()) stop = true;
-    }
-  };
-  while (!stop && fgets(buf, sizeof buf, f)) {
-    ln += buf;
-    if (ln.empty() || ln.back() != '\n') {
-      if (!feof(f)) continue;
-    } else {
-      ln.pop_back();
-      if (!ln.empty() && ln.back() == '\r') ln.pop_back();
-    }
-    if (pat.empty() || xbmatch(pat.c_str(), ln.c_str(), 0, 0)) {
-      if (count < 0) {
-        tail.push_back(ln);
-        if ((int)tail.size() > -count) tail.pop_front();
-      } else {
-        emit(ln);
-        if (count > 0 && ++taken >= count) stop = true;
-      }
-    }
-    ln.clear();
-  }
-  fclose(f);
-  for (auto &l : tail) {
-    if (stop) break;
-    emit(l);
-  }
-  success = 1;
-  return 1;
+int fshasarg(void) {
+  int brk = cmgetbrk();
+  return brk == ':' || brk == '=';
 }
+
+int fsargcheck(void) {
+  bool takes = (cmresult.kwflags & KW_TAKESARG) != 0;
+  bool has = fshasarg();
+  if (has && !takes) {
+    conprintf("?This switch does not take an argument\n");
+    return -9;
+  }
+  if (!has && takes) {
+    conprintf("?This switch requires an argument\n");
+    return -9;
+  }
+  return 0;
+}
+
+int fsdate(std::string &date) {
+  char *s = nullptr;
+  int x = cmdate("File-time", "", &s, 0, xbzzeval);
+  if (x == -3 || (x >= 0 && (!s || !*s))) {
+    conprintf("?Date-time required\n");
+    return -9;
+  }
+  if (x < 0) return x;
+  date = s;
+  return 0;
+}
+
+int fsnum(const char *help, const char *dflt, long *n) {
+  char *s = nullptr;
+  int x = cmfld(help, dflt, &s, xbzzeval);
+  if (x < 0) return x;
+  std::string t = s ? s : "";
+  if (!alldigits(t.c_str())) {
+    const char *e = evalq(t.c_str());
+    t = e ? e : "";
+  }
+  if (!alldigits(t.c_str())) {
+    bool neg = t.size() > 1 && t[0] == '-' && alldigits(t.c_str() + 1);
+    if (!neg) return -2;
+  }
+  errno = 0;
+  long v = strtol(t.c_str(), nullptr, 10);
+  if (errno == ERANGE) return -2;
+  *n = v;
+  return 0;
+}
+
+int fspattern(std::string &pat) {
+  char *s = nullptr;
+  int x = cmfld("Pattern", "", &s, xbzzeval);
+  if (x == -3 || (x >= 0 && (!s || !*s))) {
+    conprintf("?Pattern required\n");
+    return -9;
+  }
+  if (x < 0) return x;
+  pat = s;
+  return 0;
+}
+
+const char *fsswname(const kwentry *tab, int n, int v) {
+  for (int i = 0; i < n; i++)
+    if (tab[i].kwvalue == v && !(tab[i].flgs & KW_INVISIBLE)) return tab[i].kwname;
+  for (int i = 0; i < n; i++)
+    if (tab[i].kwvalue == v) return tab[i].kwname;
+  return "";
+}
+
+fsselect::~fsselect() {
+  for (char *&p : except) {
+    free(p);
+    p = nullptr;
+  }
+}
+
+void fsselect::setexcept(const std::string &list) {
+  for (char *&p : except) {
+    free(p);
+    p = nullptr;
+  }
+  makelist(list.c_str(), except, NEXCEPT);
+  nexcept = 0;
+  while (nexcept < NEXCEPT && except[nexcept]) nexcept++;
+}
+
+int fsselect::take(const char *name, int nobackup) const {
+  if (!on) return 1;
+  return fileselect(name, after.c_str(), before.c_str(), notafter.c_str(), notbefore.c_str(),
+                    smaller, larger, nobackup, nexcept, const_cast<char **>(except));
+}
+
+int fsselswitch(fsselect &sel, int code) {
+  int x = 0;
+  switch (code) {
+    case 'a': x = fsdate(sel.after); break;
+    case 'b': x = fsdate(sel.before); break;
+    case 'A': x = fsdate(sel.notafter); break;
+    case 'B': x = fsdate(sel.notbefore); break;
+    case 's': x = fsnum("File size in bytes", "0", &sel.smaller); break;
+    case 'l': x = fsnum("File size in bytes", "0", &sel.larger); break;
+    case 'x': {
+      std::string pat;
+      x = fspattern(pat);
+      if (x >= 0) sel.setexcept(pat);
+      break;
+    }
+  }
+  if (x < 0) return x;
+  sel.on = true;
+  return 0;
+}
+
+fsoverride::fsoverride() : dot(matchdot), more(moreprompt) {
+  savdotfiles = matchdot;
+  savmoreprompt = moreprompt;
+}
+
+fsoverride::~fsoverride() {
+  matchdot = dot;
+  moreprompt = more;
+  savdotfiles = -1;
+  savmoreprompt = -1;
+}
+
+bool fsplaindir(const char *name) { return name && *name && !haswild(name) && isdir(name); }

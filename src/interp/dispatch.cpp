@@ -406,6 +406,8 @@ int docmd(int cx) {
     case 8:
     case 196: return dodircmd(cx);
     case 27: return dorename();
+    case 38:
+    case 189: return dotypecmd(cx);
     case 92: {
       int x = dochk();
       if (x >= 0) success = x;

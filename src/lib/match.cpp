@@ -302,10 +302,16 @@ int fileselect(const char *name, const char *after, const char *before,
     if (smaller >= 0 && size >= smaller) return 0;
     if (larger >= 0 && size <= larger) return 0;
   }
-  if (nobackup && xbmatch("*.~[0-9]*~", name, filecase, XBM_DOT | XBM_PATH)) return 0;
+  // A pattern without "/" is a pattern of names: it is matched against the
+  // last part of a name that has a directory in front of it.
+  const char *slash = std::strrchr(name, '/');
+  const char *base = slash ? slash + 1 : name;
+  if (nobackup && xbmatch("*.~[0-9]*~", base, filecase, XBM_DOT | XBM_PATH)) return 0;
   if (except) {
-    for (int i = 0; i < nexcept && except[i]; i++)
-      if (xbmatch(except[i], name, filecase, XBM_DOT | XBM_PATH)) return 0;
+    for (int i = 0; i < nexcept && except[i]; i++) {
+      const char *target = std::strchr(except[i], '/') ? name : base;
+      if (xbmatch(except[i], target, filecase, XBM_DOT | XBM_PATH)) return 0;
+    }
   }
   return 1;
 }

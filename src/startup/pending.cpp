@@ -30,7 +30,6 @@ __attribute__((weak)) int zstart(int) { return 0; }  // no ZMODEM detection yet
 #include "sys/procs.h"
 
 __attribute__((weak)) int conintflg = 0;
-__attribute__((weak)) int savmoreprompt = -1;
 
 // ---- Needed by the transfer engine (protocol/) ----
 #include "protocol/server.h"
@@ -85,28 +84,3 @@ __attribute__((weak)) int noherald = 0;
 // ---- Read by the packet engine (protocol/); owners complete ----
 __attribute__((weak)) char ksbuf[96];              // autodownload detector's packet
 
-// ---- Needed by SET (commands/set*.cpp) ----
-// SET OPTIONS comes with DELETE, DIRECTORY, PURGE and TYPE.
-__attribute__((weak)) int setdelopts(void) { return xbnotyet("SET OPTIONS DELETE"); }
-__attribute__((weak)) int setdiropts(void) { return xbnotyet("SET OPTIONS DIRECTORY"); }
-__attribute__((weak)) int setpurgeopts(void) { return xbnotyet("SET OPTIONS PURGE"); }
-__attribute__((weak)) int settypeopts(void) { return xbnotyet("SET OPTIONS TYPE"); }
-// ---- Needed by SHOW (commands/show*.cpp) ----
-// SHOW OPTIONS: the option displays come with DELETE, DIRECTORY, PURGE and
-// TYPE; until then no option can be set.
-static void nooptions(const char *cmd) {
-  prtopt(&optlines, cmd);
-  prtopt(&optlines, "(no options set)");
-  prtopt(&optlines, "");
-}
-__attribute__((weak)) void showdelopts(void) {
-  prtopt(&optlines, "");
-  nooptions("DELETE");
-}
-__attribute__((weak)) void showdiropts(void) { nooptions("DIRECTORY"); }
-__attribute__((weak)) void showpurgeopts(void) { nooptions("PURGE"); }
-__attribute__((weak)) void showtypeopts(void) {
-  conprintf(" TYPE ");
-  prtopt(&optlines, "(no options set)");
-  prtopt(&optlines, "");
-}

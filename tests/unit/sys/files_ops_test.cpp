@@ -327,6 +327,16 @@ TEST_F(FilesOps, Selection) {
   EXPECT_EQ(fileselect("s99", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 2, except), 0);
   EXPECT_EQ(fileselect("s99", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 1, except), 1);
   EXPECT_EQ(fileselect("s100", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 5, except), 1);
+  // Names with a directory in front: a pattern without "/" matches the
+  // last part, one with "/" the whole name.
+  char p3[] = "d/*.c", p4[] = "*/s*";
+  char *dexcept[] = {p1, p3, p4};
+  EXPECT_EQ(fileselect("sub/x.~3~", nullptr, nullptr, nullptr, nullptr, -1, -1, 1, 0, nullptr), 0);
+  EXPECT_EQ(fileselect("sub/x.o", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 1, dexcept), 0);
+  EXPECT_EQ(fileselect("d/x.c", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 2, dexcept), 0);
+  EXPECT_EQ(fileselect("e/x.c", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 2, dexcept), 1);
+  EXPECT_EQ(fileselect("e/sx", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 3, dexcept), 0);
+  EXPECT_EQ(fileselect("a/b/sx", nullptr, nullptr, nullptr, nullptr, -1, -1, 0, 3, dexcept), 1);
 }
 
 }  // namespace
