@@ -212,6 +212,15 @@ int dopurge(void) {
     char buf[1024];
     for (int i = 0; i < n && znext(buf) > 0 && buf[0]; i++) names.push_back(buf);
   }
+  // In sorted order (case as file names compare), whichever way the
+  // directory gave them.
+  {
+    std::vector<char *> p(names.size());
+    for (size_t i = 0; i < names.size(); i++) p[i] = names[i].data();
+    sortstrings(p.data(), nullptr, (int)p.size(), 0, 0, filecase ? 1 : 0);
+    std::vector<std::string> sorted(p.begin(), p.end());
+    names.swap(sorted);
+  }
   int purged = 0, errors = 0;
   bool quit = false;  // the user answered quit: no summary
   const char *done = simulate ? "SELECTED" : "DELETED";
@@ -245,10 +254,8 @@ int dopurge(void) {
     // the numbers compare as numbers, so a.~10~ is newer than a.~9~.
     std::vector<std::string> order;
     std::map<std::string, std::vector<Backup>> groups;
-    std::vector<char *> p(names.size());
-    for (size_t i = 0; i < names.size(); i++) p[i] = names[i].data();
-    sortstrings(p.data(), nullptr, (int)p.size(), 0, 0, filecase ? 1 : 0);
-    for (char *s : p) {
+    for (const std::string &nm : names) {
+      const char *s = nm.c_str();
       int pos = 0;
       long num = bkupnum(s, &pos);
       if (num < 0) continue;  // not a backup name after all

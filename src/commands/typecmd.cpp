@@ -216,17 +216,22 @@ int dotypecmd(int cx) {
       file = cmresult.strresult ? cmresult.strresult : "";
       break;
     }
+    // A value switch given without its value takes its default (/HEAD
+    // alone shows 10 lines).
     int v = cmresult.nresult;
-    if ((x = fsargcheck()) < 0) return x;
+    bool hasarg = fshasarg();
+    if (hasarg && !(cmresult.kwflags & KW_TAKESARG)) {
+      conprintf("?This switch does not take an argument\n");
+      return -9;
+    }
     switch (v) {
       case TYP_PAG: paging = 1; break;
       case TYP_NOP: paging = 0; break;
       case TYP_COU: counting = true; break;
       case TYP_HEA:
       case TYP_TAI: {
-        long n = 0;
-        x = fsnum("Number of lines", "10", &n);
-        if (x < 0) return x;
+        long n = 10;
+        if (hasarg && (x = fsnum("Number of lines", "10", &n)) < 0) return x;
         if (n < 0) {
           conprintf("?A positive number, please\n");
           return -9;
@@ -236,15 +241,15 @@ int dotypecmd(int cx) {
         break;
       }
       case TYP_WID: {
-        long n = 0;
+        long n = typewidth > 0 ? typewidth : cmd_cols;
         char dflt[16];
-        snprintf(dflt, sizeof dflt, "%d", typewidth > 0 ? typewidth : cmd_cols);
-        x = fsnum("Column at which to truncate", dflt, &n);
-        if (x < 0) return x;
+        snprintf(dflt, sizeof dflt, "%ld", n);
+        if (hasarg && (x = fsnum("Column at which to truncate", dflt, &n)) < 0) return x;
         width = (n > 0 && n <= TYPWIDMAX) ? (int)n : 0;
         break;
       }
       case TYP_PAT: {
+        if (!hasarg) break;
         char *s = nullptr;
         x = cmfld("pattern", "", &s, xbzzeval);
         if (x < 0 && x != -3) return x;
@@ -253,6 +258,7 @@ int dotypecmd(int cx) {
       }
       case TYP_PFX: {
         // Kept as typed: the prefix is expanded anew for each line.
+        if (!hasarg) break;
         char *s = nullptr;
         x = cmfld("prefix for each line", "", &s, nullptr);
         if (x < 0 && x != -3) return x;
