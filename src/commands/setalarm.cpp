@@ -59,7 +59,14 @@ int doalarm(void) {
   int n = 0, due = 0;
   int x = setquietnum("Seconds from now, or time of day as hh:mm:ss", "0", &n);
   if (x == -2) {
-    int when = tod2sec(atmbuf);
+    // The field as a time of day, with its variables and functions
+    // expanded as the number's would have been.
+    char tbuf[ATMBUFL + 2];
+    char *tp = tbuf;
+    int room = ATMBUFL;
+    tbuf[0] = '\0';
+    if (xbzzeval(atmbuf, &tp, &room) < 0) strcopyn(tbuf, atmbuf, (int)sizeof tbuf);
+    int when = tod2sec(tbuf);
     if (when < 0) {
       conprintf("?Number, expression, or time of day required\n");
       return -9;
