@@ -318,6 +318,41 @@ int docmd(int cx) {
     case 131: return doecho(cx);
     case 65:
     case 97: return dowrite(cx);
+    case 21:
+    case 204: return dooutputcmd(cx);
+    case 125: {
+      int x = dolocal();
+      if (x >= 0) success = x;
+      return x;
+    }
+    case 95: return doapc();
+    case 15:
+    case 56:
+    case 100: return doinputcmd(cx);
+
+    // Information, settings and the system.
+    case 51: return dopwd();
+    case 148: return dowhere();
+    case 107: return dobeep();
+    case 115:
+    case 116:
+    case 123:
+    case 135:
+    case 165: return dosetword(cx);
+    case 193: return doassociate();
+    case 1: return doclear();
+    case 23: return doprint();
+    case 118:
+    case 119: return domkdir(cx);
+    case 33: return dospace();
+    case 39: return dowho();
+    case 31: return doruncmd();
+    case 222: return doexec();
+    case 96: return doredirect();
+    case 78: return dosuspend();
+    case 136: return doedit();
+    case 145: return dobrowse();
+    case 195: return domanual();
 
     // Variables and directories.
     case 5:
@@ -338,8 +373,22 @@ int docmd(int cx) {
     case 71: return dodcl();
     case 208: return doarray();
     case 197: return dosortcmd();
+    case 68: return doopencmd();
+    case 211:
+    case 212:
+    case 213:
+    case 214:
+    case 215:
+    case 216:
+    case 217:
+    case 218:
+    case 219:
+    case 220:
+    case 221: return dofilecmd(cx);
     case 53:
     case 54:
+    case 69:
+    case 132:
     case 86:
     case 103: {
       int x = doask(cx);

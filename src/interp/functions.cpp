@@ -18,11 +18,9 @@
 char fnval[FNVALSIZ];
 int fnpattern = 0;
 
-// The families, asked in turn. The FILE-channel functions (\f_status ...
-// \f_errmsg) join this list with their module; until then their names
-// answer UNKNOWN_FUNCTION.
+// The families, asked in turn.
 static const fnfamily fnfamilies[] = {
-    fn_language, fn_text, fn_search, fn_number, fn_files, fn_dates,
+    fn_language, fn_text, fn_search, fn_number, fn_files, fn_dates, fn_channels,
 };
 
 // Functions that fail with MISSING_ARG when called without arguments.

@@ -8,7 +8,7 @@
 //
 // Families: language (fnlang.cpp), text (fntext.cpp), searching, words and
 // arrays (fnsearch.cpp), numbers (fnnumber.cpp), files and system
-// (fnfiles.cpp), dates and times (fndates.cpp). The list that switches families on is in functions.cpp.
+// (fnfiles.cpp), dates and times (fndates.cpp), FILE channels (fnchannels.cpp). The list that switches families on is in functions.cpp.
 #pragma once
 #include "cmdparse/cmdparse.h"
 
@@ -67,6 +67,7 @@ int fn_search(fncall *f);
 int fn_number(fncall *f);
 int fn_files(fncall *f);
 int fn_dates(fncall *f);
+int fn_channels(fncall *f);
 
 // ---- Helpers for the families (functions.cpp) ----
 // "<ERROR:what:\fname()>" as the value; returns -1.

@@ -30,6 +30,29 @@ int doelse(void);              // ELSE
 int doswitchcmd(void);         // SWITCH
 int dofor(void);               // FOR
 void freelocal(int level);     // LOCAL save list of a level
+void poplocal(int level);      // LOCAL: the saved names back, then freelocal
+int dolocal(void);             // LOCAL
+int doapc(void);               // APC
+int doreadcmd(void);           // READ
+int doinputcmd(int cx);        // INPUT (15), MINPUT (100), REINPUT (56)
+int dopwd(void);               // PWD
+int dowhere(void);             // WHERE
+int dobeep(void);              // BEEP
+int dosetword(int cx);         // TEXT, ASCII, BINARY, EIGHTBIT, NOPUSH, NOLOCAL
+int doassociate(void);         // ASSOCIATE
+int doclear(void);             // CLEAR
+int doprint(void);             // PRINT
+int domkdir(int cx);           // MKDIR, MD (118), RMDIR (119)
+int dospace(void);             // SPACE
+int dowho(void);               // WHO
+int doruncmd(void);            // RUN, PUSH, !, @, SPAWN
+int doexec(void);              // EXEC
+int doredirect(void);          // REDIRECT, <
+int dosuspend(void);           // SUSPEND, Z
+int doedit(void);              // EDIT
+int dobrowse(void);            // BROWSE
+int domanual(void);            // MANUAL
+int dooutputcmd(int cx);       // OUTPUT (21), LINEOUT (204)
 void popblock(void);          // _PUTARGS, then pop a block body and its macro
 int dodcl(void);               // DECLARE, DCL, ARRAY DECLARE
 int doarray(void);             // ARRAY

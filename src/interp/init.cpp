@@ -1,5 +1,5 @@
 // The initialisation files (the user's ".xambrc", the Internet service's
-// configuration file) and the built-in macros, and the herald.
+// configuration file) and the built-in macros.
 #include "interp/interp.h"
 #include "interp/icmds.h"
 #include "interp/iutil.h"
@@ -122,13 +122,4 @@ void doixsdinit(void) {
     return;
   }
   pushinit(fp, svcconffile);
-}
-
-// The banner of an interactive start.
-void herald(void) {
-  if (noherald || bgmode == 1 || (bgmode == -1 && backgrd)) return;
-  conprintf("%s, for%s\n\r", version ? version : "Xamber", platname ? platname : "");
-  conprintf(" Copyright (C) the Xamber authors.\n");
-  conprintf(" Free software: see COPYRIGHT for the terms.\n");
-  if (!quiet && !backgrd) conprintf("Type ? or HELP for help.\n");
 }

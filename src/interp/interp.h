@@ -153,6 +153,14 @@ extern char *svcconffile;   // "/etc/ixsd.conf"
 void doinit(void);
 void doixsdinit(void);
 void herald(void);
+extern char *heraldfile;    // a file shown instead of the herald, NULL none
+extern int noherald;        // an option suppressed the herald
+
+// ---- OUTPUT (output.cpp) -------------------------------------------------
+// Sends s to the far end (cx 204, LINEOUT: a CR after it); 1 sent, 0 failed.
+int dooutput(char *s, int cx);
+int xxout(char *buf, int n);   // writes n bytes (pacing, half-duplex copies); 0, -1
+int xxoutc(int c);             // one byte into the 80-byte output buffer; 0, -1
 
 // ---- Backslash expansion, \v variables -----------------------------------
 // Expands `s` into *dst with *room characters allowed (the buffer holds
@@ -254,12 +262,49 @@ extern char inchar;        // the last character received
 extern int inwait;         // its time limit, seconds
 extern int inmsecs;        // milliseconds it took, -1 none ended
 extern int minputnum;      // the MINPUT target that matched, 0 none
+extern int inmatchlen;     // offset of the match in the match buffer
+extern int tncrflag;       // the last Telnet data byte was a CR
+// INPUT and MINPUT (targets NULL-terminated, an empty first one: any
+// character; patflags 1 for a \fpattern target) and REINPUT: 1 matched.
+int doinput(int timeout, char **targets, int *patflags);
+int doreinput(int unused, char *target, int patflag);
 
 // ---- FILE channels (fileio.cpp) ------------------------------------------
 extern int z_lasterr;      // code of the last channel operation
 extern int z_maxchan;      // channels FILE OPEN may use, 238
 extern int z_nopen;        // channels open
 extern long z_fcount;      // the count of the last FILE COUNT
+// The channel layer. Each sets z_lasterr (0 on success); codes: -1 system
+// error (errno), -2 end of file, -3 not open, -4 channel out of range, -5
+// parameter out of range, -7 no name, -8 too many open, -9 conflicts with
+// the open mode, -10 access denied, -11 bad mode combination, -12 buffer
+// overflow, -13 line unknown, -99 mode not supported, -999 unknown.
+// Modes: 1 read, 2 write, 4 append, 8 binary.
+int z_open(const char *name, int mode);        // the channel, or a code
+int z_close(int ch);
+// Writes len bytes of s (len < 0: strlen); flags 0 adds a newline, < 0
+// writes len NULs. The count written, or a code.
+int z_out(int ch, const char *s, int len, int flags);
+// Reads len bytes (block) or a line of at most len characters into buf
+// (buflen bytes, NUL added). The count, 0 an empty line, or a code.
+int z_in(int ch, char *buf, int buflen, int len, int block);
+int z_flush(int ch);
+int z_seek(int ch, long pos);                   // pos -1 end, -2 last byte
+int z_line(int ch, long n);                     // to line n; -1 end, -2 last line
+long z_getline(int ch);                         // current line, -13 unknown
+long z_getpos(int ch);                          // byte position
+int z_getfd(int ch);                            // descriptor
+const char *z_getfnm(int ch);                   // full path, NULL not open
+int z_getfa(int ch);                            // mode bits, + 64 at end of file; 0 not open
+long z_count(int ch, int bytes);                // size in bytes (1) or lines
+const char *z_errmsg(int code);                 // the text of a code
+long z_openlimit(void);                         // the process's open-file limit
+
+// ---- OPEN, READ and the FILE command (opencmd.cpp, filecmd.cpp) ----------
+extern char *readbuf;      // the READ file's line buffer (readsize + 1 bytes)
+extern int readsize;       // 4096
+int doopencmd(void);       // OPEN
+int dofilecmd(int cx);     // FILE (211) and its one-word forms (212-221)
 
 // ---- PAUSE, WAIT, MSLEEP (pause.cpp) -------------------------------------
 extern int kbchar;         // the key that cut the last PAUSE, WAIT or INPUT short, 0

@@ -3,6 +3,7 @@
 // or a command file (getnct), popping levels, the stack listing, running a
 // macro to completion from outside the loop (domac) and the clean-up.
 #include "interp/interp.h"
+#include "interp/icmds.h"
 #include "interp/iutil.h"
 #include "interp/outside.h"
 #include <cctype>
@@ -399,7 +400,6 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
 
 // ---- Popping --------------------------------------------------------------
 
-void freelocal(int level);   // LOCAL save lists (later); weak default below
 
 static void restoreargview(void) {
   if (maclvl >= 0) {
@@ -431,7 +431,7 @@ int popclvl(void) {
     tlevel = -1;
     maclvl = -1;
   } else {
-    freelocal(cmdlvl);
+    poplocal(cmdlvl);  // what LOCAL saved at this level comes back
     for (int s = 0; s < NARRAYS; s++) {
       if (savaptr[cmdlvl][s]) {
         int letter = s == 1 ? '@' : s + 95;

@@ -226,13 +226,7 @@ int doask(int cx) {
   name[0] = '\0';
   char *s;
   int x;
-  if (cx == 69 || cx == 132) {
-    x = cmtxt("", "", &s, nullptr);
-    if (x < 0) return x;
-    conprintf("?Sorry, the READ command is not available yet\n");
-    success = 0;
-    return 0;
-  }
+  if (cx == 69 || cx == 132) return doreadcmd();
   if (cx != 86) {
     if ((x = cmvarname(name, sizeof name, nullptr)) < 0) return x;
   }

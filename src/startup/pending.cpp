@@ -20,6 +20,8 @@
 __attribute__((weak)) int ksactive = 0;
 __attribute__((weak)) int kstart(int) { return 0; }  // no packet detection yet
 __attribute__((weak)) int zstart(int) { return 0; }  // no ZMODEM detection yet
+// Autodownload (server complete): nothing is detected yet.
+__attribute__((weak)) void autodown(int) {}
 
 // ---- Needed by the process frame (signals, console, debug log, exit) ----
 #include "commands/commands.h"
@@ -29,7 +31,6 @@ __attribute__((weak)) int zstart(int) { return 0; }  // no ZMODEM detection yet
 #include "sys/line.h"
 #include "sys/procs.h"
 
-__attribute__((weak)) int conintflg = 0;
 
 // ---- Needed by the transfer engine (protocol/) ----
 #include "protocol/server.h"
@@ -37,10 +38,6 @@ __attribute__((weak)) int conintflg = 0;
 // Server commands and replies not built yet.
 __attribute__((weak)) int remset(char *) { return 0; }
 __attribute__((weak)) int cwd(char *) { return 0; }
-__attribute__((weak)) int xbmkdir(int, char *, char **msg, int, int) {
-  if (msg) *msg = const_cast<char *>("");
-  return -1;
-}
 __attribute__((weak)) int srv_query(void) { return quog_fail("Unimplemented REMOTE command"); }
 __attribute__((weak)) int srv_copy(void) { return quog_fail("Unimplemented REMOTE command"); }
 __attribute__((weak)) int srv_rename(void) { return quog_fail("Unimplemented REMOTE command"); }
@@ -70,16 +67,12 @@ __attribute__((weak)) int usrcancel = 0;
 __attribute__((weak)) int xferfailed = 0;
 __attribute__((weak)) int fatalio = 0;
 // Settings written by command-line options, owned by modules not built yet.
-__attribute__((weak)) char *heraldfile = nullptr;
 
 // ---- Needed by the interpreter (interp/) ----
 #include "startup/exit.h"
 #include "startup/startup.h"
-// LOCAL comes later: no level has a save list yet.
-__attribute__((weak)) void freelocal(int) {}
 __attribute__((weak)) char *dfprompt = nullptr;
 __attribute__((weak)) char *savprompt = nullptr;
-__attribute__((weak)) int noherald = 0;
 
 // ---- Read by the packet engine (protocol/); owners complete ----
 __attribute__((weak)) char ksbuf[96];              // autodownload detector's packet
