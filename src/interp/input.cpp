@@ -181,12 +181,16 @@ static void runapc(void) {
   apcactive = 0;
 }
 
-// The fatal results of a line read.
+// The fatal results of a line read. A line that failed in the middle of a
+// read is closed, so that what comes next says the connection is not open.
 static int linefailed(int c) {
   instatus = 4;
   if (c == -3) {
     dologend();
     conprintf("Session Limit exceeded - closing connection.\n");
+    ttclos(0);
+  } else if (c == -4) {
+    dologend();
     ttclos(0);
   } else if (c == -2 && !netconn && ttcarr != 0) {
     dologend();
@@ -256,6 +260,7 @@ int doinput(int timeout, char **targv, int *patflags) {
   int matched = 0;
   long matchstart = -1;
   int kbd = watchkeys();
+  if (kbd) concb((char)escape);  // a key counts as it is typed, not at the line's end
   int srcfd = local ? lineinfd() : (inserver ? ttyfd : 0);
 
   for (;;) {

@@ -438,6 +438,7 @@ int doedit(void) {
   x = cmfld("File to edit", editfile ? editfile : "", &s, xbzzeval);
   if (x < 0 && x != -3) return x;
   std::string file = (x == -3 || !s) ? "" : s;
+  if (file.size() >= 2 && file.front() == '{' && file.back() == '}') file = file.substr(1, file.size() - 2);
   if (!file.empty() && file[0] == '~') {
     const char *t = tilde_expand(file.c_str());
     if (t && *t) file = t;
@@ -460,6 +461,12 @@ int doedit(void) {
     static char fq[1024];
     zfnqfpres *r = zfnqfp(file.c_str(), (int)sizeof fq, fq);
     full = (r && r->fpath && *r->fpath) ? r->fpath : file;
+    if (full[0] != '/') {  // a new file: the current directory in front
+      const char *d = zgtdir();
+      std::string dir(d ? d : "");
+      if (!dir.empty() && dir.back() != '/') dir += '/';
+      full = dir + full;
+    }
   }
   ip_makestr(&editfile, full.c_str());
   success = runshell(progline(ed.c_str(), editopts, full));
