@@ -322,9 +322,11 @@ def case_output():
     """The bytes OUTPUT and LINEOUT send: \\13, \\N with special escapes on
     and off, a doubled backslash, a trailing backslash, LINEOUT's CR."""
     line, con = program("output hello\\13, output a\\Nb, set output special-escapes off, output c\\Nd, "
-                        "set output special-escapes on, output e\\\\y, lineout xyz, output end\\, echo DONE")
+                        "set output special-escapes on, output e\\\\y, lineout xyz, output end\\, "
+                        "set input echo on, set duplex half, echo READY, output [half]\\13, echo DONE")
     con.expect(b"DONE")
-    want = b"hello\ra\x00bc\\Nde\\yxyz\rend\\"
+    check(re.search(rb"READY\r\n\[half\]", con.buf), "half duplex: %r" % con.buf)
+    want = b"hello\ra\x00bc\\Nde\\yxyz\rend\\[half]\r"
     got = line.until(len(want))
     check(got == want, "output: %r" % got)
     finish(con)
@@ -389,6 +391,17 @@ def case_closed():
 
 
 # ---- Commands on the line ----
+
+def case_open_line():
+    """OPEN LINE is SET LINE: the line it opens is the one OUTPUT writes to."""
+    line = Line()
+    con = Console("/dev/null", "set exit warning off, open line %s, "
+                  "echo L=\\v(status), output opened\\13, echo DONE, exit 0" % line.name)
+    check(result(con, "L") == "0", "open line: " + result(con, "L"))
+    con.expect(b"DONE")
+    check(line.until(7) == b"opened\r", "data: %r" % line.got)
+    finish(con)
+
 
 def case_redirect():
     """REDIRECT runs a command with the line as its standard input and

@@ -126,7 +126,7 @@ echo [\f_status(5)] [\f_pos(5)] [\f_pos(-1)] [\f_pos(99999999999)]
 file open \%c no/such/file
 file open /write \%c no/such/dir/file
 file read 3
-echo \f_errmsg()
+echo \f_errmsg() \v(f_error)
 EOF
 expect errors.xsc <<'EOF'
 -13:Current line number unknown
@@ -152,7 +152,7 @@ Channel 7:    Not open
 ?No files match - no/such/file
 ?OPEN failed - no/such/dir/file: No such file or directory
 ?READ error: File not open
-File not open
+File not open -3
 EOF
 
 # STATUS and LIST of an open channel; LIST gives the real open-file limit.
@@ -182,6 +182,40 @@ out=$(printf 'file open \\%%c twelve.txt\nfile count /lines \\%%c\ndefine cntmac
 [ "$(printf '%s\n' "$out" | grep -c 'lines')" = 1 ] || fail "count listing: $out"
 printf '%s\n' "$out" | grep -qx ' 12 lines' || fail "count at the prompt: $out"
 printf '%s\n' "$out" | grep -qx 'n=12' || fail "count in a macro: $out"
+
+# The one-word forms go straight to their operation.
+cat > oneword.xsc <<'EOF'
+fopen /write \%c one.txt
+fwrite \%c first
+fwrite /string \%c second
+fflush \%c
+fclose \%c
+fopen \%c one.txt
+fcount /bytes /list \%c
+fread \%c \%x
+fseek \%c 2
+fread \%c \%y
+frewind \%c
+fread /char \%c \%z
+echo [\%x][\%y][\%z]
+fstatus \%c
+flist
+fclose \%c
+EOF
+expect oneword.xsc <<EOF
+ 12 bytes
+[first][rst][f]
+Channel 0:    Open
+ File:        $XB_TMP/one.txt
+ Modes:       /READ
+ Size:        12
+ At byte:     1
+System open file limit: $(printf '%4d' "$limit")
+Maximum for FILE OPEN:  $(printf '%4d' "$(( limit - 18 > 4096 ? 4096 : (limit - 18 < 16 ? 16 : limit - 18) ))")
+Files currently open:      1
+
+ 0. $XB_TMP/one.txt (R) 1
+EOF
 
 # The READ and WRITE files of OPEN.
 cat > openrw.xsc <<'EOF'

@@ -13,7 +13,7 @@ DRV=$(cd "$(dirname "$0")/../drivers" && pwd)/input_pty.py
 cd "$XB_TMP" || fail "no scratch directory"
 export HOME=$XB_TMP
 cases="case anychar_zero minput prefix_split pattern markers after_timeout reinput key
-       timeout_quit time_of_day silence echo closed output pacing redirect"
+       timeout_quit time_of_day silence echo closed output pacing redirect open_line"
 command -v strace >/dev/null && cases="$cases chunks"
 for c in $cases; do
   timeout 90 python3 "$DRV" "$XAMBER" "$c" || fail "case $c"

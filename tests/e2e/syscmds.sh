@@ -84,4 +84,25 @@ printf '%s\n' "$out" | grep -qE '^ latin2-iso +cp852$' || fail "ASSOCIATE TRANSF
 printf '%s\n' "$out" | grep -qE '^ cp850 +latin1-iso$' || fail "ASSOCIATE FILE: $out"
 out=$(x 'redirect true')
 has "$out" '?SET LINE or SET HOST required first'
+
+# PRINT: the print command with each option a word of its own, the file on
+# its standard input.
+cat > bin/lp <<'EOF'
+#!/bin/sh
+for a in "$@"; do printf '[%s]' "$a"; done > "$HOME/lp.args"
+cat > "$HOME/lp.data"
+EOF
+chmod +x bin/lp
+echo "to be printed" > p.txt
+out=$(x 'print p.txt -n 2 {a;b}' 'echo s=\v(status)' 'print' 'print *.txt')
+has "$out" 's=0' '?A file specification is required' '?Wildcards not allowed'
+[ "$(cat lp.args)" = '[-n][2][{a;b}]' ] || fail "print options: $(cat lp.args)"
+cmp -s p.txt lp.data || fail "printed data"
+
+# The herald file at start-up, then the first directory-message file.
+echo "MY BANNER" > banner.txt
+echo "CD MESSAGE" > hello.msg
+printf 'set cd message on\nset cd message file hello.msg\n' > init.xsc
+out=$(echo exit | "$XAMBER" -y init.xsc --bannerfile=banner.txt 2>&1)
+[ "$out" = $'MY BANNER\n\nCD MESSAGE' ] || fail "herald file: $out"
 exit 0
