@@ -349,7 +349,7 @@ void herald(void) {
     int x = dotype(heraldfile, 1, 0, 0, nullptr, 0, nullptr);
     success = saved;
     if (x > 0) {
-      showcdmsg(-1);
+      showcdmsg(0);
       return;
     }
   }

@@ -78,12 +78,18 @@ waitfor "OSC-THEN-APC"
 line on-3
 back
 
-# UNCHECKED: every command runs.
+# UNCHECKED: every command runs. CLEAR APC ends the APC state, so the
+# session does not resume after that text.
 cmd "set terminal apc unchecked"
 keys -l connect; keys Enter
 waitfor "got:on-3"
+n=$(prompts)
 keys -l a5; keys Enter
 waitfor "X-AFTER"
+for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "APC UNCHECKED: the session resumed after CLEAR APC"; }
+keys -l connect; keys Enter
+line unchecked-0
 keys -l a2; keys Enter
 for _ in $(seq 1 60); do
   [ ! -e victim ] && break
