@@ -18,13 +18,16 @@ cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
 libs="-lcrypt -lncurses -lutil"
 [ -e /usr/lib/x86_64-linux-gnu/libtinfo.so ] && libs="$libs -ltinfo"
 [ -e /usr/lib/x86_64-linux-gnu/libresolv.so ] && libs="$libs -lresolv"
-status=0
-for src in "$here"/fuzz_*.cpp; do
+# One target: build it, then run it for its time. Its report goes to
+# $dir/$name.report; the result is its exit status.
+one() {
+  local src=$1 name bin corpus dict
   name=$(basename "$src" .cpp)
   bin="$dir/$name"
   if ! clang++ -std=c++20 $flags -fsanitize=fuzzer -I"$root/src" "$src" \
-       "$dir/libxbcore.a" $libs -o "$bin" >>"$dir.log" 2>&1; then
-    echo "fuzz: building $name failed (see $dir.log)"; tail -20 "$dir.log"; status=1; continue
+       "$dir/libxbcore.a" $libs -o "$bin" >"$dir/$name.build.log" 2>&1; then
+    { echo "fuzz: building $name failed (see $dir/$name.build.log)"; tail -20 "$dir/$name.build.log"; } >"$dir/$name.report"
+    return 1
   fi
   corpus="$dir/corpus-$name"
   mkdir -p "$corpus"
@@ -34,9 +37,30 @@ for src in "$here"/fuzz_*.cpp; do
   if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
      "$bin" "${dict[@]}" -max_total_time="$secs" -timeout=10 -max_len=12000 \
        -print_final_stats=0 "$corpus" >"$dir/$name.out" 2>&1; then
-    echo "fuzz: $name ok ($(grep -c . "$dir/$name.out" 2>/dev/null) lines of output)"
+    echo "fuzz: $name ok ($(grep -c . "$dir/$name.out" 2>/dev/null) lines of output)" >"$dir/$name.report"
   else
-    echo "fuzz: $name FAILED"; tail -40 "$dir/$name.out"; status=1
+    { echo "fuzz: $name FAILED"; tail -40 "$dir/$name.out"; } >"$dir/$name.report"
+    return 1
   fi
+}
+
+# The targets run side by side, as many at once as there are processors.
+status=0
+jobs=$(nproc)
+running=0
+for src in "$here"/fuzz_*.cpp; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  one "$src" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+for src in "$here"/fuzz_*.cpp; do
+  cat "$dir/$(basename "$src" .cpp).report" 2>/dev/null
 done
 exit $status
