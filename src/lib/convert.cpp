@@ -226,25 +226,44 @@ int b64decode(const char *in, int inlen, char *out, int outlen) {
   if (in[inlen - 1] == '=') need--;
   if (inlen > 1 && in[inlen - 2] == '=') need--;
   if (!out || outlen < need) return -1;
-  int k = 0;
+  // The state is worked on in locals (a table gives each character's
+  // value) and stored back however the loop ends.
+  static signed char values[256];
+  static bool ready = false;
+  if (!ready) {
+    for (int c = 0; c < 256; c++) values[c] = (signed char)b64value(c);
+    ready = true;
+  }
+  int bits = b64bits;
+  unsigned long acc = b64acc;
+  int k = 0, result = 0;
   for (int i = 0; i < inlen; i++) {
     int c = (unsigned char)in[i];
-    if (c == '=') {
-      b64bits = 0;
-      b64acc = 0;
-      continue;
+    int v = values[c];
+    if (v < 0) {
+      if (c == '=') {
+        bits = 0;
+        acc = 0;
+        continue;
+      }
+      if (v == B64SKIP) continue;
+      result = -2;
+      break;
     }
-    int v = b64value(c);
-    if (v == B64SKIP) continue;
-    if (v == B64BAD) return -2;
-    b64acc = ((b64acc << 6) | (unsigned long)v) & 0xffffff;
-    b64bits += 6;
-    if (b64bits >= 8) {
-      b64bits -= 8;
-      if (k >= outlen) return -1;
-      out[k++] = (char)((b64acc >> b64bits) & 0xff);
+    acc = ((acc << 6) | (unsigned long)v) & 0xffffff;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      if (k >= outlen) {
+        result = -1;
+        break;
+      }
+      out[k++] = (char)((acc >> bits) & 0xff);
     }
   }
+  b64bits = bits;
+  b64acc = acc;
+  if (result < 0) return result;
   if (k < outlen) out[k] = '\0';
   return k;
 }
