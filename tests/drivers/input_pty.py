@@ -316,6 +316,25 @@ def case_echo():
     finish(con)
 
 
+def case_seslog():
+    """The session log gets what INPUT received (without CR in a text log)
+    and, in half duplex, what OUTPUT sent."""
+    log = "/tmp/xb_input_seslog_%d.log" % os.getpid()
+    try:
+        line, con = program("log session %s, echo READY, input 5 END, set duplex half, "
+                            "output [sent]\\13, close session-log, echo DONE" % log)
+        con.expect(b"READY")
+        line.write("one\r\ntwo END")
+        con.expect(b"DONE")
+        finish(con)
+        with open(log, "rb") as f:
+            got = f.read()
+        check(got == b"one\ntwo END[sent]", "session log: %r" % got)
+    finally:
+        if os.path.exists(log):
+            os.unlink(log)
+
+
 # ---- OUTPUT ----
 
 def case_output():
