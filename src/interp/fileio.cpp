@@ -100,6 +100,12 @@ int z_open(const char *name, int mode) {
   errno = 0;
   FILE *f = fopen(name, fopnargs[mode]);
   if (!f) return syserr();
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {  // a directory is no channel's file
+    fclose(f);
+    errno = EISDIR;
+    return syserr();
+  }
   zchan &c = zchantab[ch];
   c.fp = f;
   c.mode = mode;

@@ -53,6 +53,11 @@ int openread(void) {
   if (wild) return failmsg("\n?Please specify a single file\n", -2);
   std::string name(s ? s : "");
   if (name.empty()) return -2;
+  if (isdir(name.c_str())) {
+    conprintf("?Sorry, %s is a directory name\n", name.c_str());
+    success = 0;
+    return -9;
+  }
   int size;
   x = cmnum("buffer size", "4096", 10, &size, xbzzeval);
   if (x < 0) return x;

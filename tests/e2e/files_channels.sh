@@ -127,6 +127,8 @@ file open \%c no/such/file
 file open /write \%c no/such/dir/file
 file read 3
 echo \f_errmsg() \v(f_error)
+file open \%c /
+open read /
 EOF
 expect errors.xsc <<'EOF'
 -13:Current line number unknown
@@ -153,6 +155,8 @@ Channel 7:    Not open
 ?OPEN failed - no/such/dir/file: No such file or directory
 ?READ error: File not open
 File not open -3
+?OPEN failed - /: Is a directory
+?Sorry, / is a directory name
 EOF
 
 # STATUS and LIST of an open channel; LIST gives the real open-file limit.
