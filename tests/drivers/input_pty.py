@@ -259,6 +259,26 @@ def case_key():
     finish(con)
 
 
+def case_interrupt():
+    """Ctrl-C during INPUT at the prompt: back to the prompt, status 2."""
+    line = Line()
+    con = Console(line.name)
+    con.expect(b"Xamber>")
+    con.type("set exit warning off\r")
+    con.type("echo MARK1\r")
+    con.expect(b"\nMARK1")
+    con.type("input 30 never\r")
+    time.sleep(0.5)
+    line.write("partial")
+    time.sleep(0.3)
+    con.type(b"\x03")
+    con.expect(b"\\^C\\.\\.\\.")
+    con.type("echo S=\\v(instatus)\r")
+    check(result(con, "S") == "2", "status: " + result(con, "S"))
+    con.type("exit\r")
+    finish(con)
+
+
 def case_timeout_quit():
     """SET INPUT TIMEOUT QUIT: a failing INPUT ends its command file, and at
     the prompt that says so."""
