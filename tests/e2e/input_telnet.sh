@@ -2,7 +2,8 @@
 # INPUT and OUTPUT on a Telnet connection (SET HOST ... /telnet) to a
 # scripted server on 127.0.0.1: CR after OUTPUT's CR as SET TELNET
 # NEWLINE-MODE says, IAC doubled on the way out, IAC IAC and CR NUL taken
-# apart on the way in, a Telnet command in the middle of a target.
+# apart on the way in, a Telnet command in the middle of a target; OPEN
+# HOST.
 source "$XB_TESTLIB/common.sh"
 command -v python3 >/dev/null || exit 77
 export HOME=$XB_TMP
@@ -67,6 +68,16 @@ p, out = session('input 10 def\\13ghi, echo R=\\v(instatus) \\v(incount), '
 check(value(out, 'R') == '0 11', 'input: %r' % out)
 check(value(out, 'S') == '0 3', 'reinput: %r' % out)
 check(b'\xff\xfc\x63' in bytes(p.raw), 'option 99 not refused: %s' % T.hexs(p.raw))
+
+# OPEN HOST is SET HOST: the connection it makes is the one OUTPUT writes to.
+ls, port = T.listener()
+x = subprocess.Popen([xamber, '-Y', '-C', 'set exit warning off, open host 127.0.0.1 %d, echo H=\\v(status), output plain, exit' % port],
+                     cwd=tmp, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+p = T.accept(ls)
+p.until(lambda q: q.eof, 30)
+out = x.communicate(timeout=30)[0].decode('latin-1')
+ls.close()
+check(value(out, 'H') == '0' and b'plain' in bytes(p.raw), 'open host: %r %r' % (out, bytes(p.raw)))
 
 for f in fails:
     print('FAIL:', f)
