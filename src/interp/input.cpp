@@ -324,6 +324,7 @@ int doinput(int timeout, char **targv, int *patflags) {
       burst = 0;
       continue;
     }
+    burst--;
     // e. Telnet commands in the data.
     if (timeout == 0) avail--;
     if (telnet) {
@@ -351,7 +352,6 @@ int doinput(int timeout, char **targv, int *patflags) {
     }
     // f. The autodownload detector.
     if (inautodl) autodown(c);
-    burst--;
     // g. The character.
     c &= cmask;
     inchar = (char)c;
