@@ -146,7 +146,10 @@ static int xlthrough(xbxlfn f1, xbxlfn f2, int c, unsigned char *out, int room, 
 
 // ---- Sending ----
 
-static int telnetline(void) { return ttspeakstelnet(); }
+// The line speaks Telnet (fixed for the life of a session); this side has
+// agreed to echo (changes only through a Telnet command).
+static int contelnet = 0, conechoes = 0;
+static inline int telnetline(void) { return contelnet; }
 
 // One byte to the line with parity; 0, -1 the session ends (message shown).
 static int sendbyte(int b) {
@@ -345,6 +348,7 @@ static void onelinebyte(void) {
   if (c == 255 && telnetline()) {
     conoutflush();
     int r = tn_doop(255, duplex, conlinc);
+    conechoes = tnremoteecho && tnopt(TELOPT_ECHO).me_on;
     switch (r) {
       case TNR_OK: return;
       case TNR_ECHOON: if (!duplex) duplex = 1; return;
@@ -363,7 +367,7 @@ static void onelinebyte(void) {
     }
   }
   if (parity) c &= 0x7f;
-  if (telnetline() && tnremoteecho && tnopt(TELOPT_ECHO).me_on) ttoc(c);
+  if (contelnet && conechoes) ttoc(c);
   if (termdebug) {
     conouts(ctlchrname(c));
     return;
@@ -371,7 +375,7 @@ static void onelinebyte(void) {
   c &= cmask;
   if (seslog && seslogtype != 0) seslogchar(c);
 
-  if (autodl || tnopt(TELOPT_XAMBER).me_start) {
+  if (autodl || (contelnet && tnopt(TELOPT_XAMBER).me_start)) {
     int k = kstart(c);
     if (k == 0 && zmadl) k = zstart(c);
     // A server-command packet (k < 0) is not acted on: the session goes on.
@@ -662,6 +666,8 @@ int conect(void) {
   kmptr = nullptr;
   autoexitreset();
 
+  contelnet = ttspeakstelnet();
+  conechoes = contelnet && tnremoteecho && tnopt(TELOPT_ECHO).me_on;
   if (ttyfd >= 0) {
     what = W_CONNECT;
     conactive = 1;

@@ -220,7 +220,8 @@ int doxconn(int cx) {
     cmfdbinit(&sw, CMKEY, "Switch", "", "", 2, 4, xbzzeval, conntab, &cf);
     int x = cmfdb(&sw);
     if (x < 0) {
-      if (x == -9 || x == -2) conprintf("?No switches match - \"%s\"\n", atmbuf);
+      // A -9 from the field chain has had its message already.
+      if (x == -2) conprintf("?No switches match - \"%s\"\n", atmbuf);
       return x;
     }
     if (cmresult.fcode == CMCFM) break;

@@ -4,7 +4,8 @@
 # status display, bytes sent by their codes (and codes refused), the
 # escape character sent itself, the way back, the far end leaving, the
 # session log in text mode, the connection log through a pipe with one
-# record per connection, and CLOSE's messages.
+# record per connection, CLOSE's messages, the quiet forms, and SET EXIT
+# ON-DISCONNECT.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -33,6 +34,17 @@ stty raw -echo
 printf 'rec-ready\r\n'
 exec dd of=rec.bin bs=1 2>/dev/null
 EOF
+
+# The messages of the commands themselves, with no line open.
+printf '%s\n' 'connect /trigger' 'connect /quietly:x' 'connect /trigger:' connect cq close log \
+  'close session-log' exit > msgs.xb
+out=$(HOME="$XB_TMP" timeout 20 "$XAMBER" msgs.xb -Y </dev/null 2>&1 | tr -d '\r')
+for t in "?This switch requires an argument" "?This switch does not take arguments" "?String required" \
+         "Sorry, you must SET LINE or SET HOST first" "?Connection was not open" "?Type of log required" \
+         "?Session log wasn't open"; do
+  grep -qxF -- "$t" <<<"$out" || fail "no \"$t\" in: $out"
+done
+[ "$(grep -cxF "Sorry, you must SET LINE or SET HOST first" <<<"$out")" = 2 ] || fail "CONNECT and CQ: $out"
 
 tm_start
 cmd "set exit warning off"
@@ -122,6 +134,34 @@ for _ in $(seq 1 40); do [ "$(wc -l < cx.txt 2>/dev/null)" = 2 ] && break; sleep
 cmd "close cx-log"
 cmd "close cx-log"
 waitfor "?Connection log wasn't open"
-cmd "log"
-waitfor "?Type of log required"
+
+# CQ and CONNECT /QUIETLY show no banner and leave SET QUIET as it was.
+quietback() {
+  local n
+  n=$(prompts)
+  keys 'C-\' c
+  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
+  screen_ >&2
+  fail "the quiet session did not end"
+}
+cmd "set host /pty sh peer.sh"
+n=$(count "Connecting via command")
+keys -l cq; keys Enter
+waitfor "hello from peer"
+quietback
+keys -l "connect /quietly"; keys Enter
+keys -l "quiet-2"; keys Enter
+waitfor "got:quiet-2"
+quietback
+[ "$(count "Connecting via command")" = "$n" ] || { screen_ >&2; fail "a banner in a quiet session"; }
+keys -l connect; keys Enter
+waitfor "or followed by ? to see other options."
+[ "$(count "Connecting via command")" -gt "$n" ] || { screen_ >&2; fail "SET QUIET was left on"; }
+back
+cmd "close connection"
+
+# SET EXIT ON-DISCONNECT: the program ends with the connection.
+cmd "set exit on-disconnect on"
+keys -l "pty sh -c 'echo last-words'"; keys Enter
+waitfor "RC=0"
 exit 0

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # CONNECT over Telnet, typed at the prompt in a tmux pane: against a
-# scripted server on 127.0.0.1 that records every byte, Enter sends CR LF,
+# scripted server on 127.0.0.1 that records every byte, Enter sends CR LF
+# (and by the NVT newline mode LF alone, CR NUL or CR alone),
 # a typed 255 goes as 255 255, the escape commands A and I send IAC AYT and
 # IAC IP, the menu has the Telnet rows, and the server closing ends the
-# session; then a real Telnet session of inetutils telnetd under
-# openbsd-inetd whose login program ends.
+# session; a far end whose file-transfer server will not stop; then a real
+# Telnet session of inetutils telnetd under openbsd-inetd whose login
+# program ends.
 source "$XB_TESTLIB/common.sh"
 command -v python3 >/dev/null || exit 77
 source "$XB_TESTLIB/conterm.sh"
@@ -44,18 +46,76 @@ done
 screen_ | grep -q "network BREAK\|Long BREAK" && { screen_ >&2; fail "menu rows of another kind"; }
 keys Space
 keys -l abc; keys Enter
+# The NVT newline modes: LF in place of the CR, CR NUL, CR alone.
+for m in "lf d" "cr-nul e" "raw f"; do
+  set -- $m
+  n=$(prompts)
+  keys 'C-\' c
+  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+  cmd "set telnet newline-mode nvt $1"
+  n=$(count "or followed by ? to see other options.")
+  keys -l connect; keys Enter
+  for _ in $(seq 1 100); do [ "$(count "or followed by ? to see other options.")" -gt "$n" ] && break; sleep 0.05; done
+  keys -l "$2"; keys Enter
+done
 keys -H ff
 keys 'C-\' a
 keys 'C-\' i
 waitfor "Communications disconnect"
 wait $SRV
 raw=$(od -An -tx1 raw | tr -d ' \n')
-# The data after the negotiation: abc CR LF, 255 doubled, AYT, IP.
+# The data after the negotiation: abc CR LF, d LF, e CR NUL, f CR, 255
+# doubled, AYT, IP.
 case "$raw" in
-  *6162630d0afffffff6fff4) ;;
+  *6162630d0a640a650d00660dfffffff6fff4) ;;
   *) fail "bytes at the server: $raw" ;;
 esac
 screen_ | grep -q "tn-bye" || { screen_ >&2; fail "the server's last line is missing"; }
+
+# A far end that agrees to the Xamber option: while it says its server
+# goes on, the session is not entered and the client/server help is
+# shown; once it stops, the session runs, and with autodownload on this
+# side announces its own server first.
+rm -f port
+PYTHONPATH=$XB_TESTLIB timeout 120 python3 - "$XB_TMP" <<'PY' &
+import os, sys
+import tnpeer as T
+tmp = sys.argv[1]
+ls, port = T.listener()
+open(tmp + '/port.tmp', 'w').write(str(port))
+os.rename(tmp + '/port.tmp', tmp + '/port')
+p = T.accept(ls, 60, agree={47})
+p.until(lambda q: ('DO', 47) in q.events and ('WILL', 47) in q.events, 20)
+p.send(b'\xff\xfa\x2f\x04\x01\xff\xf0')      # its start of packet
+REQSTOP = ('SB', 47, b'\x03')
+def reqstops(q):
+    return q.events.count(REQSTOP)
+p.until(lambda q: reqstops(q) >= 1, 30)
+p.send(b'\xff\xfa\x2f\x08\xff\xf0')          # RESP-START: it goes on
+p.until(lambda q: reqstops(q) >= 2, 60)
+p.send(b'\xff\xfa\x2f\x09\xff\xf0')          # RESP-STOP
+p.until(lambda q: ('SB', 47, b'\x00') in q.events, 20)
+p.send(b'xa-session\r\n')
+p.until(lambda q: q.eof, 60)
+open(tmp + '/events', 'w').write(repr(p.events))
+PY
+SRV=$!
+for _ in $(seq 1 100); do [ -e port ] && break; sleep 0.05; done
+[ -e port ] || fail "the second server did not start"
+n=$(count "Enter Client/Server Mode...  Use:")
+keys -l "telnet 127.0.0.1 $(cat port)"; keys Enter
+for _ in $(seq 1 200); do [ "$(count "Enter Client/Server Mode...  Use:")" -gt "$n" ] && break; sleep 0.05; done
+[ "$(count "Enter Client/Server Mode...  Use:")" -gt "$n" ] || { screen_ >&2; fail "no client/server help"; }
+waitfor " BYE to terminate and close connection."
+screen_ | grep -q "Connecting to host 127.0.0.1:$(cat port)" && { screen_ >&2; fail "the session was entered"; }
+keys -l connect; keys Enter
+waitfor "xa-session"
+n=$(prompts)
+keys 'C-\' c
+for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+cmd "close connection"
+wait $SRV
+grep -qF "('SB', 47, b'\\x00')" events || fail "this side's server was not announced: $(cat events)"
 
 # A real Telnet server whose login program ends.
 if [ -x /usr/sbin/inetd ] && [ -x /usr/sbin/telnetd ] && [ "$(id -u)" = 0 ]; then
