@@ -500,6 +500,12 @@ int docmd(int cx) {
     case 126: return doxambercmd();
     case 9:
     case 64: return doendis(cx);
+    case 26:
+    case 163:
+    case 164:
+    case 167: case 168: case 169: case 170: case 171: case 172: case 173:
+    case 176: case 177: case 178: case 180: case 181: case 182: case 183:
+    case 184: case 185: case 186: case 187: return doremote(cx);
 
     // The screen.
     case 203: return doscreen();

@@ -1,6 +1,7 @@
 // Front ends of the dispatcher for the commands that start transfers or
 // talk to a server: BYE, FINISH, SERVER, E-PACKET, PSEND, ADD and REMOVE,
-// XAMBER, ENABLE and DISABLE. A transfer command only sets the start
+// XAMBER, ENABLE and DISABLE, REMOTE with its one-word forms, LOGIN and
+// LOGOUT. A transfer command only sets the start
 // letter (sstate); the command loop hands it to the transfer engine.
 #include "interp/interp.h"
 #include "interp/icmds.h"
@@ -136,4 +137,38 @@ int doendis(int cx) {
   x = doenable(en ? scope : 3 - scope, fn);
   success = x > 0;
   return x;
+}
+
+// REMOTE (26), its one-word forms (167-187), LOGIN (163) and LOGOUT (164):
+// a request for the server on the far end.
+int doremote(int cx) {
+  if (cx == 163 && inserver) {
+    conprintf("?Already logged in\n");
+    return -9;
+  }
+  if (cx == 164) {
+    if (inserver) {
+      int x = cmcfm();
+      if (x < 0) return x;
+      doexit(0, xitsta);
+    }
+    if (!local || (network && ttchk() < 0)) {
+      conprintf("?No connection.\n");
+      return -9;
+    }
+  }
+  if (protocol != PROTO_XAMBER) {
+    conprintf("Sorry, REMOTE commands only work with Xamber protocol\n");
+    return -9;
+  }
+  int code = cx == 163 ? 7 : cx == 164 ? 8 : cx;
+  if (cx == 26) {
+    code = cmkey(remtab, nremtab, "Remote Xamber server command", "", xbzzeval);
+    if (code == -3) {
+      conprintf("?You must specify a command for the remote server\n");
+      return -9;
+    }
+    if (code < 0) return code;
+  }
+  return doremotecmd(code);
 }

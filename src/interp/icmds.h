@@ -72,3 +72,4 @@ int doepacket(void);           // E-PACKET
 int doaddremove(int cx);       // ADD, REMOVE
 int doxambercmd(void);         // XAMBER
 int doendis(int cx);           // ENABLE, DISABLE
+int doremote(int cx);          // REMOTE and its one-word forms, LOGIN, LOGOUT

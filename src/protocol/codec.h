@@ -62,7 +62,8 @@ void pushdec(int c);
 extern char *memptrout;        // putmem's write position
 extern char *memptrend;        // and its limit (NULL: the end of srvcmd when writing there)
 extern int querycap;           // a reply is being captured
-extern char querybuf[1025];
+enum { QUERYBUFSIZ = 4096 };  // the most a captured reply keeps
+extern char querybuf[QUERYBUFSIZ + 1];
 extern char *querybufp;
 extern int querybufn;
 

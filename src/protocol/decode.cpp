@@ -18,7 +18,7 @@
 char *memptrout = nullptr;
 char *memptrend = nullptr;
 int querycap = 0;
-char querybuf[1025];
+char querybuf[QUERYBUFSIZ + 1];
 char *querybufp = querybuf;
 int querybufn = 0;
 
@@ -55,7 +55,7 @@ int putfilx(int c) { return putfil(c); }
 
 int putscr(int c) {
   if (querycap) {
-    if (querybufn < 1024) {
+    if (querybufn < QUERYBUFSIZ) {
       querybuf[querybufn++] = (char)c;
       querybuf[querybufn] = 0;
       querybufp = querybuf + querybufn;

@@ -105,6 +105,7 @@ int startbits(char x) {
 }
 
 void xferputback(void) { xfer_restore(&peerlowered); }
+xfersave *xferbaseline(void) { return &peerlowered; }
 
 // Puts back what one transfer may have changed: what the peer's send-init
 // lowered and the settings the transfer saved.
@@ -515,7 +516,14 @@ int sgetinit(int reget, int xget) {
     if (o.havef) strcopyn(getspec, o.fspec, sizeof getspec);
     if (o.nopatterns) patterns = 0;
     if (o.mode > 0) binary = o.mode;
-    if (o.opts & 1) moving = 1;
+    if (o.opts & 1) {
+      // GET with deletion, as the H and W requests: the DELETE permission.
+      if (!allowed(en_delete) || srvunproven()) {
+        errpkt("Deleting files is disabled");
+        return -1;
+      }
+      moving = 1;
+    }
     if (o.opts & 4) reget = 1;
     if (o.opts & 2) {
       recursive = 1;
@@ -537,7 +545,7 @@ int sgetinit(int reget, int xget) {
     memmove(getspec, getspec + 1, n - 1);
     quoted = 1;
   }
-  if (xferpipes && allowed(en_host) && getspec[0] == '!') {
+  if (xferpipes && allowed(en_host) && !srvunproven() && getspec[0] == '!') {
     cmarg = getspec + 1;
     nfils = -1;
     pipesend = 1;

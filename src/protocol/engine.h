@@ -64,6 +64,9 @@ int startbits(char letter);  // the exit-status bit of an operation by its start
 // ...) as they were when the operation began: a server puts them back
 // after each client's transaction.
 void xferputback(void);
+// Those kept values themselves: REMOTE SET writes what it sets there too, so
+// that the setting outlasts the transaction.
+struct xfersave *xferbaseline(void);
 void xxproto(void);
 int sgetinit(int reget, int xget);
 void ftreset(void);

@@ -59,10 +59,13 @@ extern char *dispopts;
 extern char *send_moveto, *sndrenameto, *sndfilter, *rcvfilter;
 extern char *dfsndmoveto, *dfrcvmoveto, *dfsndrenameto, *dfrcvrenameto;
 extern int fblksize;
+// The record settings handed with filereclen to a received file's control block.
+extern int filereclen, filerecfm, fileorg, filecctl;
 extern int addlist, filefile_set;
 extern char *getpath[];
 extern int ngetpath;
 extern char *cdmsgfiles[8];
+extern int dirdotf, dirbkup, dirheading;  // SET OPTIONS DIRECTORY: dot files, backups, heading
 extern int cdmsgflg;
 extern char *sndexcept[8];
 extern char *sendafter, *sendbefore, *sendnotafter, *sendnotbefore;

@@ -11,6 +11,10 @@
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 
+// The transfer failed at the line (a write that failed, a lost line); the
+// connection is gone.
+int xferfailed = 0, fatalio = 0;
+
 // ---- Block checks ----
 
 // The CRC register after shifting v through eight reflected steps of the

@@ -338,13 +338,19 @@ int opena(char *name, fileattr *a) {
   if (pipesend) return openo(name, a, &fcb);
   fcb.cs = fcharset;
   fcb.typ = binary;
-  fcb.dsp = ((xflg && remfile && remappd) || fncact == 3) ? XYFZ_A : XYFZ_N;
-  int disp = a && a->disposition.len > 0 ? a->disposition.val[0] : 0;
+  // A REMOTE command's reply is appended only when the command said ">>";
+  // it is no received file, so no collision action or disposition acts.
+  fcb.dsp = (xflg ? remfile && remappd : fncact == 3) ? XYFZ_A : XYFZ_N;
+  fcb.bs = fblksize;
+  fcb.rl = filereclen;
+  fcb.org = fileorg;
+  fcb.cc = filecctl;
+  int disp = !xflg && a && a->disposition.len > 0 ? a->disposition.val[0] : 0;
   if (disp == 'R') {
     if (ofn1[0]) name = ofn1;
     if (fncact == 0) strcopyn(filnam, ofn1, sizeof filnam);
     if (displayon()) scr(2, 0, 0, name);
-  } else if (!disp && fncact == 2 && ofn1x && ofn2) {
+  } else if (!xflg && !disp && fncact == 2 && ofn1x && ofn2) {
     if (zrename(ofn1, ofn2) < 0) {
       rf_err = "Can't create backup file";
       return 0;

@@ -44,6 +44,10 @@ int sendhelp(int x);
 int sendtype(char *file);
 int sendstr(char *s);
 int rcv_shortreply(void);
+extern int shortresends;    // times the current request went again after a repeated I reply
+// A client on a connection our own listener accepted, not logged in: it
+// may not run commands or delete anything.
+int srvunproven(void);
 // The session database (Internet service).
 int slotstate(int state, const char *s1, const char *s2, const char *s3);
 extern char *spacecmd, *spacecmdarg, *whocmd;

@@ -63,6 +63,10 @@ int quog_loginserve(void) {
 
 static int notlogged(void) { return x_login && !x_logged; }
 
+// A client of a connection our own listener accepted may not run
+// commands, delete or remove anything before it has logged in.
+int srvunproven(void) { return tcp_incoming && !x_logged; }
+
 void streamon(void) {
   if (streamok) {
     streaming = 1;
@@ -212,6 +216,7 @@ static int act13(void) {  // Y in ipkt
   memcpy(ipktreply, rdatap ? rdatap : "", (size_t)n);
   ipktreply[n] = '\0';
   ipktreplen = n;
+  shortresends = 0;
   spar(rdatap);
   winlo = 0;
   int r = sendrequest();
@@ -289,7 +294,7 @@ static int act18(void) {  // R: GET
 
 static int act19(void) {  // H: GET /DELETE
   if (notlogged()) return quog_fail("Login required");
-  if (!allowed(en_delete)) return quog_fail("Deleting files is disabled");
+  if (!allowed(en_delete) || srvunproven()) return quog_fail("Deleting files is disabled");
   if (sgetinit(0, 0) < 0) return quog_end();
   moving = 1;
   srvsyslog("GET /DELETE", 0);
@@ -309,7 +314,7 @@ static int act21(void) {  // W: GET /RECURSIVE /DELETE
   if (fnspath == 0) fnspath = 1;
   moving = 1;
   if (notlogged()) return quog_fail("Login required");
-  if (!allowed(en_delete)) return quog_fail("Deleting files is disabled");
+  if (!allowed(en_delete) || srvunproven()) return quog_fail("Deleting files is disabled");
   return getreq(0, "GET /RECURSIVE /DELETE");
 }
 
@@ -363,7 +368,7 @@ static int act25(void) {  // G: generic command
 
 static int act26(void) {  // C: host command
   if (notlogged()) return quog_loginserve();
-  if (!allowed(en_host)) return quog_fail("REMOTE HOST disabled");
+  if (!allowed(en_host) || srvunproven()) return quog_fail("REMOTE HOST disabled");
   if (nopush) return quog_fail("HOST commands not available");
   decodesrv();
   nakstate = 0;
@@ -469,7 +474,7 @@ static int act33(void) {  // D: REMOTE DIRECTORY
 
 static int act34(void) {  // E: REMOTE DELETE
   srvsyslog("REMOTE DELETE", 0);
-  if (!allowed(en_delete)) return quog_fail("REMOTE DELETE disabled");
+  if (!allowed(en_delete) || srvunproven()) return quog_fail("REMOTE DELETE disabled");
   slot(what, "REMOTE DELETE", garg(), "");
   if (allowed(en_cd)) {
     if (isdir(garg())) return quog_fail("It's a directory");
@@ -569,7 +574,7 @@ static int act42(void) {  // T: REMOTE TYPE
 static int mkrmdir(int remove) {
   srvsyslog(remove ? "REMOTE RMDIR" : "REMOTE MKDIR", 0);
   slot(what, remove ? "REMOTE RMDIR" : "REMOTE MKDIR", garg(), "");
-  if (!allowed(remove ? en_rmdir : en_mkdir))
+  if (!allowed(remove ? en_rmdir : en_mkdir) || (remove && srvunproven()))
     return quog_fail(remove ? "REMOTE RMDIR disabled" : "REMOTE MKDIR disabled");
   if (!allowed(en_cd)) return quog_fail("Directory access restricted");
   char *text = nullptr;

@@ -17,6 +17,7 @@
 #include "protocol/xfer.h"
 
 pktinfo s_pkt[MAXWS], r_pkt[MAXWS];
+int usrcancel = 0;  // the user cancelled the transfer (or the peer sent an error)
 int sseqtbl[64], rseqtbl[64];
 int sinuse[MAXWS], rinuse[MAXWS];
 int sbufnum = 0, rbufnum = 0;

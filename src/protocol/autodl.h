@@ -1,0 +1,25 @@
+// Autodownload detection: received characters are watched for the start of
+// a transfer (a send-init packet, a server-command packet, the ZMODEM start)
+// while the user is connected to the far end or at the prompt in remote mode.
+#pragma once
+
+// The packet the detector collected (the start character to the end of
+// packet), read by rpack instead of the line; empty when none.
+extern char ksbuf[96];
+// Set while a packet is being collected at command level: the field parser
+// then takes blank, '=', ':' and '?' as ordinary characters.
+extern int ksactive;
+
+// Feeds one character: 1 a complete send-init (S) packet is in ksbuf, -1 a
+// server-command (I) packet, 0 otherwise.
+int kstart(int c);
+// Feeds one character to the ZMODEM start matcher (CAN B 0 0): 6 when it
+// is complete, else 0; always 0 for NUL and as Internet service.
+int zstart(int c);
+// 1 when buf holds a valid S packet, 2 an I packet, 0 otherwise.
+int chkspkt(const char *buf);
+// The detector of INPUT and CONNECT: a send-init or the ZMODEM start puts
+// the command that receives into the APC buffer and makes it a restricted
+// APC (apcactive 2), which ends the wait. A server-command packet is not
+// acted on here: a host the user connected to cannot start a server.
+void autodown(int c);
