@@ -173,7 +173,7 @@ static int remcfm(int cx) {
 // Splits a redirection off the end of an argument text; *text is then the
 // argument without it and without outer braces. Markers inside braces do
 // not count; a '|' before the '>' wins.
-static int remtxt(int cx, char **text) {
+static int remtxt(int cx, char **text, int keepbraces = 0) {
   remclear();
   char *s = *text ? *text : const_cast<char *>("");
   char *from = strrchr(s, '}');
@@ -187,7 +187,7 @@ static int remtxt(int cx, char **text) {
       success = 0;
       return -9;
     }
-    *text = unbrace(s);
+    *text = keepbraces ? s : unbrace(s);
     return 1;
   }
   int pipe = bar && (!gt || bar < gt);
@@ -202,7 +202,7 @@ static int remtxt(int cx, char **text) {
   *mark = '\0';
   size_t n = strlen(s);
   while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) s[--n] = '\0';
-  *text = unbrace(s);
+  *text = keepbraces ? s : unbrace(s);
   return 1;
 }
 
@@ -303,7 +303,7 @@ static int plogin(void) {
     x = cmtxt("Password", "", &s, xbzzeval);
     cmsecret = 0;
     if (x < 0) return x;
-    if ((x = remtxt(XZLGI, &s)) < 0) return x;
+    if ((x = remtxt(XZLGI, &s, 1)) < 0) return x;
     const char *p = s ? s : "";
     pass = nextword(&p);
     if (!pass.empty()) acct = nextword(&p);

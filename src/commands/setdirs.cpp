@@ -108,7 +108,8 @@ int setsrvlogin(void) {
     cmsecret = 0;
     if (x == -3) break;
     if (x < 0) return x;
-    w[i] = s ? s : "";
+    // A word with blanks is typed in braces; they are not part of it.
+    w[i] = s ? unbrace(s) : "";
     if (w[i].size() > 256) {
       conprintf("\"%s\" - too long, %d max\n", i == 1 ? "****" : w[i].c_str(), 256);
       return -9;

@@ -394,7 +394,10 @@ static void tunelen(int k) {
 }
 
 static int inputend(int x) {
-  if (wslots == 1 && !streaming) pkt_flushfn();
+  // Stale input is flushed, except after the acknowledgement of our end of
+  // transaction: what follows it in the same read is the peer's next
+  // request (a client that goes on at once), which must not be lost.
+  if (wslots == 1 && !streaming && !(x == 'Y' && pstate == ST_SSEOT)) pkt_flushfn();
   if (x == 'E') xitsta |= what ? what : 1;
   lastrtype = x;
   return x;
