@@ -171,8 +171,10 @@ static void echobyte(int b, int logit) {
 }
 
 // One byte made ready for the line: locking shift, byte mask, the newline
-// rules, IAC doubling, parity; echoed when local echo is on.
-static int sendkey(int b) {
+// rules, IAC doubling, parity; echoed when local echo is on (and echo is
+// not 0: the key is echoed by its caller).
+static int sendkey(int b, int echo = 1) {
+  int localecho = duplex && echo;
   b &= 0xff;
   if (termlocksh && cmask == 0x7f) {
     if (b == 14) {
@@ -199,7 +201,7 @@ static int sendkey(int b) {
     }
     if (mode == 3) {  // LF in place of the CR
       if (sendbyte(10) < 0) return -1;
-      if (duplex) {
+      if (localecho) {
         echobyte(13, 0);
         echobyte(10, 1);
       }
@@ -207,11 +209,11 @@ static int sendkey(int b) {
     }
     if (follower >= 0) {
       if (sendbyte(13) < 0) return -1;
-      if (duplex) echobyte(13, 0);
+      if (localecho) echobyte(13, 0);
       b = follower;
     } else {
       if (sendbyte(13) < 0) return -1;
-      if (duplex) {
+      if (localecho) {
         echobyte(13, 0);
         if (seslog && seslogtype == 0) seslogchar(10);  // CR as LF in a text log
         else if (seslog) seslogchar(13);
@@ -222,7 +224,7 @@ static int sendkey(int b) {
     if (sendbyte(255) < 0) return -1;
   }
   if (sendbyte(b) < 0) return -1;
-  if (duplex) echobyte(b, 1);
+  if (localecho) echobyte(b, 1);
   return 0;
 }
 
@@ -281,8 +283,11 @@ static void onekey(void) {
     o[n++] = (unsigned char)c;
   }
   if (escseq) chkaes(c, 1);
+  // A key that went out as several bytes of UTF-8 is echoed once, as typed.
+  int each = conunimode != 1 || n == 1;
   for (int i = 0; i < n && conactive; i++)
-    if (sendkey(o[i]) < 0) return;
+    if (sendkey(o[i], each) < 0) return;
+  if (!each && duplex && conactive) echobyte(c, 1);
 }
 
 // ---- One line byte ----

@@ -5,7 +5,7 @@
 # other commands and everything after them are refused silently) and
 # UNCHECKED (all runs); trigger strings of CONNECT /TRIGGER and of SET
 # TERMINAL TRIGGER, found wherever they occur; transparent printing into
-# a file.
+# a file; CR-DISPLAY CRLF and the debug display.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -24,6 +24,7 @@ while IFS= read -r l; do
     t1) printf 'xaaab\r\n' ;;
     t2) printf 'yzz\r\n' ;;
     p1) printf 'before-\033[5iPRINTED-%s\033[4i-after\r\n' TEXT ;;
+    c1) printf 'crA\rcrB\r\n' ;;
     *) echo "got:\$l" ;;
   esac
 done
@@ -142,5 +143,22 @@ keys -l p1; keys Enter
 waitfor "PRINTED-TEXT"
 line print-2
 [ "$(cat prt.txt)" = "PRINTED-TEXT" ] || fail "PRINT OFF printed: $(od -c prt.txt | head -3)"
+back
+
+# SET TERMINAL CR-DISPLAY CRLF shows a CR from the far end as CR LF; the
+# debug display shows every byte by its printable name.
+cmd "set terminal cr-display crlf"
+keys -l connect; keys Enter
+waitfor "got:print-2"
+keys -l c1; keys Enter
+line cr-1
+screen_ | grep -qx "crA" || { screen_ >&2; fail "CR-DISPLAY CRLF: no line crA"; }
+back
+cmd "set terminal cr-display normal"
+cmd "set terminal debug on"
+keys -l connect; keys Enter
+waitfor "Debugging Display...)"
+keys -l dbg; keys Enter
+waitfor "got:dbg^M^J"
 back
 exit 0

@@ -83,6 +83,8 @@ back
 # Bytes by their codes, at a peer that records them: \65 and \x41 are A,
 # \999 and a code of more than ten characters send nothing, the escape
 # character twice sends it once; upper-case C leaves too.
+cmd 'set key 1 \28z'
+cmd 'set key 2 Q'
 keys -l "pty sh rec.sh"; keys Enter
 waitfor "rec-ready"
 keys 'C-\' '\' 6 5 Enter
@@ -91,8 +93,11 @@ keys 'C-\' '\' 1 2 3 4 5 6 7 8 9 0 1 Enter
 keys 'C-\' 'C-\'
 keys 'C-\' '\' x 4 1 Enter
 keys z
-for _ in $(seq 1 100); do [ "$(stat -c %s rec.bin 2>/dev/null)" = 4 ] && break; sleep 0.05; done
-[ "$(od -An -tx1 rec.bin | tr -d ' \n')" = "411c417a" ] || fail "bytes at the peer: $(od -An -tx1 rec.bin)"
+# A key macro with the escape character in it sends it; a key mapped to
+# another character sends that one.
+keys -H 01 02
+for _ in $(seq 1 100); do [ "$(stat -c %s rec.bin 2>/dev/null)" = 7 ] && break; sleep 0.05; done
+[ "$(od -An -tx1 rec.bin | tr -d ' \n')" = "411c417a1c7a51" ] || fail "bytes at the peer: $(od -An -tx1 rec.bin)"
 back C
 cmd "close connection"
 
