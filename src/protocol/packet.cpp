@@ -379,6 +379,17 @@ int rpack_parse(char *pkt, int n, int size, pktparse *r) {
 
 // ---- Reading ----
 
+// The sequence number in the first n bytes of a packet when they hold a
+// long packet's header whose check holds, else -1.
+static int hdrseq(const char *pkt, int n) {
+  const unsigned char *s = (const unsigned char *)pkt;
+  if (n < 7 || s[1] != ' ') return -1;
+  long sum = bytesum(pkt + 1, 5);
+  if ((int)((sum + ((sum & 0xC0) >> 6)) & 0x3F) != unchar(s[6])) return -1;
+  int seq = unchar(s[2]);
+  return seq >= 0 && seq <= 63 ? seq : -1;
+}
+
 static const char *const crunchnote[] = {
   "", "<crunched:len>", "<crunched:hdr>", "<crunched:len>", "<crunched:seq>",
   "<echo:ignored>", "<overflow>", "<crunched:chk1>", "<crunched:chk2>",
@@ -441,7 +452,9 @@ int rpack(void) {
       if (n < -3) return n;
       if (begun) {
         // A packet had begun: too long for the slot, a bad sequence number
-        // or cut off. That is a damaged packet, not a timeout.
+        // or cut off. That is a damaged packet, not a timeout. A long
+        // packet whose header check holds tells which one it was.
+        rsn = hdrseq(buf, ttinlgot);
         logpkt('r', -1, "<crunched:len>", 0);
         if (havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)"Bad packet length");
         return 'Q';
@@ -469,7 +482,10 @@ int rpack(void) {
   if (r.reason != PKT_OK) {
     if (r.reason != PKT_ECHO) rttbroken = 1;
     freerbuf(k);
-    rsn = (r.seq >= 0 && r.seq <= 63) ? r.seq : -1;
+    // The sequence number of a damaged packet only when a header check
+    // vouches for it (a long packet); an echo's as it stands.
+    rsn = r.reason == PKT_ECHO || (r.hdrext && r.reason != PKT_BADHDR) ? r.seq : -1;
+    if (rsn > 63) rsn = -1;
     logpkt(r.reason == PKT_ECHO ? '#' : 'r', -1, crunchnote[r.reason], 0);
     if (r.reason == PKT_ECHO) return 'e';
     const char *msg = nullptr;

@@ -598,10 +598,15 @@ static int input_recv(void) {
     if (type == 'E') return 'E';
     if (type == 'Q') {
       // A damaged packet says the line is noisy, not slow: the timeout
-      // stays (only a timeout raises it).
+      // stays (only a timeout raises it). When its header was whole (rsn
+      // set), that packet is the one to send again, also when it had been
+      // NAKed before (this was its resend); else the first gap not NAKed
+      // yet.
       crunched++;
       pkterrs++;
-      int n = firstgap((winlo + wslots - 1) & 63);
+      int n = -1;
+      if (rsn >= 0 && chkwin(rsn, winlo, wslots) == 0 && rseqtbl[rsn] < 0) n = rsn;
+      if (n < 0) n = firstgap((winlo + wslots - 1) & 63);
       if (nack(n < 0 ? winlo : n) < 0) return failerr("Too many retries.");
       continue;
     }

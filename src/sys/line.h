@@ -129,6 +129,9 @@ enum { TT_CUT_START = 1, TT_CUT_EOL = 2 };
 // Printable bytes ttinl skipped before a start character (what is left of
 // a packet whose start was lost); the packet layer reads and clears it.
 extern long ttnoise;
+// Bytes ttinl had stored of the packet when it returned (also on failure:
+// the header of a damaged packet can still be read).
+extern int ttinlgot;
 extern int ttimoflg;       // the last ttinc ended by its time limit
 // Next byte (0-255); -1 timeout, -2 no line, -3 input failure, -4 input
 // failure during a timed read. timo seconds, <= 0 no limit.

@@ -184,6 +184,7 @@ int ttinc(int timo) {
 
 int ttpktcut = 0;
 long ttnoise = 0;
+int ttinlgot = 0;
 
 // Puts back the byte taken last from lineinbuf.
 static inline void ttunget(void) {
@@ -191,7 +192,14 @@ static inline void ttunget(void) {
   my_count++;
 }
 
+static int ttinl1(char *dest, int max, int timo, int eol, int start, int turn, int *got);
+
 int ttinl(char *dest, int max, int timo, int eol, int start, int turn) {
+  ttinlgot = 0;
+  return ttinl1(dest, max, timo, eol, start, turn, &ttinlgot);
+}
+
+static int ttinl1(char *dest, int max, int timo, int eol, int start, int turn, int *got) {
   if (ttyfd < 0) return -3;
   if (!dest || max < 1) return -1;
   dest[0] = '\0';
@@ -261,6 +269,7 @@ int ttinl(char *dest, int max, int timo, int eol, int start, int turn) {
       if (cuteol && (c & smask) == eol) return -1;
     }
     dest[i++] = (char)(c & ttpmsk);
+    *got = i;
     if (i == 2) {
       int n = (dest[1] & 0x7f) - 32;
       if (n < 0) {
@@ -318,6 +327,7 @@ int ttinl(char *dest, int max, int timo, int eol, int start, int turn) {
         my_pos += (int)k;
         my_count -= (int)k;
         i += (int)k;
+        *got = i;
         ccn = 0;
       }
     }
