@@ -52,6 +52,20 @@ mkdir recv
 grep -q "timed_out=0" rep || fail "7-bit line without prefixing: a side hung: $(cat rep)"
 grep -q "a_status=0" rep && cmp -s send/random.bin recv/random.bin && fail "7-bit line passed 8-bit data: $(cat rep)"
 
+# One byte in 10,000 lost both ways on a line with 20 ms each way, at the
+# start-up settings (4000-byte packets, a third of which are hit): losses
+# are recovered by NAKs within round trips, not by timeouts of a second or
+# more each. A generous bound guards against the timeout storm.
+rm -rf recv
+mkdir recv
+"$XB_LINESIM" -k pty -x 10000 -d 20 -s 15 -T 100 -o rep \
+  "cd send && sleep 0.3 && exec timeout 90 $XAMBER -Y -q -i -l 3 -s random.bin </dev/null >../s.out 2>&1" \
+  "cd recv && exec timeout 90 $XAMBER -Y -q -i -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null
+grep -q "a_status=0 b_status=0" rep || { cat s.out r.out; fail "lossy delayed line: exit statuses: $(cat rep)"; }
+cmp -s send/random.bin recv/random.bin || fail "lossy delayed line: random.bin arrived damaged: $(cat rep)"
+wall=$(sed 's/.*wall=\([0-9]*\).*/\1/' rep)
+[ "$wall" -lt 40 ] || fail "lossy delayed line took ${wall}s: $(cat rep)"
+
 # Timeouts on a fast line that loses many bytes: one in 100 dropped, window
 # 1, 90-byte packets. Waits before a retry are no round trips: the timeouts
 # the two ends compute (written to their debug logs) stay near the floor
