@@ -340,9 +340,7 @@ int gattr(char *s, fileattr *a) {
           for (; k < len && k < 24 && v[k] >= '0' && v[k] <= '7'; k++)
             if (m < 077777777) m = m * 8 + (v[k] - '0');
           if (k == 0) break;
-          mode_t um = umask(0);
-          umask(um);
-          m &= 0777 & ~(long)um;
+          m &= 0777 & ~(long)zumask();
           char t[16];
           snprintf(t, sizeof t, "%lo", m);
           setpair(&a->lprotection, a_lprot, sizeof a_lprot, t, (int)strlen(t));

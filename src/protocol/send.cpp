@@ -26,6 +26,19 @@ long cancelpos = -1;   // where the receiver cancelled this file, -1 not
 int gnf_binary = 0;
 char *lastsent = nullptr;
 char *lastsentas = nullptr;
+
+// The current directory for the names of this transaction, asked once per
+// transaction ("" when it cannot be had).
+static char xfercwdbuf[1024];
+static int xfercwdknown = 0;
+static const char *xfercwd(void) {
+  if (!xfercwdknown) {
+    if (!getcwd(xfercwdbuf, sizeof xfercwdbuf)) xfercwdbuf[0] = '\0';
+    xfercwdknown = 1;
+  }
+  return xfercwdbuf;
+}
+
 int draining = 0;
 int stdinf = 0;
 int havefs = 0;
@@ -87,6 +100,7 @@ int tinit(int full) {
   else
     timint = chktimo(rtimo, stimoset);
   if (dyntimo && timint > 0) rttinit();
+  xfercwdknown = 0;
   winlo = 0;
   int r;
   if ((r = mksbuf(1)) < 0) return r;
@@ -288,8 +302,7 @@ int gnfile(void) {
     if (sndsrc == -1) {
       // Walking an expansion: directories are skipped.
       while (znext(buf) > 0 && buf[0]) {
-        if (isdir(buf)) continue;
-        if (checkname(buf)) return 1;
+        if (checkname(buf)) return 1;  // a directory is not a file to send
       }
       sndsrc = 1;
       // A list file or the send list goes on to its next entry.
@@ -366,8 +379,7 @@ int gnfile(void) {
       }
       sndsrc = -1;
       while (znext(buf) > 0 && buf[0]) {
-        if (isdir(buf)) continue;
-        if (checkname(buf)) return 1;
+        if (checkname(buf)) return 1;  // a directory is not a file to send
       }
       sndsrc = 1;
       break;
@@ -464,9 +476,18 @@ int sfile(int x) {
       scr(2, 0, 0, pktnam);
       scr(3, 0, calibrate ? calibrate : fsize, "");
     }
+    // The full path: looked up with the links resolved for the transaction
+    // log; otherwise made from the directory of the transfer.
     char full[1024];
-    zfnqfpres *q = sendarray ? nullptr : zfnqfp(filnam, sizeof full, full);
-    makestr(&lastsent, q && q->fpath ? q->fpath : filnam);
+    zfnqfpres *q = nullptr;
+    if (sendarray || filnam[0] == '/') {
+      makestr(&lastsent, filnam);
+    } else if (tralog && (q = zfnqfp(filnam, sizeof full, full)) && q->fpath) {
+      makestr(&lastsent, q->fpath);
+    } else {
+      snprintf(full, sizeof full, "%s%s%s", xfercwd(), *xfercwd() ? "/" : "", filnam);
+      makestr(&lastsent, full);
+    }
     tl(6, "Sending", lastsent, 0);
     tl(6, " as", pktnam, 0);
     if (binary) {

@@ -11,6 +11,7 @@
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filenames.h"
+#include "sys/fileops.h"
 #include "sys/sysinit.h"
 #include <cctype>
 #include <crypt.h>
@@ -321,7 +322,7 @@ int zvpass(char *password) {
   setenv("HOME", zvhomedir, 1);
   makestr(&homepath, zvhomedir);
   strcopyn(uidbuf, zvuname, (int)sizeof uidbuf);
-  umask((mode_t)zvumask);
+  zsetumask((mode_t)zvumask);
   if (ixdbopen) slotlogin(isguest ? "anonymous" : zvuname, isguest ? anonroot : zgtdir(), !isguest);
   return 1;
 }

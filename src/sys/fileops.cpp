@@ -25,6 +25,40 @@
 
 int diractive = 0;
 
+// The file-creation mask, read once without changing it (only zsetumask
+// changes it here).
+static int umaskknown = 0;
+static mode_t umaskval = 022;
+
+mode_t zumask(void) {
+  if (!umaskknown) {
+    umaskval = umask(022);
+    umask(umaskval);
+    umaskknown = 1;
+  }
+  return umaskval;
+}
+
+void zsetumask(mode_t m) {
+  umask(m);
+  umaskval = m;
+  umaskknown = 1;
+}
+
+// The zone for local times: set when first needed and again when TZ
+// changes, so that converting a time does not look at the zone file each
+// time (localtime_r, unlike localtime, does not).
+static void ztzset(void) {
+  static int done = 0;
+  static std::string lasttz;
+  const char *tz = getenv("TZ");
+  std::string now = tz ? std::string("=") + tz : std::string();
+  if (done && now == lasttz) return;
+  tzset();
+  lasttz = now;
+  done = 1;
+}
+
 namespace {
 
 const int NAMELIMIT = 255;  // longest file name (backup names stay within it)
@@ -33,25 +67,6 @@ void logop(const char *fmt, const char *a, const char *b) {
   if (!xbxlogging || xbxsyslog <= 4) return;
   char fa[PATH_MAX + 1], fb[PATH_MAX + 1];
   syslog(LOG_INFO, fmt, realpath(a, fa) ? fa : a, realpath(b, fb) ? fb : b);
-}
-
-// The file-creation mask, read without changing it.
-mode_t currentumask() {
-  FILE *f = fopen("/proc/self/status", "r");
-  if (f) {
-    char line[256];
-    while (fgets(line, sizeof line, f)) {
-      unsigned m;
-      if (sscanf(line, "Umask: %o", &m) == 1) {
-        fclose(f);
-        return (mode_t)m;
-      }
-    }
-    fclose(f);
-  }
-  mode_t m = umask(022);
-  umask(m);
-  return m;
 }
 
 // Full path of a name that need not exist: its directory made absolute,
@@ -197,7 +212,7 @@ int zcopy(const char *src, const char *dst) {
     if (stat(target.c_str(), &ds) == 0 && ds.st_dev == ss.st_dev && ds.st_ino == ss.st_ino)
       return -3;
   }
-  mode_t mode = (0666 & ~currentumask()) | (ss.st_mode & 0111);
+  mode_t mode = (0666 & ~zumask()) | (ss.st_mode & 0111);
   FdCloser in, out;
   in.fd = open(src, O_RDONLY);
   if (in.fd < 0) return openerr(errno);
@@ -304,12 +319,18 @@ int zsattr(fileattr *a) {
     a->length = -1;
   }
   date[0] = '\0';
-  if (zchkiname[0]) strcopyn(date, zfcdat(zchkiname), sizeof date);
-  a->date.val = date;
-  a->date.len = (int)std::strlen(date);
   lprot[0] = gprot[0] = gprot[1] = '\0';
   struct stat st;
-  if (zchkiname[0] && stat(zchkiname, &st) == 0) {
+  bool known = zchkiname[0] && stat(zchkiname, &st) == 0;
+  if (zchkiname[0]) {
+    // The date from the same look at the file (a directory listing's
+    // dates are its own).
+    strcopyn(date, diractive || !known ? zfcdat(zchkiname) : zdtstr((long)st.st_mtime),
+             sizeof date);
+  }
+  a->date.val = date;
+  a->date.len = (int)std::strlen(date);
+  if (known) {
     snprintf(lprot, sizeof lprot, "%o", (unsigned)(st.st_mode & 0777));
     int g = 32;
     if (st.st_mode & S_IRUSR) g += 1;
@@ -340,19 +361,19 @@ int zsattr(fileattr *a) {
 // with our identity.
 int zstime(const char *name, fileattr *a, int mode) {
   if (!name || !a) return -1;
-  // Dates and permissions go to the file itself, never through a link.
-  if (zislink(name)) return mode == 1 ? 0 : -1;
   bool havedate = a->date.len > 0 && a->date.val && *a->date.val;
   bool haveprot = a->lprotection.len != 0 && a->lprotection.val && *a->lprotection.val;
   bool havegprot = a->gprotection.len > 0 && a->gprotection.val && *a->gprotection.val;
-  long t = -1;
+  if (!havedate && !haveprot && !havegprot) return 0;
+  // Dates and permissions go to the file itself, never through a link.
   struct stat st;
+  bool known = lstat(name, &st) == 0;
+  if (known && S_ISLNK(st.st_mode)) return mode == 1 ? 0 : -1;
+  long t = -1;
   if (havedate) {
     t = zstrdt(a->date.val, a->date.len);
     if (t < 0) return -1;
-    if (stat(name, &st) < 0) return -1;
-  } else if (!haveprot && !havegprot) {
-    return 0;
+    if (!known) return -1;
   }
   if (mode == 1) {
     if (!havedate) return 0;
@@ -386,7 +407,7 @@ int zstime(const char *name, fileattr *a, int mode) {
       if (g & 1) m |= 0400;
       if (g & (2 | 16)) m |= 0200;
       if (g & 4) m |= 0100;
-      m |= 0777 & ~currentumask();
+      m |= 0777 & ~zumask();
       if (!(g & 4)) m &= ~(mode_t)0111;
       perms = m;
       setperms = true;
@@ -405,7 +426,9 @@ char *zdtstr(long t) {
   buf[0] = '\0';
   if (t < 0) return buf;
   time_t tt = (time_t)t;
-  struct tm *tm = localtime(&tt);
+  ztzset();
+  struct tm tmb;
+  struct tm *tm = localtime_r(&tt, &tmb);
   if (!tm || tm->tm_mon > 11 || tm->tm_mday > 31 || tm->tm_hour > 23 || tm->tm_min > 59)
     return buf;
   int sec = tm->tm_sec >= 60 ? 0 : tm->tm_sec;
@@ -454,10 +477,11 @@ long zstrdt(const char *date, int len) {
   if (leap && mo > 2) days++;
   days += dd - 1;
   long t = days * 86400L + hh * 3600L + mi * 60L + ss;
-  tzset();
+  ztzset();
   t += timezone;
   time_t tt = (time_t)t;
-  struct tm *tm = localtime(&tt);
+  struct tm tmb;
+  struct tm *tm = localtime_r(&tt, &tmb);
   if (tm && tm->tm_isdst > 0) t -= 3600;
   return t;
 }

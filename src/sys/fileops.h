@@ -4,6 +4,7 @@
 // "yyyymmdd hh:mm:ss" date form both ways, printing.
 #pragma once
 #include <ctime>
+#include <sys/types.h>
 #include "protocol/attributes.h"  // fileattr
 
 extern int diractive;  // 1 while a directory listing is made: links themselves
@@ -36,3 +37,8 @@ struct tm *datetotm(const char *date, int gmt);
 // quoted for the shell): 0 when the print command succeeded, -1 when it
 // failed, was refused or could not start, -2 for a guest.
 int zprint(const char *options, const char *file);
+
+// The file-creation mask (read once, without changing it); zsetumask sets
+// it and keeps what it set.
+mode_t zumask(void);
+void zsetumask(mode_t m);

@@ -7,6 +7,7 @@
 #include <string>
 #include "protocol/attributes.h"
 #include "protocol/engine.h"
+#include "sys/fileops.h"
 
 extern int binary;
 
@@ -54,14 +55,15 @@ TEST_F(AttrTest, HugeSizesSaturate) {
 }
 
 TEST_F(AttrTest, PermissionsAreMaskedWithUmask) {
-  mode_t old = umask(022);
+  mode_t old = zumask();
+  zsetumask(022);
   EXPECT_EQ(parse(item(',', "106777")), 0);
   EXPECT_STREQ(a.lprotection.val, "755");  // no set-id, sticky, or group/other write
   initattr(&a);
-  umask(077);
+  zsetumask(077);
   EXPECT_EQ(parse(item(',', "4755")), 0);
   EXPECT_STREQ(a.lprotection.val, "700");
-  umask(old);
+  zsetumask(old);
 }
 
 TEST_F(AttrTest, Refusals) {

@@ -259,7 +259,8 @@ TEST_F(FilesOps, PermissionsApplied) {
   a.lprotection = {0, none};
   char g[] = {(char)(32 + 1 + 2), 0};
   a.gprotection = {1, g};
-  mode_t um = umask(022);
+  mode_t um = zumask();
+  zsetumask(022);
   ASSERT_EQ(zstime("f", &a, 0), 0);
   stat("f", &st);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -268,7 +269,7 @@ TEST_F(FilesOps, PermissionsApplied) {
   ASSERT_EQ(zstime("f", &a, 0), 0);
   stat("f", &st);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
-  umask(um);
+  zsetumask(um);
 }
 
 TEST_F(FilesOps, AttributesForSending) {
