@@ -441,7 +441,9 @@ static int readfail(int x, int receiving) {
 // What every round of input looks at first: a broken connection, and a
 // start letter left for the state machine. 0 when neither.
 static int inputfirst(void) {
-  if (pkt_chkfn() < 0) {
+  // The line's own test needs no count of what waits (a system call for
+  // every packet); a replaced one (tests) is asked as it is.
+  if ((pkt_chkfn == ttchk ? ttchkok() : pkt_chkfn()) < 0) {
     debug(F100, "input CONNECTION BROKEN", "", 0);
     fatalio = 1;
     return 'q';

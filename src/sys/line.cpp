@@ -533,6 +533,7 @@ static int ttclosesteps(void) {
 int ttclos(int) {
   if (ttyfd < 0) return 0;
   ttblocking();
+  ttflufor(ttyfd);
   ttpktmode = 0;
   if (ttfdflg) return 0;
   debug(F111, "ttclos", ttnmsv, ttyfd);

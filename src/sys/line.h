@@ -137,6 +137,10 @@ extern int ttimoflg;       // the last ttinc ended by its time limit
 // failure during a timed read. timo seconds, <= 0 no limit.
 int ttinc(int timo);
 int ttchk(void);           // bytes waiting (>= 0); -2 no line or carrier lost
+// The same test of the line without counting: 0 it works, -2 no line or
+// carrier lost (asks the modem signals only where carrier is watched).
+int ttchkok(void);
+void ttflufor(int fd);     // the line's descriptor closes: forget what is known of it
 int in_chk(int which, int fd);  // which 1: the line's count
 // Takes n bytes known to be waiting into buf (n + 1 bytes, NUL added);
 // the count taken, -1 on input failure.

@@ -77,6 +77,9 @@ int ttspeakstelnet(void) {
 
 // ---- Filling the input buffer ----
 
+static int lastfill = 0;   // bytes the last read gave
+static int nbread(int fd);  // the line is in non-blocking mode
+
 int myfillbuf(void) {
   tn_winchcheck();  // a window size held back by a write goes out now
   int fd = ttpipe ? ttpiperfd : ttyfd;
@@ -84,6 +87,22 @@ int myfillbuf(void) {
   // On rlogin the server's control bytes come as urgent data: they are
   // waited for too and taken before the read.
   const int rlog = netconn && cxnettype == NET_TCPB && ttnproto == NP_LOGIN && !ttpipe && !ttpty;
+  // While data streams in (the last read gave a good part of what the
+  // line gives at a time) the next read goes first, without a poll before
+  // it: there is more waiting, or the non-blocking read says so at once.
+  if (lastfill >= 2048 && !rlog && nbread(fd) && !xbsigpending()) {
+    ssize_t n = read(fd, lineinbuf, sizeof lineinbuf);
+    if (n > 0) {
+      lastfill = (int)n;
+      return (int)n;
+    }
+    if (n == 0) {
+      errno = 0;  // end of input
+      return -3;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -3;
+  }
+  lastfill = 0;
   for (;;) {
     int ms = msleft();
     if (ms == 0) return TT_TIMEOUT;
@@ -102,7 +121,10 @@ int myfillbuf(void) {
       }
     }
     ssize_t n = read(fd, lineinbuf, sizeof lineinbuf);
-    if (n > 0) return (int)n;
+    if (n > 0) {
+      lastfill = (int)n;
+      return (int)n;
+    }
     if (n == 0) {
       errno = 0;  // end of input
       return -3;
@@ -404,6 +426,15 @@ int in_chk(int which, int fd) {
 
 int ttchk(void) { return in_chk(1, ttpipe ? ttpiperfd : ttyfd); }
 
+int ttchkok(void) {
+  if (le_inbuf() > 0) return 0;
+  if (ttyfd < 0) return -2;
+  if (my_count > 0) return 0;
+  if (!netconn && local && (ttcarr == 1 || (ttcarr == 2 && linemodem != 0)))
+    return in_chk(1, ttpipe ? ttpiperfd : ttyfd) < 0 ? -2 : 0;
+  return 0;
+}
+
 int ttxin(int n, unsigned char *buf) {
   if (n <= 0 || !buf) return 0;
   int x = 0;
@@ -462,13 +493,25 @@ static void drainnow(int fd) {
   }
 }
 
+// Whether the line is a terminal, asked once per line opened (a flush
+// comes after every packet of a window of one).
+static int ttyfd_asked = -1, ttyfd_istty = 0;
+
+void ttflufor(int fd) {
+  if (fd == ttyfd_asked || fd < 0) ttyfd_asked = -1;
+}
+
 int ttflui(void) {
   le_init();
   ttflux();
   if ((netconn && !ttpipe && !ttpty) || (inserver && ttyfd >= 0 && !local)) return netflui();
   if (ttyfd < 0) return -1;
   int fd = ttpipe ? ttpiperfd : ttyfd;
-  if (isatty(fd))
+  if (fd != ttyfd_asked) {
+    ttyfd_istty = isatty(fd);
+    ttyfd_asked = fd;
+  }
+  if (ttyfd_istty)
     tcflush(fd, TCIFLUSH);
   else
     drainnow(fd);
@@ -516,6 +559,8 @@ static void ttnonblock(int fd) {
   nbfifo = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
   nbfd = fd;
 }
+
+static int nbread(int fd) { return fd == nbfd; }
 
 // Bytes the line still holds of what we wrote, -1 unknown.
 static int ttoutq(int fd) {
