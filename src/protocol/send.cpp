@@ -485,8 +485,10 @@ int sfile(int x) {
     } else if (tralog && (q = zfnqfp(filnam, sizeof full, full)) && q->fpath) {
       makestr(&lastsent, q->fpath);
     } else {
-      snprintf(full, sizeof full, "%s%s%s", xfercwd(), *xfercwd() ? "/" : "", filnam);
-      makestr(&lastsent, full);
+      std::string path = xfercwd();
+      if (!path.empty()) path += '/';
+      path += filnam;
+      makestr(&lastsent, path.c_str());
     }
     tl(6, "Sending", lastsent, 0);
     tl(6, " as", pktnam, 0);
