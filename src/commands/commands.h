@@ -211,9 +211,6 @@ extern int dellist, deldotf, delheading, delask;
 extern int purgekeep, purgelist, purgedotf, purgeask, purgeheading, purgepage;
 int doxconn(int cx);
 int doxget(int cx);
-int httpcmd(int method, const char *local, const char *remote, const char *agent,
-            const char *headers, const char *user, const char *password,
-            const char *mimetype, const char *array);
 // May the connection be left? 1 yes, 0 no (asks when it must).
 int hupok(int closing);
 void inpflush(void);

@@ -166,8 +166,3 @@ int xbnotyet(const char *what) {
   success = 0;
   return -9;
 }
-
-int httpcmd(int, const char *, const char *, const char *, const char *, const char *,
-            const char *, const char *, const char *) {
-  return xbnotyet("HTTP");
-}

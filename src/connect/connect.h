@@ -18,8 +18,13 @@
 //   telnet*.cpp   Telnet negotiation (see telnet.h)
 //   dial*.cpp, modem*.cpp, setmodem.cpp, mdmresp.cpp
 //                 modems and dialing (see dial.h)
-//   transmit.cpp  TRANSMIT, TRANSLATE, SCRIPT, PING, FTP
+//   transmit.cpp  TRANSMIT, TRANSLATE
+//   script.cpp    SCRIPT
+//   extprog.cpp   PING, FTP
+//   http.cpp      the HTTP/1.0 client
 #pragma once
+#include <string>
+#include <vector>
 #include "cmdparse/cmdparse.h"
 
 // ---- Connection state ----
@@ -245,7 +250,7 @@ void lunetfree(void);
 enum { dm_lp = 157, dm_sp, dm_pd, dm_td, dm_wa, dm_wd, dm_rc };
 #include "connect/dial.h"
 
-// ---- TRANSMIT, TRANSLATE, SCRIPT, PING, FTP ----
+// ---- TRANSMIT, TRANSLATE, SCRIPT, PING, FTP, HTTP ----
 extern int xmitprompt;     // SET TRANSMIT PROMPT, 0 none
 extern int xmitfill;       // SET TRANSMIT FILL: a blank line's fill character, 0 none
 extern int xmitlf;         // SET TRANSMIT LINEFEED, 0
@@ -268,5 +273,38 @@ int xlate(const char *infile, const char *outfile, int fromset, int toset);
 int pairxlatcs(int cs1, int cs2);
 // SCRIPT: runs an expect-send script on the line; 1 success, 0 failure.
 int script_run(const char *text);
+extern int scriptwait;     // seconds an expect waits (~w), 15
+// PING and FTP: the rest of the command, then the program with those
+// words (no shell); 1 it ran and exited 0, 0 otherwise, or a parser code.
 int runping(void);
 int runftp(void);
+
+// The words of a text: blanks separate them, braces or double quotes
+// group one (the grouping characters removed).
+int xbsplitwords(const char *text, std::vector<std::string> &words);
+
+// ---- HTTP (http.cpp) ----
+enum { HTTP_GET = 0, HTTP_PUT = 1, HTTP_POST = 2, HTTP_INDEX = 3, HTTP_HEAD = 4, HTTP_DELETE = 5 };
+// One HTTP/1.0 request (op one of HTTP_*) over the open TCP connection,
+// which is closed afterwards. headers: a brace list of at most 8 header
+// lines; array: the letter of the array for the reply's headers, or 0; pwd
+// (may be NULL) is cleared before the call returns. 1 success, 0 failure,
+// and success set the same way.
+int httpcmd(int op, const char *local, const char *remote, const char *agent,
+            const char *headers, const char *user, char *pwd, const char *mime, int array);
+// The request routines behind it (hdrs: at most 8 lines, NULL after the
+// last); 0 ok, -1 failed.
+int hreq_get(const char *agent, char **hdrs, const char *user, char *pwd, int array,
+             const char *local, const char *path);
+int hreq_head(const char *agent, char **hdrs, const char *user, char *pwd, int array,
+              const char *local, const char *path);
+int hreq_index(const char *agent, char **hdrs, const char *user, char *pwd, int array,
+               const char *local, const char *path);
+int hreq_put(const char *agent, char **hdrs, const char *mime, const char *user, char *pwd,
+             int array, const char *local, const char *path);
+int hreq_post(const char *agent, char **hdrs, const char *mime, const char *user, char *pwd,
+              int array, const char *local, const char *path);
+int hreq_delete(const char *agent, char **hdrs, const char *user, char *pwd, int array,
+                const char *path);
+// The time of an HTTP date ("Wdy, DD Mon YYYY HH:MM:SS GMT"), -1 none.
+long httpdate(const char *value);

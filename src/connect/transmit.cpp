@@ -1,4 +1,4 @@
-// TRANSMIT, TRANSLATE, SCRIPT, PING and FTP.
+// TRANSMIT and TRANSLATE.
 //
 // TRANSMIT sends a file or a command's output over the connection as if it
 // were typed: text line by line (line ends made CR, the file's set
@@ -37,9 +37,6 @@ int xmitlocksh = 0;
 int xmitpause = 0;
 int xmittimo = 1;
 char xmiteof[XMITEOFL + 1] = "";
-int scriptecho = 0;
-char ftpapp[1024] = "ftp";
-char ftpopts[128] = "";
 int xmitstop = 0;
 
 enum { XMITBUF = 1024, TRANSPARENT_CS = 254 };
@@ -659,34 +656,4 @@ int xmit(const char *name, int t, int xlate, int binary) {
       }
   }
   return ok;
-}
-
-// ---- SCRIPT, PING, FTP ----
-
-int script_run(const char *) {
-  conprintf("Sorry, script failed\n");
-  return 0;
-}
-
-// Both run external programs, so NOPUSH refuses them first.
-int runping(void) {
-  if (nopush) {
-    conprintf("?Sorry, PING command disabled\n");
-    success = 0;
-    return 0;
-  }
-  conprintf("?Sorry, PING is not available yet\n");
-  success = 0;
-  return -9;
-}
-
-int runftp(void) {
-  if (nopush) {
-    conprintf("?Sorry, FTP command disabled\n");
-    success = 0;
-    return 0;
-  }
-  conprintf("?Sorry, FTP is not available yet\n");
-  success = 0;
-  return -9;
 }

@@ -450,6 +450,10 @@ int docmd(int cx) {
     case 113:
     case 114: return dodialcmd(cx);
     case 43: return dohangup();
+    case 210: return dohttpcmd();
+    case 41: return doscriptcmd();
+    case 90: return runping();
+    case 117: return runftp();
     case 4: return docopy();
     case 7: return dodel();
     case 8:

@@ -59,6 +59,8 @@ int doarray(void);             // ARRAY
 int dosortcmd(void);           // SORT, ARRAY SORT
 int doxmitcmd(void);            // TRANSMIT
 int doxlatecmd(void);           // TRANSLATE, XLATE
+int dohttpcmd(void);           // HTTP
+int doscriptcmd(void);         // SCRIPT
 int dopausecmd(int cx);        // PAUSE, SLEEP (22), WAIT (62), MSLEEP, MPAUSE (93)
 int dosupport(void);           // SUPPORT, BUG
 int dohelpcmd(void);           // HELP

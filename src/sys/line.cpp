@@ -464,6 +464,7 @@ int ttopen(const char *name, int *lcl, int modem, int timo) {
       ttfdflg = 0;
     }
   }
+  ttinreset();  // bytes the last line left unread are not this one's
   wasclosed = 0;
   ttpipe = 0;
   ttpty = 0;

@@ -13,3 +13,7 @@ int ttsetdrain(int fd, const struct termios *t);
 
 // Packet mode is in force: set by ttpkt, cleared by ttres, ttvt, ttclos.
 extern int ttpktmode;
+
+// Forgets every byte read ahead from a line (the input buffer and the
+// read-ahead ring): a new line starts with nothing of the old one's.
+void ttinreset(void);

@@ -716,6 +716,12 @@ void le_init(void) {
   le_start = le_end = le_data = 0;
 }
 
+void ttinreset(void) {
+  my_count = 0;
+  my_pos = -1;
+  le_init();
+}
+
 int le_inbuf(void) {
   return (le_end - le_start + LEBUFSIZ) % LEBUFSIZ;
 }
