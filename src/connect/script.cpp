@@ -294,7 +294,7 @@ static int recvseq(const char **pp) {
   sc.win.clear();
   sc.gotit = 0;
   alrm_execute(&scrjmp, scriptwait, alrmjump2, recvloop, recvtimeout);
-  tlogline(F110, "received sequence: ", shown(sc.win).c_str(), 0);
+  tlogline(F110, "received sequence:", shown(sc.win).c_str(), 0);
   tlogline(F101, "returning with got-it code", "", sc.gotit);
   scrflush();
   return 0;

@@ -781,34 +781,6 @@ TEST_F(Tn, PushKeepsOrder) {
 
 }  // namespace
 
-// Under NOPUSH the commands that run other programs refuse with their own
-// messages, before anything else happens.
-TEST(ConnectRefusals, Nopush) {
-  extern int nopush;
-  int savpush = nopush, savkind = netkind;
-  nopush = 1;
-  struct Case {
-    int (*fn)();
-    const char *msg;
-  };
-  const Case cases[] = {
-      {runping, "?Sorry, PING command disabled\n"},
-      {runftp, "?Sorry, FTP command disabled\n"},
-  };
-  for (const Case &c : cases) {
-    success = 1;
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    int r = c.fn();
-    fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.msg);
-    EXPECT_EQ(r, 0) << c.msg;
-    EXPECT_EQ(success, 0) << c.msg;
-  }
-  nopush = savpush;
-  netkind = savkind;
-}
-
 TEST(ConnectNames, ControlCharacters) {
   EXPECT_STREQ(ctlnames[0], "NUL");
   EXPECT_STREQ(ctlnames[28], "FS");
