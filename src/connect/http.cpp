@@ -556,7 +556,7 @@ struct HttpClose {
   }
 };
 
-int httpcmd(int op, const char *local, const char *remote, const char *agent,
+int httpcmd(int op, const char *lfile, const char *remote, const char *agent,
             const char *headers, const char *user, char *pwd, const char *mime, int array) {
   struct PwClear {  // the caller's password, cleared on every way out
     char *p;
@@ -599,11 +599,11 @@ int httpcmd(int op, const char *local, const char *remote, const char *agent,
   HttpClose closer;
   int x = -1;
   switch (op) {
-    case HTTP_GET: x = hreq_get(agent, h.v, user, pwd, array, local, path); break;
-    case HTTP_PUT: x = hreq_put(agent, h.v, mime, user, pwd, array, local, path); break;
-    case HTTP_POST: x = hreq_post(agent, h.v, mime, user, pwd, array, local, path); break;
-    case HTTP_INDEX: x = hreq_index(agent, h.v, user, pwd, array, local, path); break;
-    case HTTP_HEAD: x = hreq_head(agent, h.v, user, pwd, array, local, path); break;
+    case HTTP_GET: x = hreq_get(agent, h.v, user, pwd, array, lfile, path); break;
+    case HTTP_PUT: x = hreq_put(agent, h.v, mime, user, pwd, array, lfile, path); break;
+    case HTTP_POST: x = hreq_post(agent, h.v, mime, user, pwd, array, lfile, path); break;
+    case HTTP_INDEX: x = hreq_index(agent, h.v, user, pwd, array, lfile, path); break;
+    case HTTP_HEAD: x = hreq_head(agent, h.v, user, pwd, array, lfile, path); break;
     case HTTP_DELETE: x = hreq_delete(agent, h.v, user, pwd, array, path); break;
   }
   success = x == 0;

@@ -9,6 +9,17 @@ source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/net.sh"
 cd "$XB_TMP" || fail "no scratch directory"
 
+# --- the front end's refusals (no connection needed)
+printf '%s\n' 'http' 'http /agent get f' 'http /array:' 'http /array:12 get f' 'http get' \
+  'http head f' 'http post /mime-type x /y' 'http /array:&a /agent:Z get f' exit > fe.xb
+xbrun fe.xb
+for m in '\?HTTP method required' '\?This switch requires an argument' '\?Array name required' \
+         '\?Bad array name - "12"' '\?Remote filename required' '\?Local filename required'; do
+  has "$OUT" "^$m$" "front end"
+done
+[ "$(grep -c '^?This switch requires an argument$' <<<"$OUT")" = 2 ] || fail "/mime-type without a value: $OUT"
+has "$OUT" "^\?No connection$" "a well-formed command reaches the request"
+
 # --- python3's http.server
 mkdir -p srv/dir
 head -c 300000 /dev/urandom > srv/big.bin
