@@ -306,7 +306,7 @@ static int hbody(HttpOut *out, int screen, long long len) {
     buf[0] = (unsigned char)c;
     int n = 1;
     int more = ttpeek();
-    if (more > (int)sizeof buf - 1) more = (int)sizeof buf - 1;
+    if (more > (int)sizeof buf - 2) more = (int)sizeof buf - 2;  // ttxin adds a NUL
     if (len >= 0 && more > len - got - 1) more = (int)(len - got - 1);
     if (more > 0) {
       int x = ttxin(more, buf + 1);
