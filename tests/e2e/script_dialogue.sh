@@ -39,7 +39,7 @@ run() {
   local t0=$(date +%s%N)
   local cmds
   cmds=$(printf '%s, ' "$@")
-  XBOPTS="-l $XB_TMP/sda$$-$N" onterm "${cmds%, }"
+  XBOPTS="${XBD:-} -l $XB_TMP/sda$$-$N" onterm "${cmds%, }"
   SECS=$(( ($(date +%s%N) - t0) / 1000000 ))
   kill "$ppid" 2>/dev/null
   wait "$ppid" 2>/dev/null
@@ -52,12 +52,15 @@ hex() { printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
 
 # --- a login through noise; expects longer than 7 characters match on
 # their last 7 ("Password:", and "welcome-bob" with its "-" escaped)
-run login 'set script echo on' 'script ready> go login: bob Password: secret welcome~-bob' 'echo S status=\v(status)'
+XBD=-d run login 'set script echo on' 'script ready> go login: bob Password: secret welcome~-bob' 'echo S status=\v(status)'
 has "$OUT" "^Executing SCRIPT through $XB_TMP/sda$$-1, speed -?[0-9]+\.$" "the banner"
 has "$OUT" "^Script successful\.$" "login"
 has "$OUT" "^S status=0$" "login status"
 has "$OUT" "welcome-bob" "what came is shown"
 [ "$(wire)" = "$(hex $'go\rbob\rsecret\r')" ] || fail "login: the wire had $(wire)"
+grep -aqF 'SCRIPT string: [ready> *** login: *** Password: *** welcome~-bob]' debug.log ||
+  fail "the script in the debug log: $(grep -a 'SCRIPT' debug.log)"
+grep -aq secret debug.log && fail "a send in the debug log: $(grep -a secret debug.log)"
 
 # --- an expect that does not come: the fall-back ~r (a CR, and the CR that
 # ends every send), then the second expect
@@ -105,18 +108,24 @@ grep -q '^received sequence: ' tlog.txt || fail "tlog received: $(cat tlog.txt)"
 grep -q '^Script successful\.$' tlog.txt || fail "tlog success: $(cat tlog.txt)"
 grep -q 'secret' tlog.txt && fail "a send in the transaction log: $(cat tlog.txt)"
 
-# --- Telnet: IAC DO TERMINAL-TYPE inside the prompts
-rm -f tnport
-python3 "$PEER" login got.hex telnet tnport &
-PPID2=$!
-wait_file tnport || fail "Telnet peer did not start"
-onterm "set host /nowait 127.0.0.1 $(cat tnport) /telnet, set script echo on, script ready> go login: bob ssword: secret welcome-bob, echo S status=\v(status)"
-wait "$PPID2"
+# --- Telnet: IAC DO TERMINAL-TYPE inside the prompts; the CR of a send is
+# followed as SET TELNET NEWLINE-MODE says
+tnrun() {  # tnrun SCENARIO COMMANDS: the peer as a Telnet server
+  rm -f tnport
+  python3 "$PEER" "$1" got.hex telnet tnport &
+  local ppid=$!
+  wait_file tnport || fail "Telnet peer did not start"
+  onterm "set host /nowait 127.0.0.1 $(cat tnport) /telnet, $2"
+  wait "$ppid"
+}
+tnrun login 'set script echo on, script ready> go login: bob ssword: secret welcome-bob, echo S status=\v(status)'
 has "$OUT" "^Executing SCRIPT to host 127\.0\.0\.1:[0-9]+\.$" "Telnet banner"
 has "$OUT" "^Script successful\.$" "Telnet login"
 has "$OUT" "^S status=0$" "Telnet status"
-case "$(wire)" in
-  "$(hex $'go\r')"*"$(hex $'bob\r')"*"$(hex $'secret\r')"*) ;;
-  *) fail "Telnet: the data had $(wire)" ;;
-esac
+[ "$(wire)" = "$(hex $'go\r\nbob\r\nsecret\r\n')" ] || fail "Telnet: the data had $(wire)"
+for c in 'on|610d0a' 'cr-nul|610d00' 'lf|610a' 'raw|610d'; do
+  tnrun prompts "set telnet newline-mode nvt ${c%|*}, script go> a go> EOT, echo S status=\v(status)"
+  has "$OUT" "^S status=0$" "newline mode ${c%|*}"
+  [ "$(wire)" = "${c#*|}04" ] || fail "newline mode ${c%|*}: the data had $(wire)"
+done
 exit 0
