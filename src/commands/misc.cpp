@@ -153,6 +153,7 @@ int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipe
     static char full[1024];
     zfnqfpres *fq = zfnqfp(s, (int)sizeof(full), full);
     if (fq && fq->fpath && *fq->fpath) strcopyn(name, fq->fpath, size);
+    else if (zfullname(s, (int)sizeof(full), full) == 0) strcopyn(name, full, size);  // a new file
   }
   if (!name[0]) strcopyn(name, s, size);
   return x;
