@@ -3,7 +3,9 @@
 # set (Latin-1) and the remote one: UTF-8 (through Unicode) and CP850 (a
 # byte translation). The bytes the program writes to its terminal are
 # taken from the tmux pane as they come; a peer on a pseudo-terminal sends
-# one word and records what is typed.
+# one word and records what is typed. Locking shifts on a 7-bit terminal:
+# SO and SI from the far end shift the letters between them and are not
+# shown; a typed 8-bit letter goes out shifted.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -19,6 +21,7 @@ EOF
 }
 peer utf8.sh 'caf\303\251'
 peer cp850.sh 'caf\202'
+peer shift.sh '\016A\017b'
 
 tm_start
 $TM pipe-pane -t "x$TM_N" -o "cat >> '$XB_TMP/raw'"
@@ -54,4 +57,7 @@ session cp850.sh 636166e90d0a 827a
 # Transparent: bytes pass as they are.
 cmd "set terminal character-set transparent"
 session cp850.sh 636166820d0a e97a
+cmd "set terminal bytesize 7"
+cmd "set terminal locking-shift on"
+session shift.sh c1620d0a 0e690f7a
 exit 0
