@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Autodownload in CONNECT, at the prompt in a tmux pane: with SET TERMINAL
+# AUTODOWNLOAD ON a file sent by another xamber from the far end is
+# received into the current directory and the session goes on after it;
+# a transfer that fails (the far end sends an error packet after its
+# send-init) leaves the user at the prompt; with autodownload off the same
+# packets are only text on the screen.
+source "$XB_TESTLIB/common.sh"
+source "$XB_TESTLIB/conterm.sh"
+cd "$XB_TMP" || fail "no scratch directory"
+mkdir snd
+seq 1 3000 > snd/data.txt
+cat > sender.sh <<EOF
+cd snd
+echo sender-up
+HOME='$XB_TMP/snd' '$XAMBER' -Y -q -s data.txt
+echo after-transfer
+read l
+EOF
+# A send-init packet and, a second later, an error packet.
+cat > failer.sh <<'EOF'
+echo failer-up
+printf '\001\054\040S\176\052\040\100\055\043Y1\176\042\015'
+sleep 1
+printf '\0010\041Epeer\040gives\040up\047\015'
+echo still-here
+read l
+EOF
+
+tm_start
+cmd "set exit warning off"
+cmd "set terminal autodownload on"
+keys -l "pty sh sender.sh"; keys Enter
+waitfor "after-transfer" 60
+cmp -s snd/data.txt data.txt || fail "the received file differs: $(ls -l data.txt 2>&1)"
+# The session went on: what is typed reaches the far end, which ends.
+n=$(prompts)
+keys -l "bye"; keys Enter
+for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the far end left"; }
+cmd "close connection"
+
+# The failed transfer: back at the prompt, the session not entered again.
+n=$(prompts)
+keys -l "pty sh failer.sh"; keys Enter
+waitfor "failer-up"
+for _ in $(seq 1 200); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the failed transfer"; }
+sleep 0.5
+screen_ | grep -q "still-here" && { screen_ >&2; fail "the session was entered again after a failed transfer"; }
+cmd "close connection"
+
+# Off: the packets are shown, nothing is received.
+cmd "set terminal autodownload off"
+rm -f data.txt
+keys -l "pty sh failer.sh"; keys Enter
+waitfor "still-here"
+n=$(prompts)
+keys 'C-\' c
+for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "the session did not end"; }
+exit 0
