@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # CONNECT to a command on a pseudo-terminal, typed at the prompt in a tmux
 # pane: the banner, the escape menu for this kind of connection, the
-# status display, bytes sent by their codes (and codes refused), the
-# escape character sent itself, the way back, the far end leaving, the
-# session log in text mode, the connection log through a pipe with one
-# record per connection, CLOSE's messages, the quiet forms, and SET EXIT
-# ON-DISCONNECT.
+# status display, a pushed shell, hanging up from the menu, bytes sent by
+# their codes (and codes refused), the escape character sent itself, the
+# way back, the far end leaving, the session log in text mode, the
+# connection log through a pipe with one record per connection, CLOSE's
+# messages, the quiet forms, and SET EXIT ON-DISCONNECT.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -78,7 +78,25 @@ waitfor " Elapsed time: "
 for t in ' Pty: "sh peer.sh"' " Terminal echo: remote" " Parity: none" " Session log: (none)"; do
   screen_ | grep -qxF -- "$t" || { screen_ >&2; fail "status: no line \"$t\""; }
 done
-back
+
+# A shell pushed to from the session; the session goes on after it.
+keys 'C-\' '!'
+keys -l 'echo pushed-$((40+2))'; keys Enter
+waitfor "pushed-42"
+keys -l exit; keys Enter
+keys -l "after-push"; keys Enter
+waitfor "got:after-push"
+
+# The menu, then U from it: the connection is hung up and closed.
+n=$(count "Press a key>")
+keys 'C-\' '?'
+for _ in $(seq 1 100); do [ "$(count "Press a key>")" -gt "$n" ] && break; sleep 0.05; done
+n=$(count "(Back at $HOST)")
+keys u
+for _ in $(seq 1 100); do [ "$(count "(Back at $HOST)")" -gt "$n" ] && break; sleep 0.05; done
+screen_ | grep -q "^Hanging up (Back at $HOST)" || { screen_ >&2; fail "U: no \"Hanging up\""; }
+cmd "close connection"
+waitfor "?Connection was not open"
 
 # Bytes by their codes, at a peer that records them: \65 and \x41 are A,
 # \999 and a code of more than ten characters send nothing, the escape
