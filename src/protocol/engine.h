@@ -34,6 +34,7 @@ extern const std::array<std::array<unsigned char, PS_NCOLS>, ST_COUNT> pstatetab
 extern int pstate;
 extern char vstate;
 extern char reqcmd;
+extern char reqsent;
 extern int reqreget, reqretrieve, reqopkt;
 extern char ipktreply[32];
 extern int ipktreplen;

@@ -353,7 +353,11 @@ int rcv_shortreply(void) {
   if (ipktreplen > 0 && strncmp(d, ipktreply, (size_t)ipktreplen) == 0) {
     // A repeated acknowledgement of our I packet: the request goes again,
     // as often as the retry limit allows.
-    if (shortresends++ < retrylimit && scmd(reqcmd, cmarg) >= 0) return GO_ON;
+    // The request goes with the sequence number and buffers it had.
+    if (reqsent && shortresends++ < retrylimit) {
+      tinit(0);
+      if (scmd(reqsent, cmarg) >= 0) return GO_ON;
+    }
     shortresends = 0;
     return quog_fail(reqerrmsg[0] ? reqerrmsg : "Too many retries");
   }

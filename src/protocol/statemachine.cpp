@@ -10,6 +10,7 @@
 int pstate = 0;
 char vstate = 0;
 char reqcmd = 0;
+char reqsent = 0;  // the type of the request that went last (for a resend)
 int reqreget = 0, reqretrieve = 0, reqopkt = 0;
 char ipktreply[32];
 int ipktreplen = 0;
@@ -195,6 +196,7 @@ static int sendrequest(void) {
   int r = 0;
   if (reqcmd) {
     tinit(0);
+    reqsent = reqcmd;
     r = scmd(reqcmd, cmarg);
     if (r > 0) r = 0;
     reqcmd = 0;
