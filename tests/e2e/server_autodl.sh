@@ -2,7 +2,8 @@
 # remote mode (the pty its controlling terminal) and a scripted peer sends
 # a send-init packet; the program acknowledges it and receives the file.
 # A send-init with sequence 1, and more than 94 characters after a packet
-# start without an end, are taken as typing, not as a transfer.
+# start without an end, are taken as typing, not as a transfer. A
+# server-command packet makes it the server for one request.
 source "$XB_TESTLIB/common.sh"
 command -v socat >/dev/null || { echo "socat is needed"; exit 77; }
 command -v python3 >/dev/null || { echo "python3 is needed"; exit 77; }
@@ -16,7 +17,7 @@ SOCAT=$!
 trap 'kill $SOCAT 2>/dev/null; wait $SOCAT 2>/dev/null; rm -f "/var/lock/LCK..${L##*/}"; rm -rf "$XB_TMP"' EXIT
 wait_links "$L" || fail "socat did not make $L"
 
-PYTHONPATH=$XB_TESTLIB timeout 60 python3 - "$L" <<'PY' || fail "the scripted peer failed"
+PYTHONPATH=$XB_TESTLIB timeout 60 python3 - "$L" "$(cd "$D" && pwd -P)" <<'PY' || fail "the scripted peer failed"
 import sys, time, select, os
 from xbpeer import Peer, tochar
 
@@ -74,6 +75,26 @@ while True:
 p.seq = 1
 p.sendfile("auto.txt", "received at the prompt\r\n" * 20)
 p.exchange("B")
+until("Xamber>")
+# A server-command packet at the prompt: the server answers one request,
+# then the prompt comes back.
+p.seq = 0
+p.send("I", sinit)
+while True:
+    typ, seq, data = p.recv()
+    if typ == "Y":
+        break
+    if typ != "I":
+        raise SystemExit("expected the acknowledgement of I, got %s %r" % (typ, data))
+p.send("G", "A")
+while True:
+    typ, seq, data = p.recv()
+    if typ == "Y":
+        break
+    if typ != "G":
+        raise SystemExit("expected the answer to REMOTE PWD, got %s %r" % (typ, data))
+if data.rstrip("/") != sys.argv[2]:
+    raise SystemExit("REMOTE PWD answered %r" % data)
 until("Xamber>")
 type_("exit\r")
 PY
