@@ -295,6 +295,51 @@ def server_start():
     return bad
 
 
+def remote_login(good):
+    """REMOTE LOGIN at the server the client started: each refusal answers
+    "Access denied." after a pause of 1, 2 and 3 seconds and the third ends
+    the session; the right password answers "Logged in"."""
+    def case():
+        proc, p = direct(xamber, tmp, common, agree={1, 3, 24, 31, 39, 47})
+        bad = []
+        p.until(lambda q: ('DO', 47) in q.events and ('WILL', 47) in q.events, 20)
+        p.sb(47, b'\x04\x01')
+        p.sb(47, b'\x02')
+        if not p.until(lambda q: ('SB', 47, b'\x08') in q.events, 10):
+            return ['remote login: no server: %r' % p.events]
+        # A request the packet reader may not see yet, sent until it answers.
+        body = T_tochar(6) + T_tochar(0) + 'Rfoo'
+        n = len(p.data)
+        for _ in range(10):
+            p.send(b'\x01' + (body + chk1(body)).encode() + b'\r\x00')
+            if p.until(has(b'Login required', n), 1):
+                break
+        user = B + 'a'
+        tries = [PW.decode()] if good else ['no1', 'no2', 'no3']
+        for i, pw in enumerate(tries):
+            data = 'I' + T_tochar(len(user)) + user + T_tochar(len(pw)) + pw
+            body = T_tochar(3 + len(data)) + T_tochar(0) + 'G' + data
+            pkt = b'\x01' + (body + chk1(body)).encode() + b'\r\x00'
+            n = len(p.data)
+            want = rb'\x01..YLogged in' if good else rb'\x01..EAccess denied\.'
+            p.send(pkt)
+            t0 = time.time()
+            p.until(lambda q: re.search(want, bytes(q.data[n:])), 10)
+            secs = time.time() - t0
+            if not re.search(want, bytes(p.data[n:])):
+                bad.append('remote login %d: %r' % (i + 1, bytes(p.data[n:])))
+                break
+            if not good and secs < i + 0.9:
+                bad.append('remote login %d refused after %.1f s' % (i + 1, secs))
+        if not good and not p.until(lambda q: q.eof, 10):
+            bad.append('remote login: open after three refusals')
+        p.s.close()
+        status(proc)
+        return bad
+    case.__name__ = 'remote_login_%s' % ('good' if good else 'strikes')
+    return case
+
+
 def telnet_server(asroot):
     """A Telnet server (-7) started as root asks for a login; started as
     another user it serves as that user at once."""
@@ -357,7 +402,7 @@ def guest(name, args, expect_ok, what):
 # Every case at once: each waits seconds for its refusals.
 fails += parallel(
     *[refused(*c) for c in cases],
-    server_start, telnet_server(True), telnet_server(False), privid, three_strikes, literal_name,
+    server_start, remote_login(True), remote_login(False), telnet_server(True), telnet_server(False), privid, three_strikes, literal_name,
     telnet_user, time_limit, cancel('end of input at the user name', b''),
     cancel('Ctrl-D at the user name', b'ab\x04'), cancel('Ctrl-C at the password', b'x\x03', b'Password: '),
     guest(b'anonymous', [groot], True, 'anonymous'),
