@@ -257,14 +257,15 @@ int build(inpat &P, const std::string &text, int cont) {
           if (!alt.empty()) {
             for (size_t i = 0; i < alt.size(); i++) {
               if (alt[i] == '\\') i++;
-              else if (alt[i] == '{' || alt[i] == '}') nested = true;
+              else if (alt[i] == '{' || alt[i] == '}' || alt[i] == '[') nested = true;
             }
             e.alts.push_back(alt);
           }
           a = z + 1;
         }
         if (nested) {
-          // Braces inside braces: each alternative is taken with the rest of
+          // Braces inside braces, or a class (which may close only in the
+          // rest, past the "}"): each alternative is taken with the rest of
           // the pattern as one text, as xbmatch takes it.
           std::string rest(end + 1);
           std::vector<int> entries;

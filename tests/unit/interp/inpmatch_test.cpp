@@ -91,6 +91,8 @@ TEST(InputPattern, OldestMatchingSuffix) {
       {"*.txt", "name.txt", 1},
       {".txt", "a.txt", 1},
       {"{a,{b,c}}d", "cd", 1},
+      {"{[x;}]", "x", 1},      // the class closes past the brace
+      {"{[ab],c}d", "bd", 1},
       {"[a-", "a-", 1},
       {"x\\*", "x*", 1},
       {"\\", "\\", 1},
