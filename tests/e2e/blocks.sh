@@ -254,7 +254,6 @@ diff -u badblk.out badblk.got || fail "malformed blocks"
 
 # --- at the keyboard a true IF's object is read as a new command, and ELSE
 # follows an IF typed at the prompt
-command -v tmux >/dev/null || { flock /work/apt.lock apt-get install -y -qq tmux >/dev/null 2>&1; }
 if command -v tmux >/dev/null; then
   S=xbblocks$$
   tmux -L "$S" new-session -d -s "$S" -x 100 -y 30 "cd '$XB_TMP' && HOME='$XB_TMP' '$XAMBER' -Y; sleep 30"

@@ -6,7 +6,6 @@
 # calendar, the day-of-year and day-number conversions and the weekday.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/interp.sh"
-command -v faketime >/dev/null || { flock /work/apt.lock apt-get install -y -qq faketime >/dev/null 2>&1; }
 command -v faketime >/dev/null || { echo "faketime missing"; exit 77; }
 
 # run NAME: $XB_TMP/NAME.xb against $XB_TMP/NAME.out under the pinned clock.

@@ -4,7 +4,6 @@
 # stopping at "more? " after a screenful and ending on "n"; TYPE of a
 # directory typed at the keyboard, which says why.
 source "$XB_TESTLIB/common.sh"
-command -v tmux >/dev/null || flock /tmp/xb-apt.lock apt-get install -y -qq tmux >/dev/null 2>&1
 command -v tmux >/dev/null || { echo "no tmux"; exit 77; }
 source "$XB_TESTLIB/tmuxterm.sh"
 

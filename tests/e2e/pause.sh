@@ -87,7 +87,6 @@ if command -v socat >/dev/null; then
 fi
 
 # --- a key cuts PAUSE short; SLEEP CANCELLATION OFF leaves it
-command -v tmux >/dev/null || { flock /work/apt.lock apt-get install -y -qq tmux >/dev/null 2>&1; }
 if command -v tmux >/dev/null; then
   S=xbpause$$
   cat > key.xb <<'EOF'

@@ -4,7 +4,6 @@
 # socat pty opened with -l and on a line found closed, and SHOW SERVER
 # after DISABLE.
 source "$XB_TESTLIB/common.sh"
-command -v socat >/dev/null || flock /tmp/xb-apt.lock apt-get install -y -qq socat >/dev/null 2>&1
 command -v socat >/dev/null || { echo "no socat"; exit 77; }
 
 # run NAME [ARGS...]: runs $XB_TMP/NAME.xb (or, with ARGS, the program

@@ -6,7 +6,6 @@
 # before the byte-order line; SHOW KEY shows the key pressed.
 source "$XB_TESTLIB/common.sh"
 for t in tmux socat; do
-  command -v $t >/dev/null || flock /tmp/xb-apt.lock apt-get install -y -qq $t >/dev/null 2>&1
   command -v $t >/dev/null || { echo "no $t"; exit 77; }
 done
 

@@ -7,7 +7,6 @@
 #   cmd TEXT        types a command and waits for the next prompt
 #   tm_clear        empties the pane and its history (fewer old matches)
 for t in tmux; do
-  command -v $t >/dev/null || flock /tmp/xb-apt.lock apt-get install -y -qq $t >/dev/null 2>&1
   command -v $t >/dev/null || { echo "no $t"; exit 77; }
 done
 TM="tmux -L xbconn$$ -f /dev/null"
