@@ -26,6 +26,8 @@ int dirlineno = 0;
 char *line = nullptr;
 char *tmpbuf = nullptr;
 char *apcbuf = nullptr;
+char *dfprompt = const_cast<char *>("(\\v(dir)) Xamber>");  // the default prompt
+char *savprompt = nullptr;  // a prompt to put back at exit
 char *inputbuf = nullptr;
 char *inputptr = nullptr;
 int inbufsize = 0;
@@ -207,7 +209,7 @@ void cmdini(void) {
   maclvl = -1;
   for (auto &t : takename) t = nullptr;
 
-  cmsetprompt(dfprompt ? dfprompt : "(\\v(dir)) Xamber>");
+  cmsetprompt(dfprompt);
   initmac();
   definebuiltins();
   setprogargs();

@@ -24,6 +24,7 @@
 #include "sys/sysinit.h"
 
 int pexitstat = -2;
+int nopush = 0;  // external commands refused (NOPUSH, guests, the service)
 int zxcmdpid = 0;
 
 namespace {
