@@ -4,6 +4,7 @@
 # a bounded time. Exits non-zero when a target crashes.
 #   XB_FUZZ_DIR   build directory (default build-fuzz in the checkout)
 #   XB_FUZZ_SECS  seconds per target (default 6)
+#   XB_FUZZ_SEED  libFuzzer seed (default 1, so that runs repeat; 0 is random)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -35,7 +36,7 @@ one() {
   dict=()
   [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
   if ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-     "$bin" "${dict[@]}" -max_total_time="$secs" -timeout=10 -max_len=12000 \
+     "$bin" "${dict[@]}" -seed="${XB_FUZZ_SEED:-1}" -max_total_time="$secs" -timeout=10 -max_len=12000 \
        -print_final_stats=0 "$corpus" >"$dir/$name.out" 2>&1; then
     echo "fuzz: $name ok ($(grep -c . "$dir/$name.out" 2>/dev/null) lines of output)" >"$dir/$name.report"
   else
