@@ -99,6 +99,18 @@ run prompts 'set parity even' 'script go> ab~c go> EOT' 'echo S status=\v(status
 has "$OUT" "^S status=0$" "parity"
 [ "$(wire)" = e1e284 ] || fail "even parity: the wire had $(wire)"
 
+# --- the session log: what came (a text log drops the CRs); what went only
+# in half duplex; BREAK and EOT by name
+run prompts 'log session sfull.txt' 'script go> ab go> BREAK' 'close session' \
+  'set duplex half' 'log session shalf.txt' 'script go> cd go> EOT' 'close session' 'echo S status=\v(status)'
+has "$OUT" "^S status=0$" "session log"
+SF=$(cat sfull.txt 2>/dev/null)
+case "$SF" in go\>*go\>\{BREAK\}*) ;; *) fail "session log, full duplex: [$SF]" ;; esac
+case "$SF" in *ab*) fail "full duplex logged a send: [$SF]" ;; esac
+SH=$(cat shalf.txt 2>/dev/null)
+case "$SH" in go\>*cd*go\>*'<EOT>'*) ;; *) fail "session log, half duplex: [$SH]" ;; esac
+grep -q $'\r' shalf.txt sfull.txt && fail "a text session log kept a CR"
+
 # --- the transaction log
 XBRUN=$TLOGRUN XBPRE="tlog.txt 1 -" run login 'script ready> go login: bob Password: secret welcome~-bob'
 [ -s tlog.txt ] || fail "no transaction log"
