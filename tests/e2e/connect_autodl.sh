@@ -4,7 +4,8 @@
 # received into the current directory and the session goes on after it;
 # a transfer that fails (the far end sends an error packet after its
 # send-init) leaves the user at the prompt; with autodownload off the same
-# packets are only text on the screen.
+# packets are only text on the screen; a ZMODEM start writes three CANs
+# to the screen and runs the ZMODEM receive command.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -59,4 +60,28 @@ n=$(prompts)
 keys 'C-\' c
 for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "the session did not end"; }
+# A ZMODEM start: three CANs go to the screen and the ZMODEM receive
+# command runs (here one that only leaves a mark); the session goes on.
+cat > zm.sh <<'EOF'
+echo zm-up
+printf 'x**\030B00000000000000\r\n'
+read l
+echo "zm-after:$l"
+read l
+EOF
+cmd "set terminal autodownload on"
+cmd "set protocol zmodem rz rz {sz %s} {sz -a %s} {touch zm-ran} {touch zm-ran}"
+cmd "set protocol xamber"
+$TM pipe-pane -t "x$TM_N" -o "cat >> '$XB_TMP/raw'"
+keys -l "pty sh zm.sh"; keys Enter
+for _ in $(seq 1 200); do [ -e zm-ran ] && break; sleep 0.05; done
+[ -e zm-ran ] || { screen_ >&2; fail "the ZMODEM receive command did not run"; }
+keys -l again; keys Enter
+waitfor "zm-after:again"
+$TM pipe-pane -t "x$TM_N"
+od -An -tx1 raw | tr -d ' \n' | grep -q '2a2a184230181818' || fail "no three CANs after the ZMODEM start: $(od -c raw | tail -5)"
+n=$(prompts)
+keys Enter
+for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the far end left"; }
 exit 0
