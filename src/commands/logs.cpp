@@ -175,6 +175,11 @@ int closelog(int which) {
 // and confirmation; then the log's opener.
 int logcmd(int which) {
   if (isguest) {
+    // The rest of the command goes with it, so that none of it runs as a
+    // command of its own.
+    char *rest;
+    int x = cmtxt("", "", &rest, nullptr);
+    if (x < 0 && x != -3) return x;
     conprintf("?Anonymous log creation not allowed\n");
     return -9;
   }

@@ -124,6 +124,10 @@ try:
     p.send(b'echo MARK\r\n')
     check(p.until(has(b'\r\nMARK\r\n', n), 10), 'after WHO x: %r' % bytes(p.data[n:]))
     check(b'\r\nLEAKED\r\n' not in bytes(p.data[n:]), 'refused text ran: %r' % bytes(p.data[n:]))
+    # No terminal session from inside the service.
+    n = len(p.data)
+    p.send(b'connect\r\n')
+    check(p.until(has(b'?Sorry, IXSD cannot CONNECT.\r\n', n), 10), 'CONNECT: %r' % bytes(p.data[n:]))
     p.send(b'exit\r\n')
     check(p.until(lambda q: q.eof, 10), 'exit')
 finally:
@@ -380,6 +384,11 @@ def guest(name, args, expect_ok, what):
         p.send(b'run ls\r\n')
         if not p.until(has(b'?Sorry, host command access is disabled', n), 10):
             bad.append('%s: external command: %r' % (what, bytes(p.data[n:])))
+        n = len(p.data)
+        p.send(b'log session s.log\r\n')
+        if not p.until(has(b'?Anonymous log creation not allowed\r\n', n), 10) or \
+                not p.until(has(b'(/) IXSD>', n), 10) or b'Not a command' in bytes(p.data[n:]):
+            bad.append('%s: LOG: %r' % (what, bytes(p.data[n:])))
         n = len(p.data)
         p.send(b'echo \\v(userid) \\v(home)\r\n')
         if not p.until(has(b'anonymous /\r\n', n), 10):
