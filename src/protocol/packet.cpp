@@ -242,7 +242,11 @@ int spack(char type, int n, int len, char *d) {
     if (timint > 0) rtimsend[type == 'N' ? (n > 0 ? n - 1 : 63) : (n & 63)] = gtimer();
     spktl = i;
     if (k >= 0) s_pkt[k].pk_len = spktl;
-    x = spackskip ? 0 : pkt_writefn(p, spktl);
+    // An acknowledgement with no data may wait for the next write while
+    // more of the window is already read.
+    if (spackskip) x = 0;
+    else if (type == 'Y' && len == 0 && pkt_writefn == ttol) x = ttolhold(p, spktl);
+    else x = pkt_writefn(p, spktl);
     if (x == -1 && ttwstall) {
       // The line takes nothing now (a stopped or vanished receiver, a
       // line held by XOFF): the packet counts as sent and waits in its

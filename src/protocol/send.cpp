@@ -545,7 +545,7 @@ int sdata(void) {
     if (r == -1) return -2;  // the line failed: not the end of the file
     if (r < 0) return r;
     if (streaming) winlo = pktnum;
-    int w = ttchk();
+    int w = pkt_chkfn == ttchk ? ttpending() : pkt_chkfn();
     if (w < 0) return w;
     if (w > bctused + 4) return 1;
   }

@@ -533,6 +533,7 @@ static int ttclosesteps(void) {
 
 int ttclos(int) {
   if (ttyfd < 0) return 0;
+  ttolflush();
   ttblocking();
   ttflufor(ttyfd);
   ttpktmode = 0;
@@ -623,6 +624,7 @@ int tthang(void) {
 
 int ttres(void) {
   if (ttyfd < 0) return -1;
+  ttolflush();
   ttblocking();
   ttpktmode = 0;
   if (ttfdflg) return 0;

@@ -140,6 +140,15 @@ int ttchk(void);           // bytes waiting (>= 0); -2 no line or carrier lost
 // The same test of the line without counting: 0 it works, -2 no line or
 // carrier lost (asks the modem signals only where carrier is watched).
 int ttchkok(void);
+// Bytes waiting (>= 0; -2 no line or carrier lost): on a non-blocking
+// line they are read into the input buffer at once, so the next read
+// needs no system call of its own.
+int ttpending(void);
+// ttol for a short packet that may wait while more input is already
+// buffered (acknowledgements of a window): held packets go out in one
+// write before the next wait for input, the next other write or the close.
+int ttolhold(const char *s, int n);
+void ttolflush(void);      // writes what ttolhold holds back
 void ttflufor(int fd);     // the line's descriptor closes: forget what is known of it
 int in_chk(int which, int fd);  // which 1: the line's count
 // Takes n bytes known to be waiting into buf (n + 1 bytes, NUL added);

@@ -103,6 +103,7 @@ int myfillbuf(void) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -3;
   }
   lastfill = 0;
+  ttolflush();  // nothing we hold back waits while we wait
   for (;;) {
     int ms = msleft();
     if (ms == 0) return TT_TIMEOUT;
@@ -435,6 +436,26 @@ int ttchkok(void) {
   return 0;
 }
 
+int ttpending(void) {
+  int n = le_inbuf();
+  if (n > 0) return n;
+  if (ttyfd < 0) return -2;
+  if (my_count > 0) return my_count;
+  int fd = ttpipe ? ttpiperfd : ttyfd;
+  const int rlog = netconn && cxnettype == NET_TCPB && ttnproto == NP_LOGIN && !ttpipe && !ttpty;
+  if (!nbread(fd) || rlog) return in_chk(1, fd);
+  if (!netconn && local && (ttcarr == 1 || (ttcarr == 2 && linemodem != 0)) && in_chk(1, fd) < 0)
+    return -2;
+  // What waits is read at once: the read that follows takes it from the
+  // buffer. An empty line, its end or a failure are left for that read.
+  ssize_t k = read(fd, lineinbuf, sizeof lineinbuf);
+  if (k <= 0) return 0;
+  my_count = (int)k;
+  my_pos = -1;
+  lastfill = (int)k;
+  return my_count;
+}
+
 int ttxin(int n, unsigned char *buf) {
   if (n <= 0 || !buf) return 0;
   int x = 0;
@@ -640,9 +661,41 @@ struct Writing {
 };
 }  // namespace
 
+// Short packets held back while more input already waits in lineinbuf:
+// they go out in one write with what follows, at the latest before the
+// next wait for input, another write or the line's close.
+static char holdbuf[128];
+static int holdlen = 0;
+
+int ttolhold(const char *s, int n) {
+  if (ttyfd < 0) return -3;
+  if (n <= 0 || !s) return 0;
+  int fd = ttpipe ? ttpipewfd : ttyfd;
+  if (ttpktmode && my_count > 0 && !dblflag && fd == nbfd && holdlen + n <= (int)sizeof holdbuf) {
+    memcpy(holdbuf + holdlen, s, (size_t)n);
+    holdlen += n;
+    return n;
+  }
+  return ttol(s, n);
+}
+
+void ttolflush(void) {
+  if (holdlen <= 0) return;
+  int n = holdlen;
+  holdlen = 0;
+  if (ttyfd < 0) return;
+  Writing busy;
+  int fd = ttpipe ? ttpipewfd : ttyfd;
+  // The packets held counted as sent: a write that fails costs their
+  // sender a retry, as a packet lost on the line would.
+  if (ttwriteall(fd, holdbuf, n) < 0) debug(F101, "ttolflush write failed", "", errno);
+  ttwritedone();
+}
+
 int ttol(const char *s, int n) {
   if (ttyfd < 0) return -3;
   if (n <= 0 || !s) return 0;
+  ttolflush();
   Writing busy;
   int fd = ttpipe ? ttpipewfd : ttyfd;
   static std::vector<char> dbl;
@@ -679,6 +732,7 @@ int ttol(const char *s, int n) {
 
 int ttoc(int c) {
   if (ttyfd < 0) return -1;
+  ttolflush();
   Writing busy;
   int fd = ttpipe ? ttpipewfd : ttyfd;
   unsigned char b = (unsigned char)c;
