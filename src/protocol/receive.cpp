@@ -207,9 +207,13 @@ int rcvfil(char *name) {
     // never a way to the file it points to: renamed or backed up like a
     // file, and what would write where it points (replace, append, update)
     // fails to open it.
-    int islink = !stdouf && zislink(ofn1);
-    int isd = !islink && isdir(ofn1);
-    ofn1x = islink || (!isd && zchki(ofn1) >= 0);
+    // One look at the name tells link, directory or nothing there.
+    struct stat lst;
+    int looked = stdouf ? -1 : lstat(ofn1, &lst);
+    int absent = looked < 0 && !stdouf && (errno == ENOENT || errno == ENOTDIR);
+    int islink = looked == 0 && S_ISLNK(lst.st_mode);
+    int isd = stdouf ? isdir(ofn1) : !islink && looked == 0 && S_ISDIR(lst.st_mode);
+    ofn1x = islink || (!isd && !absent && zchki(ofn1) >= 0);
     int collision = isd || (strcmp(ofn1, "/dev/null") != 0 && !stdouf && ofn1x);
     if (collision && !pipesend) {
       if (!islink) makestr(&ofperms, zgperm(ofn1));
@@ -291,7 +295,8 @@ int rcvfil(char *name) {
       // The name the file is stored under: its full path when it exists,
       // never what a link there points to.
       char full[1024];
-      zfnqfpres *q = zislink(ofn1) ? nullptr : zfnqfp(ofn1, sizeof full, full);
+      zfnqfpres *q = nullptr;
+      if (!(absent && !collision) && !zislink(ofn1)) q = zfnqfp(ofn1, sizeof full, full);
       strcopyn(fspec, q && q->fpath ? q->fpath : ofn1, fspeclen);
     }
     makestr(&laststored, fspec);
@@ -358,9 +363,11 @@ int opena(char *name, fileattr *a) {
     }
   }
   if (openo(name, a, &fcb)) {
-    char full[1024];
-    zfnqfpres *q = zfnqfp(filnam, sizeof full, full);
-    vlog(" local name:", q && q->fpath ? q->fpath : filnam);
+    if (tralog && tlogfmt) {
+      char full[1024];
+      zfnqfpres *q = zfnqfp(filnam, sizeof full, full);
+      vlog(" local name:", q && q->fpath ? q->fpath : filnam);
+    }
     vlog(binary ? " mode: binary" : " mode: text", "");
     if (!binary) tlogcharsets(" file character-set:", " xfer character-set:");
     if (fsize >= 0 && displayon()) scr(3, 0, fsize, "");
