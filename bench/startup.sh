@@ -8,8 +8,11 @@
 #    (Debian package hyperfine; installed here when apt-get can), else a
 #    loop of -n runs timed by the shell.
 # 2. Small files: one transfer of -f files (default 1000) of 1 to 2000
-#    bytes each over a pty pair (bench/tools/pair), xamber at its start-up
-#    settings and lrzsz's sz to rz for comparison.
+#    bytes each, then one of as many files of 100 bytes, over a pty pair
+#    (bench/tools/pair), xamber at its start-up settings and lrzsz's sz to
+#    rz for comparison. "ms a file" is the wall time (from the sender's
+#    start to both ends' exit, the start-up pause of the protocol driver
+#    included) over the number of files.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -27,7 +30,7 @@ done
 if [ -z "$build" ]; then
   build=/tmp/xb-bench-rel
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-  cmake --build "$build" -j"$(nproc)" --target xamber pair >/dev/null || exit 1
+  cmake --build "$build" -j8 --target xamber pair >/dev/null || exit 1
 fi
 XB=$build/xamber
 PAIR=$build/bench/tools/pair
@@ -55,36 +58,44 @@ else
   echo "/bin/true: $(loop "$runs" /bin/true)"
 fi
 
-echo "== $nfiles small files over a pty pair"
-mkdir -p "$W/send" "$W/recv"
-python3 - "$W/send" "$nfiles" <<'PY'
-import os, random, sys
-d, n = sys.argv[1], int(sys.argv[2])
-random.seed(5)
-for i in range(n):
-    open(os.path.join(d, "f%04d.dat" % i), "wb").write(os.urandom(random.randint(1, 2000)))
-PY
-total=$(cat "$W"/send/* | wc -c)
-report() {  # report NAME: one line from the pair report
-  awk -v n="$1" -v tot="$total" -v nf="$nfiles" '{
+report() {  # report NAME TOTAL: one line from the pair report
+  awk -v n="$1" -v tot="$2" -v nf="$nfiles" '{
     for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
-    printf "%-8s %7.3f s  %7.1f files/s  %6.2f MB/s  CPU %.2f + %.2f s  status %s/%s\n", n, f["wall"],
-      nf / f["wall"], tot / f["wall"] / 1e6, f["a_user"] + f["a_sys"], f["b_user"] + f["b_sys"],
-      f["a_status"], f["b_status"] }' "$W/rep"
+    printf "%-8s %7.3f s  %5.2f ms a file  %7.1f files/s  %6.2f MB/s  sender ended %.3f s  CPU %.2f + %.2f s  status %s/%s\n",
+      n, f["wall"], f["wall"] * 1000 / nf, nf / f["wall"], tot / f["wall"] / 1e6, f["a_end"],
+      f["a_user"] + f["a_sys"], f["b_user"] + f["b_sys"], f["a_status"], f["b_status"] }' "$W/rep"
 }
 check() {
   local bad=0
   for f in "$W"/send/*; do cmp -s "$f" "$W/recv/$(basename "$f")" || bad=$((bad + 1)); done
   [ $bad = 0 ] || echo "  $bad files not delivered intact"
 }
-rm -f "$W"/recv/*
-"$PAIR" -k pty -D 0.3 -T 300 -o "$W/rep" \
-  "cd $W/send && exec $XB -Y -q -i -l 3 -s * </dev/null >$W/a.log 2>&1" \
-  "cd $W/recv && exec $XB -Y -q -i -l 3 -r </dev/null >$W/b.log 2>&1" 2>/dev/null
-report xamber
-check
-rm -f "$W"/recv/*
-"$PAIR" -k pty -D 0.3 -T 300 -o "$W/rep" \
-  "cd $W/send && exec sz -b -q * 2>/dev/null" "cd $W/recv && exec rz -b -q -y 2>/dev/null" 2>/dev/null
-report lrzsz
-check
+# small_files SIZE: -f files of SIZE bytes each (0: 1 to 2000 bytes), sent
+# by xamber and by lrzsz over a pty pair, the receiver started first.
+small_files() {
+  rm -rf "$W/send" "$W/recv"
+  mkdir -p "$W/send" "$W/recv"
+  python3 - "$W/send" "$nfiles" "$1" <<'PY'
+import os, random, sys
+d, n, size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+random.seed(5)
+for i in range(n):
+    open(os.path.join(d, "f%04d.dat" % i), "wb").write(os.urandom(size or random.randint(1, 2000)))
+PY
+  local total
+  total=$(cat "$W"/send/* | wc -c)
+  "$PAIR" -k pty -D 0.3 -T 300 -o "$W/rep" \
+    "cd $W/send && exec $XB -Y -q -i -l 3 -s * </dev/null >$W/a.log 2>&1" \
+    "cd $W/recv && exec $XB -Y -q -i -l 3 -r </dev/null >$W/b.log 2>&1" 2>/dev/null
+  report xamber "$total"
+  check
+  rm -f "$W"/recv/*
+  "$PAIR" -k pty -D 0.3 -T 300 -o "$W/rep" \
+    "cd $W/send && exec sz -b -q * 2>/dev/null" "cd $W/recv && exec rz -b -q -y 2>/dev/null" 2>/dev/null
+  report lrzsz "$total"
+  check
+}
+echo "== $nfiles small files of 1 to 2000 bytes over a pty pair (load $(cut -d' ' -f1-3 /proc/loadavg))"
+small_files 0
+echo "== $nfiles files of 100 bytes over a pty pair (load $(cut -d' ' -f1-3 /proc/loadavg))"
+small_files 100

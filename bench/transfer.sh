@@ -4,6 +4,10 @@
 # one hop, no relay (bench/tools/pair), for random data and for text; then
 # one transfer through a line with 100 ms delay each way (bench/tools/linesim)
 # to show the sliding window against window x packet length / round trip.
+# The receiver always starts 0.3 s before its sender. The round trip of the
+# pty itself (bench/tools/pingpong: a 92-byte packet one way, an 8-byte
+# answer back, between two processes) bounds window-1 mode, which waits a
+# round trip for each packet.
 #
 #   bench/transfer.sh [-b builddir] [-n repeats] [-s MiB] [-S MiB] [-o table]
 #
@@ -15,7 +19,9 @@
 #       run long (default 4 MiB)
 #   -o  also write the table to this file
 #
-# Columns: MB/s = file bytes / wall seconds (10^6 bytes); done MB/s = file
+# Columns: MB/s = file bytes / wall seconds (10^6 bytes), from the sender's
+# start until both ends have exited; local MB/s = file bytes / seconds until
+# the sending side (the local one on the pty) had exited; done MB/s = file
 # bytes / seconds until the receiver had closed the file (its status-change
 # time), which leaves out what an end does after the file (remote mode's
 # half-second pause, the program's exit); file MB/s = file bytes / seconds
@@ -50,15 +56,17 @@ done
 if [ -z "$build" ]; then
   build=/tmp/xb-bench-rel
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-  cmake --build "$build" -j"$(nproc)" --target xamber pair linesim >/dev/null || exit 1
+  cmake --build "$build" -j8 --target xamber pair linesim pingpong >/dev/null || exit 1
 fi
 XB=$build/xamber
 PAIR=$build/bench/tools/pair
 LINESIM=$build/bench/tools/linesim
-for p in "$XB" "$PAIR" "$LINESIM"; do [ -x "$p" ] || { echo "missing $p" >&2; exit 1; }; done
+PINGPONG=$build/bench/tools/pingpong
+for p in "$XB" "$PAIR" "$LINESIM" "$PINGPONG"; do [ -x "$p" ] || { echo "missing $p" >&2; exit 1; }; done
 command -v sz >/dev/null && command -v rz >/dev/null || {
   echo "lrzsz missing: apt-get install lrzsz" >&2; exit 1; }
 
+load0=$(cut -d' ' -f1-3 /proc/loadavg)
 W=$(mktemp -d /tmp/xbbench.XXXXXX)
 trap 'rm -rf "$W"' EXIT
 mkdir -p "$W/rcv"
@@ -138,12 +146,15 @@ xb_cmds() {  # xb_cmds KIND FILE OPTIONS: sets A and B
 }
 
 printf '%s\n' "set streaming off" >"$W/nostream.ini"
+# The pty's own round trip, measured before the transfers.
+rtt_us=$("$PINGPONG" -k pty -r 3000 | sed -n 's/.*rtt_median_us=\([0-9.]*\).*/\1/p')
 rows=()
+bounds=()
 declare -A rate frate
 add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
   local ch=$1 data=$2 name=$3 size=$4
   if [ ! -s "$W/best" ]; then
-    rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "$name" "$((size / 1048576))" "failed" "" "" "" "" "" "" "" "" "")")
+    rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "$name" "$((size / 1048576))" "failed" "" "" "" "" "" "" "" "" "" "")")
     return
   fi
   local r
@@ -154,7 +165,8 @@ add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
   local xc xl
   xc=$(awk -v r="$r" -v c="$c" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
   xl=$(awk -v r="$r" -v c="$l" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
-  local dr fr
+  local lr dr fr
+  lr=$(awk -v s="$size" -v d="$(field a_end "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
   dr=$(awk -v s="$size" -v d="$(field done "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
   fr=$(awk -v s="$size" -v d="$(field file "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
   # cat's file is made by the shell before any data comes: its whole run
@@ -169,8 +181,13 @@ add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
   cpub=$(awk -v u="$(field b_user "$W/best")" -v s="$(field b_sys "$W/best")" 'BEGIN{printf "%.2f", u + s}')
   wire=$(awk -v a="$(field a_wchar "$W/best")" -v b="$(field b_wchar "$W/best")" -v s="$size" \
     'BEGIN{printf "%.3f", (a + b - s) / s}')
-  rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' \
-    "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$dr" "$fr" "$xc" "$xl" "$fxc" "$fxl" "$cpua" "$cpub" "$wire")")
+  rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' \
+    "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$lr" "$dr" "$fr" "$xc" "$xl" "$fxc" "$fxl" "$cpua" "$cpub" "$wire")")
+  case $name in
+    *"basic, no streaming"*) [ "$ch" = pty ] && bounds+=("$(awk -v d="$data" -v n="$name" -v f="$fr" -v w="$wire" -v t="$rtt_us" 'BEGIN{
+      b = 100 / w / (t / 1e6) / 1e6
+      printf "| %s | %s | %s | %.2f | %.0f | %.2f |", d, n, f, b, t, (b > 0 ? f / b : 0) }')") ;;
+  esac
 }
 
 for ch in pty socketpair; do
@@ -193,7 +210,7 @@ for ch in pty socketpair; do
       xb_cmds "$ch" "$sf" "$base $opts"
       run_case "xamber $settings" "$ch" "$sf" "$A" "$B"
       if grep -q "not available" "$W/a.log" "$W/b.log" 2>/dev/null; then
-        rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "" "" "" "" "")")
+        rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "" "" "" "" "" "")")
       else
         add_row "$ch" "$data" "xamber $settings, no streaming" "$ssize"
       fi
@@ -225,11 +242,15 @@ dline=$(awk -v s="$dsize" -v w="$dwall" -v ab="$(field ab_out "$W/drep")" 'BEGIN
   printf "| delay 100 ms each way | 30 x 4000 | %.0f | %.0f | %.0f | %.2f |", s / w / 1e3, ab / w / 1e3, lim / 1e3, ab / w / lim }')
 
 {
-  echo "Transfer benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg), best of $reps"
+  echo "Transfer benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load $load0 at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end, best of $reps"
   echo
-  printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |\n' channel data case MiB "MB/s" "done MB/s" "file MB/s" "x cat" "x lrzsz" "f x cat" "f x lrzsz" "CPU A" "CPU B" "wire/B"
-  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- ---------- -------- --------- -------- --------- -------- -------- --------
+  printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |\n' channel data case MiB "MB/s" "local MB/s" "done MB/s" "file MB/s" "x cat" "x lrzsz" "f x cat" "f x lrzsz" "CPU A" "CPU B" "wire/B"
+  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- ---------- ---------- -------- --------- -------- --------- -------- -------- --------
   printf '%s\n' "${rows[@]}"
+  echo
+  echo "| data | case (pty) | file MB/s | round-trip bound MB/s | pty round trip, us | x bound |"
+  echo "|---|---|---|---|---|---|"
+  printf '%s\n' "${bounds[@]}"
   echo
   echo "| line | window x length | file kB/s | wire kB/s | window x length / round trip, kB/s | wire / limit |"
   echo "|---|---|---|---|---|---|"
