@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -238,7 +239,16 @@ int zclosf(int n) {
   if (input) {
     if (pid > 0) {
       bool done = false;
-      if (f && feof(f)) {
+      // The command has finished its output when the stream met its end,
+      // or when every writer has closed the pipe (the stream is read with
+      // read(2), which stdio's end flag does not see): it is given time to
+      // exit rather than killed.
+      bool ended = f && feof(f);
+      if (f && !ended) {
+        struct pollfd pf = {fileno(f), POLLIN, 0};
+        ended = poll(&pf, 1, 0) > 0 && (pf.revents & POLLHUP);  // no wait: only asks
+      }
+      if (ended) {
         for (int i = 0; i < 200 && !done; i++) {  // up to 2 seconds
           pid_t r = waitpid(pid, &status, WNOHANG);
           if (r == pid) {
