@@ -65,7 +65,7 @@ run() {
 import os, re, subprocess, sys, time
 import tnpeer as T
 from ixsdpeer import direct, answer, at, has, status, parallel, Syslog, PROMPT
-from xbpeer import chk1, tochar as T_tochar
+from xbpeer import chk1, decode, tochar as T_tochar
 
 xamber, tmp, B, PW, groot, syslogging = sys.argv[1:7]
 PW = PW.encode()
@@ -299,6 +299,32 @@ def server_start():
     return bad
 
 
+def help_reply(p):
+    """REMOTE HELP, which needs no login: the text of the reply."""
+    def pkt(typ, seq, data):
+        body = T_tochar(3 + len(data)) + T_tochar(seq) + typ + data
+        return b'\x01' + (body + chk1(body)).encode() + b'\r\x00'
+    p.send(pkt('G', 0, 'H'))
+    n, text = len(p.data), ''
+    end = time.time() + 20
+    while time.time() < end:
+        m = re.match(rb'[^\x01]*\x01(.)', bytes(p.data[n:]), re.S)
+        if not m or len(p.data) - n < m.end() + (m.group(1)[0] - 32):
+            p.pump(0.2)
+            continue
+        k = n + m.end() - 1
+        ln = p.data[k] - 32
+        raw = bytes(p.data[k:k + ln + 1]).decode('latin-1')
+        n = k + ln + 1
+        seq, typ, data = raw[1], raw[2], raw[3:-1]
+        p.send(pkt('Y', ord(seq) - 32, '~% @-#N1 ' if typ == 'S' else ''))
+        if typ == 'D':
+            text += decode(data)
+        if typ in 'BE':
+            break
+    return text.replace('\r\n', '\n')
+
+
 def remote_login(good):
     """REMOTE LOGIN at the server the client started: each refusal answers
     "Access denied." after a pause of 1, 2 and 3 seconds and the third ends
@@ -318,6 +344,15 @@ def remote_login(good):
             p.send(b'\x01' + (body + chk1(body)).encode() + b'\r\x00')
             if p.until(has(b'Login required', n), 1):
                 break
+        if not good:
+            text = help_reply(p)
+            for row in ('Internet Xamber Service (EXPERIMENTAL)\n\nClient Command     Status        Description\n'
+                        ' REMOTE LOGIN       required\n',
+                        ' MAIL               Disabled      ', ' REMOTE HOST        Disabled      ',
+                        ' REMOTE PRINT       Disabled      ', ' REMOTE WHO         Disabled      ',
+                        ' REMOTE DIRECTORY   Enabled       ', ' REMOTE DELETE      Enabled       '):
+                if row not in text:
+                    bad.append('REMOTE HELP of the service: no %r in %r' % (row, text))
         user = B + 'a'
         tries = [PW.decode()] if good else ['no1', 'no2', 'no3']
         for i, pw in enumerate(tries):

@@ -1,7 +1,8 @@
 # A server on a TCP connection its own listener accepted (SET HOST /SERVER
 # *:port): the client is someone who called in, so REMOTE HOST, REMOTE
 # DELETE, REMOTE RMDIR and GET /DELETE are refused until it has logged in;
-# other requests are served. After REMOTE LOGIN they are served too.
+# other requests are served. After REMOTE LOGIN they are served too, and
+# LOGOUT closes the connection once the server has answered.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/net.sh"
 command -v ss >/dev/null || { echo "ss (iproute2) is needed"; exit 77; }
@@ -49,11 +50,16 @@ grep -q '  a.txt$' cli-plain/dir.txt || fail "REMOTE DIRECTORY was not served"
 
 round login 'set server login joe secret' "remote login joe secret
 echo login \v(status)
-$req"
+$req
+logout
+echo logout \v(status)
+if open connection echo still open"
 O=cli-login.out
-for w in 'login 0' 'host 0 []' 'delete 0 []' 'rmdir 0 []' 'getdel 0 []' 'dir 0 []'; do
+for w in 'login 0' 'host 0 []' 'delete 0 []' 'rmdir 0 []' 'getdel 0 []' 'dir 0 []' 'logout 0' \
+    'Logged out'; do
   grep -qxF -- "$w" "$O" || { cat "$O" srv-login.out; fail "after the login: no \"$w\""; }
 done
+grep -q 'still open' "$O" && fail "LOGOUT on a network connection left it open"
 [ -e srv-login/hosted ] || fail "REMOTE HOST after the login did not run"
 [ -e srv-login/a.txt ] || [ -e srv-login/b.txt ] || [ -d srv-login/keep.d ] &&
   fail "the requests after the login left what they were to delete"

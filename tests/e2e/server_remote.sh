@@ -24,6 +24,8 @@ chmod +x "$BIN/lp"
 cat >"$SV/init" <<'EOF'
 define mymac macro text
 EOF
+# A value longer than a packet: it comes back as a text transfer.
+printf 'define longmac %s\n' "$(printf 'v%.0s' $(seq 300))" >>"$SV/init"
 
 cat >"$CL/c1" <<'EOF'
 set protocol xamber {} {} {}
@@ -81,6 +83,8 @@ remote query system XBQUERYVAR
 echo query-s [\v(query)] \v(status)
 remote query user mymac
 echo query-g [\v(query)] \v(status)
+remote query user longmac
+echo query-long \flength(\v(query)) \fright(\v(query),3) \v(status)
 remote query xamber date()
 echo query-func \v(status)
 remote query user \\fexecute(mymac)
@@ -181,6 +185,7 @@ ver_n=$("$XAMBER" -Y -C 'echo \v(version)' </dev/null | tr -d '\r' | head -1)
 grep -qx -- "query-k \[$ver_n\] 0" "$OUT" || { cat "$OUT"; fail "REMOTE QUERY XAMBER"; }
 grep -qx -- "query-s \[from the environment\] 0" "$OUT" || { cat "$OUT"; fail "REMOTE QUERY SYSTEM"; }
 grep -qx -- "query-g \[macro text\] 0" "$OUT" || { cat "$OUT"; fail "REMOTE QUERY USER"; }
+grep -qx -- "query-long 300 vvv 0" "$OUT" || { cat "$OUT"; fail "REMOTE QUERY of a long value"; }
 grep -qx -- "query-assigned \[hello there\] 0" "$OUT" || { cat "$OUT"; fail "REMOTE ASSIGN"; }
 [ -e "$SV/pwned.txt" ] && fail "REMOTE ASSIGN replaced on_exit"
 [ "$(cat "$XB_TMP/printed" 2>/dev/null)" = "to the printer" ] || fail "REMOTE PRINT: the printer got nothing"
