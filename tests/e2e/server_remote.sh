@@ -21,8 +21,9 @@ printf 'to the printer\n' >"$CL/p.txt"
 # A printer stub on the server's path: what it prints, and its arguments.
 printf '#!/bin/sh\ncat >"%s/printed"\necho "$@" >"%s/printargs"\n' "$XB_TMP" "$XB_TMP" >"$BIN/lp"
 chmod +x "$BIN/lp"
-cat >"$SV/init" <<'EOF'
+cat >"$SV/init" <<EOF
 define mymac macro text
+log transactions $XB_TMP/tx.log
 EOF
 # A value longer than a packet: it comes back as a text transfer.
 printf 'define longmac %s\n' "$(printf 'v%.0s' $(seq 300))" >>"$SV/init"
@@ -189,4 +190,9 @@ grep -qx -- "query-long 300 vvv 0" "$OUT" || { cat "$OUT"; fail "REMOTE QUERY of
 grep -qx -- "query-assigned \[hello there\] 0" "$OUT" || { cat "$OUT"; fail "REMOTE ASSIGN"; }
 [ -e "$SV/pwned.txt" ] && fail "REMOTE ASSIGN replaced on_exit"
 [ "$(cat "$XB_TMP/printed" 2>/dev/null)" = "to the printer" ] || fail "REMOTE PRINT: the printer got nothing"
+# The transaction log has the server's directory changes.
+for l in 'Directory requested:  sub' "Changed directory to $SV/sub" 'Directory requested:  ..' \
+    "Changed directory to $SV"; do
+  grep -qxF -- "$l" "$XB_TMP/tx.log" || { cat "$XB_TMP/tx.log"; fail "no \"$l\" in the transaction log"; }
+done
 exit 0
