@@ -231,4 +231,25 @@ login 1
 ?No connection.
 logout 1
 EOF
+
+# ---- REMOTE LOGIN with nothing after it asks for the name and password -------
+cat >"$CL/c4" <<'EOF'
+set protocol xamber {} {} {}
+remote login
+echo empty \v(status)
+remote login
+echo asked \v(status)
+remote directory a.txt > dir4.txt
+echo dir \v(status)
+finish
+EOF
+srv_local "$SV" -y init2 -q -x
+(cd "$CL" && printf '\njoe\nse cret\n' | timeout 100 "$XAMBER" -Y -l "$SL" -C 'take c4' 2>&1) | tr -d '\r' >"$CL/c4.out"
+srv_end
+O=$CL/c4.out
+for w in '?Canceled' 'empty 1' 'asked 0' 'dir 0'; do
+  grep -qxF -- "$w" "$O" || { cat "$O"; fail "REMOTE LOGIN asking: no \"$w\""; }
+done
+grep -q 'Username: ' "$O" && grep -q 'Password: ' "$O" || { cat "$O"; fail "REMOTE LOGIN did not ask"; }
+grep -q 'se cret' "$O" && fail "the password was shown"
 exit 0

@@ -2,7 +2,9 @@
 // 0 the items of an O packet (extended GET), 1 a generic command (G) as the
 // server decodes it and reads its fields, 2 the send-init parameters a
 // client opens with (read in server mode, answered, and the answer read
-// back). The rest is the packet's data field.
+// back), 3 the packet-start detector fed byte by byte, 4 REMOTE SET's
+// code and value fields. The rest is the packet's data field (for 3 the
+// bytes from the line).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
+#include "protocol/autodl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
   static bool init = false;
@@ -19,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
     init = true;
   }
   if (n < 1) return 0;
-  int which = d[0] % 3;
+  int which = d[0] % 5;
   std::string data((const char *)d + 1, n - 1);
   switch (which) {
     case 0: {
@@ -66,6 +69,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
       lastrtype = 'Y';
       spar(const_cast<char *>(ans.c_str()));
       server = was;
+      xfer_restore(&sv);
+      break;
+    }
+    case 3: {
+      // Whatever came, what is kept for the packet reader is a terminated
+      // packet of at most 94 characters and its end.
+      for (unsigned char c : data) {
+        int r = kstart(c);
+        if (r < -1 || r > 1) abort();
+        size_t k = strnlen(ksbuf, sizeof ksbuf);
+        if (k >= sizeof ksbuf) abort();
+        if (r && chkspkt(ksbuf) != (r == 1 ? 1 : 2)) abort();
+        ksbuf[0] = '\0';
+      }
+      if (chkspkt(data.c_str()) < 0 || chkspkt(data.c_str()) > 2) abort();
+      break;
+    }
+    case 4: {
+      xfersave sv;
+      xfer_save(&sv);
+      int b = binary, fn = fncnv, fa = fncact, fw = fwarn, cs = fcharset, ts = tcharset;
+      std::vector<char> buf(data.begin(), data.end());
+      buf.push_back('\0');
+      int r = remset(buf.data());
+      if (r != 0 && r != 1) abort();
+      if (bctr < 1 || bctr > 4 || wslotr < 1 || wslotr > 32 || urpsiz > 9024 || rpsiz > 94) abort();
+      binary = b, fncnv = fn, fncact = fa, fwarn = fw, fcharset = cs, tcharset = ts;
+      rxfn = nullptr;
       xfer_restore(&sv);
       break;
     }
