@@ -21,9 +21,14 @@
 # the packets a window of W slots of L bytes gets through per round trip
 # when each byte is lost with probability r (L counts packet bytes; random
 # data cost about 15 % more packet bytes than file bytes at the start-up
-# prefixing); x ideal and x lrzsz divide the median file kB/s by the ideal
-# and by lrzsz's median in the same case; >3x med counts the runs whose wall
-# time passed three times the median wall time of their case.
+# prefixing); SR bound = what a selective-repeat window of the same W, L, r
+# and round trip reaches when every damaged packet is NAKed and sent again
+# at once and nothing times out (bench/tools/srbound.py, a simulation; the
+# window waits while its oldest packet is lost again, which the ideal leaves
+# out), in packet kB/s as the ideal; x ideal, x bound and x lrzsz divide the
+# median file kB/s by the ideal, by the bound and by lrzsz's median in the
+# same case; >3x med counts the runs whose wall time passed three times the
+# median wall time of their case.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -47,6 +52,7 @@ if [ -z "$build" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
   cmake --build "$build" -j8 --target xamber linesim >/dev/null || exit 1
 fi
+build=$(cd "$build" && pwd) || exit 1
 XB=$build/xamber
 LINESIM=$build/bench/tools/linesim
 for p in "$XB" "$LINESIM"; do [ -x "$p" ] || { echo "missing $p" >&2; exit 1; }; done
@@ -99,11 +105,13 @@ for d in $delays; do
         r=$(run_one "$d" "$fopts" "$((s * 7 + 1))" "$scmd" "$rcmd")
         if [ "$r" = failed ]; then fails=$((fails + 1)); else echo "$r" >>"$W/runs"; fi
       done
-      ideal=
+      ideal= bound=
+      [ -n "$wslots" ] && bound=$(python3 "$here/tools/srbound.py" "$wslots" "$plen" "$rate" \
+        "$(awk -v d="$d" 'BEGIN{print 2 * d / 1000}')" "$size")
       [ -n "$wslots" ] && ideal=$(awk -v w="$wslots" -v l="$plen" -v r="$rate" -v d="$d" \
         'BEGIN{printf "%.0f", w * l * exp(l * log(1 - r)) / (2 * d / 1000) / 1e3}')
       if [ ! -s "$W/runs" ]; then
-        rows+=("$(printf '| %4s | %-9s | %-17s | %8s | %13s | %6s | %6s | %6s | %7s | %7s | %5s | %6s |' "$d" "$fname" "$pname" failed "" "" "" "$ideal" "" "" "" "$fails")")
+        rows+=("$(printf '| %4s | %-9s | %-17s | %8s | %13s | %6s | %6s | %6s | %7s | %6s | %7s | %7s | %5s | %6s |' "$d" "$fname" "$pname" failed "" "" "" "$ideal" "" "$bound" "" "" "" "$fails")")
         continue
       fi
       rates=$(awk -v s="$size" '$1 > 0 {printf "%.1f\n", s / $1 / 1e3}' "$W/runs")
@@ -114,8 +122,9 @@ for d in $delays; do
       over=$(awk -v m="$wm" '$2 > 3 * m {n++} END{print n + 0}' "$W/runs")
       med[$pname]=$m
       xi=$(awk -v m="$m" -v i="$ideal" 'BEGIN{if (i > 0) printf "%.2f", m / i}')
-      rows+=("$(printf '| %4s | %-9s | %-17s | %8s | %13s | %6s | %6s | %6s | %7s | %7s | %5s | %6s |' \
-        "$d" "$fname" "$pname" "$m" "$lo - $hi" "$wm" "$ww" "$ideal" "$xi" "@LRZ@" "$over" "$fails")")
+      xb=$(awk -v m="$m" -v i="$bound" 'BEGIN{if (i > 0) printf "%.2f", m / i}')
+      rows+=("$(printf '| %4s | %-9s | %-17s | %8s | %13s | %6s | %6s | %6s | %7s | %6s | %7s | %7s | %5s | %6s |' \
+        "$d" "$fname" "$pname" "$m" "$lo - $hi" "$wm" "$ww" "$ideal" "$xi" "$bound" "$xb" "@LRZ@" "$over" "$fails")")
     done <<<"$programs"
     # x lrzsz for this delay and fault, now that lrzsz's median is known.
     l=${med["lrzsz sz -w 65536"]:-}
@@ -134,7 +143,7 @@ done
 {
   echo "Lossy-line benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load $load0 at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end; $kib KiB of random data, $seeds seeds per case"
   echo
-  printf '| %4s | %-9s | %-17s | %8s | %13s | %6s | %6s | %6s | %7s | %7s | %5s | %6s |\n' "ms" faults sender "file kB/s" "slowest-fastest" "wall" "worst" "ideal" "x ideal" "x lrzsz" ">3x med" failed
-  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------ ----------- ------------------- ---------- --------------- -------- -------- -------- --------- --------- ------- --------
+  printf '| %4s | %-9s | %-17s | %8s | %13s | %6s | %6s | %6s | %7s | %6s | %7s | %7s | %5s | %6s |\n' "ms" faults sender "file kB/s" "slowest-fastest" "wall" "worst" "ideal" "x ideal" "SR bound" "x bound" "x lrzsz" ">3x med" failed
+  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------ ----------- ------------------- ---------- --------------- -------- -------- -------- --------- -------- --------- --------- ------- --------
   printf "%s\n" "${rows[@]}"
 } | tee ${out:+"$out"}

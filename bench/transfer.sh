@@ -58,6 +58,7 @@ if [ -z "$build" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
   cmake --build "$build" -j8 --target xamber pair linesim pingpong >/dev/null || exit 1
 fi
+build=$(cd "$build" && pwd) || exit 1
 XB=$build/xamber
 PAIR=$build/bench/tools/pair
 LINESIM=$build/bench/tools/linesim

@@ -242,10 +242,10 @@ int spack(char type, int n, int len, char *d) {
     if (timint > 0) rtimsend[type == 'N' ? (n > 0 ? n - 1 : 63) : (n & 63)] = gtimer();
     spktl = i;
     if (k >= 0) s_pkt[k].pk_len = spktl;
-    // An acknowledgement with no data may wait for the next write while
-    // more of the window is already read.
+    // The acknowledgement of a data packet may wait for the next write
+    // while more of the window is already read.
     if (spackskip) x = 0;
-    else if (type == 'Y' && len == 0 && pkt_writefn == ttol) x = ttolhold(p, spktl);
+    else if (type == 'Y' && len == 0 && lastrtype == 'D' && pkt_writefn == ttol) x = ttolhold(p, spktl);
     else x = pkt_writefn(p, spktl);
     if (x == -1 && ttwstall) {
       // The line takes nothing now (a stopped or vanished receiver, a
