@@ -119,6 +119,8 @@ expect "$O" finish "FINISH disabled"
 # DELETE, RMDIR, HOST, EXIT and BYE are allowed only in remote mode at first.
 cat >"$SV/init2" <<'EOF'
 set server login joe {se cret}
+disable print
+disable mail
 EOF
 cat >"$CL/c2" <<'EOF'
 set protocol xamber {} {} {}
@@ -144,6 +146,10 @@ remote host touch hosted > out
 echo host \v(status) [\v(xfermsg)]
 remote exit > out
 echo exit \v(status) [\v(xfermsg)]
+remote print s.txt
+echo print \v(status) [\v(xfermsg)]
+send /mail:joe@example.org s.txt
+echo mail \v(status) [\v(xfermsg)]
 logout
 echo logout \v(status) []
 remote directory a.txt > out
@@ -181,6 +187,9 @@ expect "$O" delete "REMOTE DELETE disabled"
 expect "$O" rmdir "REMOTE RMDIR disabled"
 expect "$O" host "REMOTE HOST disabled"
 expect "$O" exit "EXIT disabled"
+# A file to print or mail is refused by its disposition attribute.
+grep -qxF 'print 1 []' "$O" && grep -qxF 'mail 1 []' "$O" || { cat "$O"; fail "PRINT or MAIL not refused"; }
+[ -e "$SV/s.txt" ] && fail "a refused file to print or mail was stored"
 expect_ok "$O" logout ""
 expect "$O" loggedout "Login required"
 expect_ok "$O" login2 ""
