@@ -225,7 +225,7 @@ int snddir(char *spec) {
     settitle("DIRECTORY");
   } else {
     char t[1024];
-    snprintf(t, sizeof t, "DIRECTORY %s", sbuf);
+    snprintf(t, sizeof t, "DIRECTORY %.1012s", sbuf);
     settitle(t);
   }
   return startfunc(nxtdir);
