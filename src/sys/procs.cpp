@@ -82,6 +82,21 @@ void linetostdio() {
   if (ttyfd > 2) close(ttyfd);
 }
 
+// A line opened non-blocking (the master of a pseudo-terminal) is made
+// blocking for a program that gets it as its standard input and output:
+// the flag belongs to the open file, which the child shares, and a program
+// such as rz takes EAGAIN for a timeout. The flags to put back afterwards,
+// -1 when nothing was changed.
+static int lineforchild(void) {
+  if (ttyfd < 0) return -1;
+  int fl = fcntl(ttyfd, F_GETFL);
+  if (fl < 0 || !(fl & O_NONBLOCK)) return -1;
+  return fcntl(ttyfd, F_SETFL, fl & ~O_NONBLOCK) < 0 ? -1 : fl;
+}
+static void lineafterchild(int fl) {
+  if (fl >= 0 && ttyfd >= 0) fcntl(ttyfd, F_SETFL, fl);
+}
+
 // Opens channel n as a pipe to or from a child that runs argv (argv[0]
 // found with the search path). For a shell command argv is the shell's.
 int openpipe(int n, const char *prog, char *const argv[]) {
@@ -334,10 +349,14 @@ int ttruncmd(const char *cmd) {
   if (!cmd) cmd = "";
   conres();
   ttblocking();  // the program gets the line as it was
+  int fl = lineforchild();
   pexitstat = -4;
   fflush(NULL);
   pid_t pid = fork();
-  if (pid < 0) return 0;
+  if (pid < 0) {
+    lineafterchild(fl);
+    return 0;
+  }
   if (pid == 0) {
     if (zchildsetup() < 0) _exit(1);
     linetostdio();
@@ -349,6 +368,7 @@ int ttruncmd(const char *cmd) {
     IgnoreInterrupts quiet;
     status = reap(pid);
   }
+  lineafterchild(fl);
   pexitstat = status < 0 ? status : exitcode(status);
   concb(conesc);
   return status == 0 ? 1 : 0;
@@ -366,10 +386,17 @@ int z_exec(const char *prog, char **argv, int redirect) {
 int zrunv(char *const argv[], int redirect) {
   if (nopush) return -1;
   if (!argv || !argv[0]) return 0;
-  if (redirect) ttblocking();
+  int fl = -1;
+  if (redirect) {
+    ttblocking();
+    fl = lineforchild();
+  }
   fflush(NULL);
   pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    lineafterchild(fl);
+    return -1;
+  }
   if (pid == 0) {
     if (zchildsetup() < 0) _exit(1);
     if (redirect) linetostdio();
@@ -381,6 +408,7 @@ int zrunv(char *const argv[], int redirect) {
     IgnoreInterrupts quiet;
     status = reap(pid);
   }
+  lineafterchild(fl);
   pexitstat = status < 0 ? status : exitcode(status);
   return status == 0 ? 1 : 0;
 }

@@ -4,8 +4,9 @@
 # received into the current directory and the session goes on after it;
 # a transfer that fails (the far end sends an error packet after its
 # send-init) leaves the user at the prompt; with autodownload off the same
-# packets are only text on the screen; a ZMODEM start writes three CANs
-# to the screen and runs the ZMODEM receive command.
+# packets are only text on the screen; a file sent by sz arrives through
+# rz; a ZMODEM start writes three CANs to the screen and runs the ZMODEM
+# receive command.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -60,6 +61,36 @@ n=$(prompts)
 keys 'C-\' c
 for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "the session did not end"; }
+
+# A ZMODEM send from the far end (lrzsz's sz) is received by rz, and the
+# session goes on.
+cmd "set terminal autodownload on"
+if command -v sz >/dev/null && command -v rz >/dev/null; then
+  seq 1 3000 > snd/zdata.txt
+  cat > zsender.sh <<'EOF'
+cd snd
+echo zsender-up
+sz zdata.txt
+# rz's last bytes may still come before the line typed, and rz sets the
+# modes of this terminal as it pleases (a line ends with LF whatever they are).
+while read l; do case "$l" in *go*) break ;; esac; done
+echo after-zmodem
+while read l; do case "$l" in *bye*) break ;; esac; done
+EOF
+  keys -l "pty sh zsender.sh"; keys Enter
+  for _ in $(seq 1 600); do cmp -s snd/zdata.txt zdata.txt && break; sleep 0.05; done
+  cmp -s snd/zdata.txt zdata.txt || fail "ZMODEM: the received file differs: $(ls -l zdata.txt 2>&1)"
+  waitfor "Transfer complete"
+  keys -l "go"; keys C-j
+  waitfor "after-zmodem"
+  n=$(prompts)
+  keys -l "bye"; keys C-j
+  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+  [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the ZMODEM sender left"; }
+else
+  echo "lrzsz is missing: the ZMODEM transfer is left out"
+fi
+
 # A ZMODEM start: three CANs go to the screen and the ZMODEM receive
 # command runs (here one that only leaves a mark); the session goes on.
 cat > zm.sh <<'EOF'
@@ -69,7 +100,6 @@ read l
 echo "zm-after:$l"
 read l
 EOF
-cmd "set terminal autodownload on"
 cmd "set protocol zmodem rz rz {sz %s} {sz -a %s} {touch zm-ran} {touch zm-ran}"
 cmd "set protocol xamber"
 $TM pipe-pane -t "x$TM_N" -o "cat >> '$XB_TMP/raw'"
