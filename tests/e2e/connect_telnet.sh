@@ -125,6 +125,7 @@ if [ -x /usr/sbin/inetd ] && [ -x /usr/sbin/telnetd ] && [ "$(id -u)" = 0 ]; the
 echo "telnetd-session"
 read l
 echo "leaving after $l"
+sleep 1  # telnetd drops what its pty still holds when the program ends
 EOS
   chmod +x login.sh
   P=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])')
