@@ -109,62 +109,6 @@ int newsplit(inpat &P, const std::vector<int> &targets) {
   return s;
 }
 
-// Membership of c in the class after "[" at p, as xbmatch decides it; *end
-// is past the "]". -1 when the pattern ends inside the class.
-int inclass(const inpat &P, const char *p, int c, const char **end) {
-  const unsigned char *q = (const unsigned char *)p;
-  int prev = -1;
-  bool found = false;
-  c = fold(P, c);
-  for (;;) {
-    int lo, hi;
-    if (*q == 0) return -1;
-    if (*q == ']') {
-      q++;
-      break;
-    }
-    if (*q == '\\') {
-      q++;
-      if (*q == 0) return -1;
-      lo = hi = *q++;
-      prev = lo;
-    } else if (*q == '-') {
-      q++;
-      if (*q == ']') continue;
-      if (*q == 0) return -1;
-      if (*q == '\\') {
-        q++;
-        if (*q == 0) return -1;
-      }
-      hi = *q++;
-      lo = prev >= 0 ? prev : hi;
-      prev = hi;
-    } else {
-      lo = hi = *q++;
-      prev = lo;
-    }
-    if (fold(P, lo) <= c && c <= fold(P, hi)) found = true;
-  }
-  *end = (const char *)q;
-  return found ? 1 : 0;
-}
-
-// The "}" closing the "{" at p, NULL when unbalanced (as xbmatch counts).
-const char *closebrace(const char *p) {
-  int depth = 0;
-  for (; *p; p++) {
-    if (*p == '\\') {
-      if (!p[1]) return nullptr;
-      p++;
-    } else if (*p == '{') {
-      depth++;
-    } else if (*p == '}') {
-      if (--depth == 0) return p;
-    }
-  }
-  return nullptr;
-}
-
 struct elem {
   int op;                 // OP_CHAR, OP_ANY, OP_CLASS, OP_STAR, OP_FAIL, or -1 a group
   int ch = 0, cls = -1;
@@ -222,7 +166,9 @@ int build(inpat &P, const std::string &text, int cont) {
         const char *end = nullptr;
         std::vector<uint64_t> bits(4, 0);
         for (int c = 0; c < 256; c++) {
-          int r = inclass(P, p + 1, c, &end);
+          const char *q = p + 1;
+          int r = matchclass(&q, c, P.casesens);
+          end = q;
           if (r < 0) {
             e.op = OP_FAIL;
             es.push_back(e);
@@ -237,7 +183,7 @@ int build(inpat &P, const std::string &text, int cont) {
         break;
       }
       case '{': {
-        const char *end = closebrace(p);
+        const char *end = matchbrace(p);
         if (!end) {
           e.op = OP_FAIL;
           es.push_back(e);

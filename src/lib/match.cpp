@@ -33,74 +33,18 @@ struct Matcher {
   long budget;
 };
 
-inline int fold(const Matcher &m, int c) {
+inline int fold(bool casesens, int c) {
   c &= 0xff;
-  return m.casesens ? c : std::tolower(c);
+  return casesens ? c : std::tolower(c);
 }
 
-// Checks the class beginning just after "[" at *pp against c. On return *pp
-// is past the closing "]". Returns 1 member, 0 not, -1 malformed (the
-// pattern ends inside the class).
-int inclass(const Matcher &m, const char **pp, int c) {
-  const unsigned char *q = (const unsigned char *)*pp;
-  int prev = -1;
-  bool found = false;
-  c = fold(m, c);
-  for (;;) {
-    int lo, hi;
-    if (*q == 0) return -1;
-    if (*q == ']') {
-      q++;
-      break;
-    }
-    if (*q == '\\') {
-      q++;
-      if (*q == 0) return -1;
-      lo = hi = *q++;
-      prev = lo;
-    } else if (*q == '-') {
-      q++;
-      if (*q == ']') continue;  // a "-" just before "]" adds nothing
-      if (*q == 0) return -1;
-      if (*q == '\\') {
-        q++;
-        if (*q == 0) return -1;
-      }
-      hi = *q++;
-      lo = prev >= 0 ? prev : hi;  // a leading "-" gives a one-character range
-      prev = hi;
-    } else {
-      lo = hi = *q++;
-      prev = lo;
-    }
-    if (fold(m, lo) <= c && c <= fold(m, hi)) found = true;
-  }
-  *pp = (const char *)q;
-  return found ? 1 : 0;
-}
-
-// Finds the "}" that closes the "{" at p (counting braces, skipping quoted
-// characters); NULL when unbalanced.
-const char *closebrace(const char *p) {
-  int depth = 0;
-  for (; *p; p++) {
-    if (*p == '\\') {
-      if (!p[1]) return NULL;
-      p++;
-    } else if (*p == '{') {
-      depth++;
-    } else if (*p == '}') {
-      if (--depth == 0) return p;
-    }
-  }
-  return NULL;
-}
+inline int fold(const Matcher &m, int c) { return fold(m.casesens, c); }
 
 int domatch(Matcher &m, const char *p, const char *s);
 
 // "{a,b,...}" at p followed by the rest of the pattern, against s.
 int alternatives(Matcher &m, const char *p, const char *s) {
-  const char *end = closebrace(p);
+  const char *end = matchbrace(p);
   if (!end) return NOMATCH;
   const char *rest = end + 1;
   bool allabort = true;
@@ -146,7 +90,7 @@ int domatch(Matcher &m, const char *p, const char *s) {
         break;
       case '[': {
         p++;
-        int r = inclass(m, &p, *s);
+        int r = matchclass(&p, *s, m.casesens);
         if (r <= 0) return NOMATCH;
         s++;
         break;
@@ -176,6 +120,60 @@ int domatch(Matcher &m, const char *p, const char *s) {
 }
 
 }  // namespace
+
+int matchclass(const char **pp, int c, int casesens) {
+  const unsigned char *q = (const unsigned char *)*pp;
+  int prev = -1;
+  bool found = false;
+  c = fold(casesens, c);
+  for (;;) {
+    int lo, hi;
+    if (*q == 0) return -1;
+    if (*q == ']') {
+      q++;
+      break;
+    }
+    if (*q == '\\') {
+      q++;
+      if (*q == 0) return -1;
+      lo = hi = *q++;
+      prev = lo;
+    } else if (*q == '-') {
+      q++;
+      if (*q == ']') continue;  // a "-" just before "]" adds nothing
+      if (*q == 0) return -1;
+      if (*q == '\\') {
+        q++;
+        if (*q == 0) return -1;
+      }
+      hi = *q++;
+      lo = prev >= 0 ? prev : hi;  // a leading "-" gives a one-character range
+      prev = hi;
+    } else {
+      lo = hi = *q++;
+      prev = lo;
+    }
+    if (fold(casesens, lo) <= c && c <= fold(casesens, hi)) found = true;
+  }
+  *pp = (const char *)q;
+  return found ? 1 : 0;
+}
+
+const char *matchbrace(const char *p) {
+  int depth = 0;
+  for (; *p; p++) {
+    if (*p == '\\') {
+      if (!p[1]) return NULL;
+      p++;
+    } else if (*p == '{') {
+      depth++;
+    } else if (*p == '}') {
+      if (--depth == 0) return p;
+    }
+  }
+  return NULL;
+}
+
 
 int xbmatch(const char *pattern, const char *string, int casesens, int opts) {
   if (!pattern) pattern = "";

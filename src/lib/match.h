@@ -18,6 +18,15 @@ enum { XBM_DOT = 1, XBM_PATH = 2 };
 // cross "/". NULL counts as "".
 int xbmatch(const char *pattern, const char *string, int casesens, int opts);
 
+// The pieces of xbmatch()'s syntax, for matchers that must read a pattern
+// exactly as it does. matchclass checks c against the class that begins just
+// after "[" at *pp: 1 member, 0 not, -1 when the pattern ends inside the
+// class; on 0 or 1 *pp is past the closing "]". matchbrace finds the "}"
+// that closes the "{" at p (counting braces, skipping quoted characters),
+// NULL when unbalanced.
+int matchclass(const char **pp, int c, int casesens);
+const char *matchbrace(const char *p);
+
 // 1 when s is a decimal number (value in floatval); with partial, also when
 // only a leading part of s is one.
 int chkfloat(const char *s, int partial);
