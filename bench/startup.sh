@@ -12,7 +12,8 @@
 #    (bench/tools/pair), xamber at its start-up settings and lrzsz's sz to
 #    rz for comparison. "ms a file" is the wall time (from the sender's
 #    start to both ends' exit, the start-up pause of the protocol driver
-#    included) over the number of files.
+#    included) over the number of files; "data phase" the time from the
+#    first received file's creation to the last one's last change.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -32,6 +33,7 @@ if [ -z "$build" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
   cmake --build "$build" -j8 --target xamber pair >/dev/null || exit 1
 fi
+build=$(cd "$build" && pwd) || exit 1
 XB=$build/xamber
 PAIR=$build/bench/tools/pair
 W=$(mktemp -d /tmp/xbstart.XXXXXX)
@@ -59,11 +61,17 @@ else
 fi
 
 report() {  # report NAME TOTAL: one line from the pair report
-  awk -v n="$1" -v tot="$2" -v nf="$nfiles" '{
+  # The data phase: from the first received file's creation to the last
+  # one's last status change.
+  local first last
+  first=$(stat -c %.9W "$W/recv/f0000.dat" 2>/dev/null)
+  last=$(stat -c %.9Z "$W/recv/$(printf 'f%04d.dat' $((nfiles - 1)))" 2>/dev/null)
+  awk -v n="$1" -v tot="$2" -v nf="$nfiles" -v b="${first:-0}" -v c="${last:-0}" '{
     for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
-    printf "%-8s %7.3f s  %5.2f ms a file  %7.1f files/s  %6.2f MB/s  sender ended %.3f s  CPU %.2f + %.2f s  status %s/%s\n",
-      n, f["wall"], f["wall"] * 1000 / nf, nf / f["wall"], tot / f["wall"] / 1e6, f["a_end"],
-      f["a_user"] + f["a_sys"], f["b_user"] + f["b_sys"], f["a_status"], f["b_status"] }' "$W/rep"
+    printf "%-8s %7.3f s  %5.2f ms a file (data phase %5.2f)  %7.1f files/s  %6.2f MB/s  sender ended %.3f s  CPU %.2f + %.2f s  status %s/%s\n",
+      n, f["wall"], f["wall"] * 1000 / nf, (c > b && b > 0 ? (c - b) * 1000 / nf : 0), nf / f["wall"],
+      tot / f["wall"] / 1e6, f["a_end"], f["a_user"] + f["a_sys"], f["b_user"] + f["b_sys"],
+      f["a_status"], f["b_status"] }' "$W/rep"
 }
 check() {
   local bad=0
