@@ -147,8 +147,10 @@ xb_cmds() {  # xb_cmds KIND FILE OPTIONS: sets A and B
 }
 
 printf '%s\n' "set streaming off" >"$W/nostream.ini"
-# The pty's own round trip, measured before the transfers.
-rtt_us=$("$PINGPONG" -k pty -r 3000 | sed -n 's/.*rtt_median_us=\([0-9.]*\).*/\1/p')
+# The pty's own round trip, measured just before each window-1 case on it:
+# the fastest of 3000 rounds bounds what one packet per round trip can
+# carry (the median is shown beside it).
+rtt_us= rtt_med=
 rows=()
 bounds=()
 declare -A rate frate
@@ -185,9 +187,9 @@ add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
   rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' \
     "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$lr" "$dr" "$fr" "$xc" "$xl" "$fxc" "$fxl" "$cpua" "$cpub" "$wire")")
   case $name in
-    *"basic, no streaming"*) [ "$ch" = pty ] && bounds+=("$(awk -v d="$data" -v n="$name" -v f="$fr" -v w="$wire" -v t="$rtt_us" 'BEGIN{
+    *"basic, no streaming"*) [ "$ch" = pty ] && bounds+=("$(awk -v d="$data" -v n="$name" -v f="$fr" -v w="$wire" -v t="$rtt_us" -v m="$rtt_med" 'BEGIN{
       b = 100 / w / (t / 1e6) / 1e6
-      printf "| %s | %s | %s | %.2f | %.0f | %.2f |", d, n, f, b, t, (b > 0 ? f / b : 0) }')") ;;
+      printf "| %s | %s | %s | %.2f | %.0f | %.0f | %.2f |", d, n, f, b, t, m, (b > 0 ? f / b : 0) }')") ;;
   esac
 }
 
@@ -209,6 +211,11 @@ for ch in pty socketpair; do
       base="-Y"
       [ "$ch" = socketpair ] && base="-y $W/nostream.ini"
       xb_cmds "$ch" "$sf" "$base $opts"
+      if [ "$ch" = pty ] && [ $settings = basic ]; then
+        "$PINGPONG" -k pty -r 3000 >"$W/rtt"
+        rtt_us=$(sed -n 's/.*rtt_min_us=\([0-9.]*\).*/\1/p' "$W/rtt")
+        rtt_med=$(sed -n 's/.*rtt_median_us=\([0-9.]*\).*/\1/p' "$W/rtt")
+      fi
       run_case "xamber $settings" "$ch" "$sf" "$A" "$B"
       if grep -q "not available" "$W/a.log" "$W/b.log" 2>/dev/null; then
         rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "" "" "" "" "" "")")
@@ -249,8 +256,8 @@ dline=$(awk -v s="$dsize" -v w="$dwall" -v ab="$(field ab_out "$W/drep")" 'BEGIN
   printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- ---------- ---------- -------- --------- -------- --------- -------- -------- --------
   printf '%s\n' "${rows[@]}"
   echo
-  echo "| data | case (pty) | file MB/s | round-trip bound MB/s | pty round trip, us | x bound |"
-  echo "|---|---|---|---|---|---|"
+  echo "| data | case (pty) | file MB/s | round-trip bound MB/s | fastest pty round trip, us | median, us | x bound |"
+  echo "|---|---|---|---|---|---|---|"
   printf '%s\n' "${bounds[@]}"
   echo
   echo "| line | window x length | file kB/s | wire kB/s | window x length / round trip, kB/s | wire / limit |"
