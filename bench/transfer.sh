@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Transfer benchmark: cat (the channel's limit), lrzsz (sz to rz) and two
+# Transfer benchmark: cat, lrzsz (sz to rz) and two
 # xamber processes moving one file over a pty pair and over a socketpair,
 # one hop, no relay (bench/tools/pair), for random data and for text; then
 # one transfer through a line with 100 ms delay each way (bench/tools/linesim)
 # to show the sliding window against window x packet length / round trip.
 # The receiver always starts 0.3 s before its sender. The round trip of the
 # pty itself (bench/tools/pingpong: a 92-byte packet one way, an 8-byte
-# answer back, between two processes) bounds window-1 mode, which waits a
-# round trip for each packet.
+# answer back, between two processes; the fastest of its rounds) bounds
+# window-1 mode, which waits a round trip for each packet.
 #
 #   bench/transfer.sh [-b builddir] [-n repeats] [-s MiB] [-S MiB] [-o table]
 #
@@ -50,7 +50,7 @@ while getopts "b:n:s:S:o:" opt; do
     s) mib=$OPTARG ;;
     S) basic_mib=$OPTARG ;;
     o) out=$OPTARG ;;
-    *) sed -n '8,17p' "$0"; exit 2 ;;
+    *) sed -n '12,20p' "$0"; exit 2 ;;
   esac
 done
 if [ -z "$build" ]; then
