@@ -430,5 +430,3 @@ extern const kwentry disptab[NDISPTAB];
 // as typed. The field's code.
 int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipes);
 
-// A command whose handler is not built yet: says so, success 0, -9.
-int xbnotyet(const char *what);

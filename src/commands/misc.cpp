@@ -159,11 +159,3 @@ int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipe
   return x;
 }
 
-int xbnotyet(const char *what) {
-  char *rest;
-  int x = cmtxt("", "", &rest, nullptr);  // the rest of the command goes with it
-  if (x < 0) return x;
-  conprintf("?Sorry, %s is not available yet\n", what);
-  success = 0;
-  return -9;
-}

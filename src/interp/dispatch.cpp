@@ -15,33 +15,6 @@
 
 int cxcmd = 0;
 
-// The keyword of a command code, for messages.
-const char *cmdname(int cx) {
-  // The keyword as typed, written out in full.
-  int idx = -1;
-  if (cmkwtext[0] && kwlookup(cmdtab, cmkwtext, ncmd, &idx) == cx && idx >= 0) {
-    if (!(cmdtab[idx].flgs & KW_ABBREV)) return cmdtab[idx].kwname;
-    for (int i = idx + 1; i < ncmd; i++)
-      if (cmdtab[i].kwvalue == cx && !(cmdtab[i].flgs & KW_ABBREV)) return cmdtab[i].kwname;
-  }
-  for (int i = 0; i < ncmd; i++)
-    if (cmdtab[i].kwvalue == cx && !(cmdtab[i].flgs & KW_INVISIBLE)) return cmdtab[i].kwname;
-  for (int i = 0; i < ncmd; i++)
-    if (cmdtab[i].kwvalue == cx) return cmdtab[i].kwname;
-  return "?";
-}
-
-// A command whose handler is not part of the program yet: one message,
-// the rest of the command is skipped, and the command fails.
-static int notyet(int cx) {
-  char *s;
-  int x = cmtxt("", "", &s, nullptr);
-  if (x < 0) return x;
-  conprintf("?Sorry, the %s command is not available yet\n", cmdname(cx));
-  success = 0;
-  return 0;
-}
-
 // Internet-service ENABLE switch for a function: 1 allowed.
 static int svcallowed(int sw) {
   if (!inserver) return 1;
@@ -530,6 +503,13 @@ int docmd(int cx) {
       if (x < 0) return x;
       return dosupport();
     }
+    case 192: {  // RESET: logs and files closed, the connection kept
+      int x = cmcfm();
+      if (x < 0) return x;
+      doclean(0);
+      success = 1;
+      return 0;
+    }
 
     case 127: {  // DATE
       char *s;
@@ -550,9 +530,6 @@ int docmd(int cx) {
       return 0;
     }
   }
-  // Every other keyword is in the table; its handler is not built yet.
   // The help topics ("function", "wildcards", ...) are no commands at all.
-  for (int i = 0; i < ncmd; i++)
-    if (cmdtab[i].kwvalue == cx && !(cmdtab[i].flgs & KW_NOCOMPLETE)) return notyet(cx);
   return -2;
 }

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include "cmdparse/cmdparse.h"
 
-const char *cmdname(int cx);   // a command code's keyword
 int cmvarname(char *name, size_t n, xx_strp f);  // a variable-name field
 int docomment(void);           // #, ;, COMMENT
 int dolabel(void);             // :label

@@ -72,9 +72,7 @@ row "cd wildcard" "?Wildcard matches more than one directory" "cd s*"
 row "cd wildcard, one match" "?Wildcard matches more than one directory" "cd su*"
 
 # ---- WAIT FILE (with the PAUSE and WAIT module) ----
-if ! out "wait 0" | grep -q "not available yet"; then
-  row "wait file missing" "?No files match - nosuch" "wait 1 file modification nosuch"
-  row "wait file wildcard" "?Wildcards not valid here" "wait 1 file modification *.xsc"
-  row "wait file directory" "?Wildcards not valid here" "wait 1 file deletion s*"
-fi
+row "wait file missing" "?No files match - nosuch" "wait 1 file modification nosuch"
+row "wait file wildcard" "?Wildcards not valid here" "wait 1 file modification *.xsc"
+row "wait file directory" "?Wildcards not valid here" "wait 1 file deletion s*"
 exit 0

@@ -25,7 +25,7 @@ def guards_ok(s, n):
 
 # ---- A completed call: the commands, the messages, the record ----
 s = Session(tmp, CONNECT, ["set modem type usrobotics"])
-logged = "not available yet" not in s.do("log connections")
+s.do("log connections")
 out = s.do("dial 5551234")
 for want in [" Trying: 5551234...", " Dial timeout: 70 seconds", ' Call complete: "CONNECT 9600".']:
     assert want in out, (want, out)
@@ -51,9 +51,8 @@ s.do("hangup")
 assert s.modem.commands()[n:] == ["ATQ0H0"], s.modem.commands()[n:]
 assert s.value("status") == "0"
 s.close()
-if logged:
-    rec = open(os.path.join(tmp, "CX.LOG")).read()
-    assert re.search(r"T=DIAL H=\S+ D=\S*mdmA\S* N=5551234 O=Unknown ", rec), rec
+rec = open(os.path.join(tmp, "CX.LOG")).read()
+assert re.search(r"T=DIAL H=\S+ D=\S*mdmA\S* N=5551234 O=Unknown ", rec), rec
 
 # ---- BUSY, two rounds; a key cuts the wait between them short ----
 s = Session(tmp, {"dial": [(0.2, "\r\nBUSY\r\n")]},

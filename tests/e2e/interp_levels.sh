@@ -252,8 +252,6 @@ echo not reached
 EOF
 xbcmd -Y takerr.xb
 (cd "$XB_TMP" && timeout 30 "${XBARGV[@]}" </dev/null | tr -d '\r' > takerr.got)
-if grep -q 'not available yet' "$XB_TMP/takerr.got"; then :; else
-  printf 'before\nCommand file terminated by error.\nback at 1\n' > "$XB_TMP/takerr.want"
-  diff -u "$XB_TMP/takerr.want" "$XB_TMP/takerr.got" || fail "SET TAKE ERROR"
-fi
+printf 'before\nCommand file terminated by error.\nback at 1\n' > "$XB_TMP/takerr.want"
+diff -u "$XB_TMP/takerr.want" "$XB_TMP/takerr.got" || fail "SET TAKE ERROR"
 exit 0

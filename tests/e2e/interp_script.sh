@@ -31,13 +31,7 @@ cat > "$XB_TMP/expand.out" <<'EOF'
 ABCD|xZZ|q|\|a,b
 ell lo [] [] he llo
 [hello world] [hello world] [world] [hello]
-EOF
-# DECLARE belongs to the array commands; without it the element line differs.
-xbcmd -Y d.xb
-(cd "$XB_TMP" && printf 'declare \\&a[1]\nexit 0\n' > d.xb && timeout 10 "${XBARGV[@]}" </dev/null | grep -q 'not available') && NODECL=1
-if [ -z "$NODECL" ]; then echo '[one] [two] [three] [] []' >> "$XB_TMP/expand.out"
-else printf '?Sorry, the declare command is not available yet\n[] [] [] [] []\n' >> "$XB_TMP/expand.out"; fi
-cat >> "$XB_TMP/expand.out" <<'EOF'
+[one] [two] [three] [] []
 from-env
 1 file -1 
 end

@@ -3,7 +3,7 @@
 # current directory, CX.LOG in the home directory, appended to), a second
 # packet log replacing the first, the debug log's header through a command
 # and its closing line, the transaction log in the brief and FTP formats as
-# SHOW LOGS shows them, a directory refused, and CLOSE's answers.
+# SHOW LOGS shows them, a directory refused, CLOSE's answers, and RESET.
 source "$XB_TESTLIB/common.sh"
 cd "$XB_TMP" || fail "no scratch directory"
 mkdir home work adir
@@ -79,4 +79,26 @@ has "S4=1"
 has "CX=0"
 has "?Connection was not open"
 has "S5=1"
+
+# RESET closes the logs and the script's files and keeps the connection.
+cat > reset.xb <<'EOF'
+set host /pipe cat
+log session r.log
+log packets rp.log
+open write w.txt
+write file hello
+reset
+echo R=\v(status)
+show logs
+if open write-file echo W-OPEN
+if open connection echo C-OPEN
+exit
+EOF
+out=$(HOME="$XB_TMP/home" timeout 20 "$XAMBER" reset.xb -Y </dev/null 2>&1 | tr -d '\r')
+has "R=0"
+has " Session log:     (none)"
+has " Packet log:      (none)"
+has "C-OPEN"
+grep -qx "W-OPEN" <<<"$out" && fail "RESET left the WRITE file open: $out"
+[ "$(cat w.txt)" = "hello" ] || fail "RESET lost what was written: $(cat w.txt)"
 exit 0

@@ -34,9 +34,10 @@ cmp -s "$T/demo/hello.txt" "$T/demo/in/hello.txt" || fail "recipe: the copy diff
 grep -q 'Closing demo/ttyA\.\.\.OK' "$T/out" || fail "recipe: the sender did not say it closed its line"
 
 # --- every command listed as not available yet answers so
-list=$(grep -m1 '^  - The commands that answer so' "$README") || fail "README: the list of commands not available yet is missing"
+# (every command is built now, so the README may have no such list at all)
+list=$(grep -m1 '^  - The commands that answer so' "$README") || list=""
 mapfile -t cmds < <(grep -o '`[^`]*`' <<<"$list" | tr -d '`')
-[ "${#cmds[@]}" -gt 0 ] || fail "README: the list of commands not available yet is empty"
+[ -n "$list" ] && [ "${#cmds[@]}" -eq 0 ] && fail "README: the list of commands not available yet is empty"
 bad=()
 for c in "${cmds[@]}"; do
   printf '%s\nexit 0\n' "$c" > "$XB_TMP/na.xb"

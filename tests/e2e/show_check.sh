@@ -59,16 +59,8 @@ status=0
 EOF
 run features
 
-# External commands off: by NOPUSH once that command exists, else from
-# the environment.
-if (cd "$XB_TMP" && printf 'nopush\nexit\n' >np.xb && "$XAMBER" np.xb -Y </dev/null 2>&1) |
-  grep -q "not available yet"; then
-  NOPUSH=(XB_NOPUSH=1)
-  : >"$XB_TMP/pre.xb"
-else
-  NOPUSH=()
-  echo nopush >"$XB_TMP/pre.xb"
-fi
+# External commands off by NOPUSH.
+echo nopush >"$XB_TMP/pre.xb"
 cat "$XB_TMP/pre.xb" - >"$XB_TMP/nopush.xb" <<'EOF'
 check push
 echo status=\v(status)
@@ -84,7 +76,7 @@ status=1
 status=1
  network available
 EOF
-run nopush "${NOPUSH[@]}"
+run nopush
 
 # Pipes need the native protocol.
 cat >"$XB_TMP/pipes.xb" <<'EOF'

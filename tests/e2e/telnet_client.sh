@@ -9,9 +9,6 @@ command -v python3 >/dev/null || exit 77
 command -v tmux >/dev/null || exit 77
 export HOME=$XB_TMP
 cd "$XB_TMP" || fail "no scratch directory"
-# Without a SET HOST that makes Telnet connections there is nothing to test.
-out=$(timeout 10 "$XAMBER" -Y -C 'set host 127.0.0.1 1 /telnet, exit' </dev/null 2>&1)
-case "$out" in *"not available yet"*) echo "SET HOST is not built"; exit 77 ;; esac
 
 PYTHONPATH=$XB_TESTLIB timeout 250 python3 - "$XAMBER" "$XB_TMP" <<'PY' || fail "see above"
 import os, subprocess, sys, time

@@ -9,8 +9,6 @@ command -v python3 >/dev/null || exit 77
 [ "$(id -u)" = 0 ] || { echo "telnetd under inetd needs root"; exit 77; }
 export HOME=$XB_TMP
 cd "$XB_TMP" || fail "no scratch directory"
-out=$(timeout 10 "$XAMBER" -Y -C 'set host 127.0.0.1 1 /telnet, exit' </dev/null 2>&1)
-case "$out" in *"not available yet"*) echo "SET HOST is not built"; exit 77 ;; esac
 T=$(pwd -P)
 
 head -c 50000 /dev/urandom > payload
