@@ -15,12 +15,14 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
 
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "protocol/engine.h"
 #include "protocol/packet.h"
 #include "startup/exit.h"
 #include "startup/options.h"
@@ -553,10 +555,28 @@ int ttflui(void) {
 static int nbfd = -1;       // descriptor in non-blocking mode for writing
 static int nbrestore = 0;   // we set that mode and put it back
 static int nbfifo = 0;      // it is a pipe (its fill is FIONREAD, not TIOCOUTQ)
+static int nbpty = 0;       // it is either end of a pseudo-terminal
 int ttpktmode = 0;          // packet mode is in force (ttpkt until ttres/ttvt)
 int ttwstall = 0;           // the last ttol gave up: the line took nothing
 
 enum { TT_WRITE_TRIES = 5, TT_WRITE_WAIT = 200 };
+
+// A pseudo-terminal hands what is written to its other end through the
+// kernel's flip buffers, which it keeps on a free list for pieces of up to
+// 256 bytes and allocates anew for every larger one. Written in such
+// pieces, a window of long packets crosses a pty one and a half to two
+// times as fast as in whole packets. Only a transfer's packets go in
+// pieces: other lines, and everything written outside a transfer
+// (TRANSMIT's blocks, the terminal session), take each write whole.
+enum { TT_PTY_PIECE = 256 };
+
+// Either end of a pty: the multiplexer's masters (5,2), Unix 98 masters
+// and slaves (128-143) and the old BSD pairs (2 and 3).
+static int devispty(const struct stat &st) {
+  if (!S_ISCHR(st.st_mode)) return 0;
+  unsigned int ma = major(st.st_rdev), mi = minor(st.st_rdev);
+  return (ma == 5 && mi == 2) || (ma >= 128 && ma <= 143) || ma == 2 || ma == 3;
+}
 
 void ttblocking(void) {
   if (nbfd >= 0 && nbrestore) {
@@ -577,7 +597,9 @@ static void ttnonblock(int fd) {
     nbrestore = 1;
   }
   struct stat st;
-  nbfifo = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+  int known = fstat(fd, &st) == 0;
+  nbfifo = known && S_ISFIFO(st.st_mode);
+  nbpty = known && devispty(st);
   nbfd = fd;
 }
 
@@ -610,7 +632,9 @@ static int ttwriteall(int fd, const char *p, int len) {
   const int tries = wasstuck ? 1 : TT_WRITE_TRIES;
   while (done < len) {
     if (xbsigpending()) xbsafepoint();
-    ssize_t w = write(fd, p + done, (size_t)(len - done));
+    int piece = len - done;
+    if (nbpty && kactive && fd == nbfd && piece > TT_PTY_PIECE) piece = TT_PTY_PIECE;
+    ssize_t w = write(fd, p + done, (size_t)piece);
     if (w > 0) {
       done += (int)w;
       stalls = 0;

@@ -7,8 +7,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <string>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "commands/commands.h"
@@ -16,6 +19,7 @@
 #include "sys/line.h"
 
 extern int my_count, my_pos;
+extern int kactive;
 
 namespace {
 
@@ -367,6 +371,50 @@ TEST(LineAdopt, DescriptorZeroIsRemoteAndStaysOpen) {
   close(ro);
   dup2(saved0, 0);
   close(saved0);
+}
+
+// On a pty the line is written in short pieces; a long packet, doubled
+// bytes and all, must arrive whole and in order.
+TEST(LinePty, LongWritesArriveWhole) {
+  int m = -1, s = -1;
+  ASSERT_EQ(openpty(&m, &s, nullptr, nullptr, nullptr), 0);
+  struct termios tio;
+  ASSERT_EQ(tcgetattr(s, &tio), 0);
+  cfmakeraw(&tio);
+  ASSERT_EQ(tcsetattr(s, TCSANOW, &tio), 0);
+  le_init();
+  dblflag = 1;
+  memset(dblignmap, 0, sizeof dblignmap);
+  dblignmap[0xff] = 2;
+  int lcl = 1;
+  ASSERT_EQ(ttopen(std::to_string(m).c_str(), &lcl, 0, 0), 0);
+  std::string pkt, want;
+  for (int i = 0; i < 10007; i++) {
+    char c = (char)((i * 7 + i / 251) & 0xff);
+    pkt += c;
+    want += c;
+    if ((unsigned char)c == 0xff) want += c;
+  }
+  kactive = 1;  // a transfer's packets are what goes in pieces
+  EXPECT_EQ(ttol(pkt.data(), (int)pkt.size()), (int)want.size());
+  kactive = 0;
+  std::string got;
+  char buf[4096];
+  while (got.size() < want.size()) {
+    struct pollfd p = {s, POLLIN, 0};
+    if (poll(&p, 1, 2000) <= 0) break;
+    ssize_t k = read(s, buf, sizeof buf);
+    if (k <= 0) break;
+    got.append(buf, (size_t)k);
+  }
+  EXPECT_TRUE(got == want) << "got " << got.size() << " of " << want.size() << " bytes";
+  dblflag = 0;
+  ttclos(0);
+  ttyfd = -1;
+  ttfdflg = 0;
+  local = 0;
+  close(m);
+  close(s);
 }
 
 TEST(LineNames, OneVariableForEachFact) {
