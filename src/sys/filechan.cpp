@@ -78,12 +78,19 @@ static int syslogging(int level) { return xbxlogging && xbxsyslog > level; }
 
 // ---- Opening ----
 
+// Whether channel 2's stream is a regular file: -1 not asked yet since it
+// was opened (once per file, not once per buffer).
+static int finregular = -1;
+
+void zinreset(void) {
+  fincnt = 0;
+  zineof = 0;
+  finregular = -1;
+}
+
 int zopeni(int n, const char *name) {
   if (chkfn(n) != 0) return 0;
-  if (n == ZINPUTF || n == ZSTDSTRM) {
-    fincnt = 0;
-    zineof = 0;
-  }
+  if (n == ZINPUTF || n == ZSTDSTRM) zinreset();
   if (n == ZSYSFN) return 0;
   if (n == ZSTDSTRM) {
     if (chkfn(ZINPUTF) != 0) return 0;
@@ -106,6 +113,9 @@ int zopeni(int n, const char *name) {
     return 0;
   }
   if (syslogging(5)) syslog(LOG_INFO, "file[%d] %s: open read ok", n, xfername);
+  // Channel 2 is read a whole buffer at a time into its own buffer: a
+  // second one in the C library would only copy it again.
+  if (n == ZINPUTF) setvbuf(fp[n], NULL, _IONBF, 0);
   clearerr(fp[n]);
   debug(F111, "zopeni", name, n);
   return 1;
@@ -201,10 +211,7 @@ int zclose(int n) {
     fp[n] = NULL;
   }
   zchkisize = -1;
-  if (n == ZINPUTF) {
-    fincnt = 0;
-    zineof = 0;
-  }
+  if (n == ZINPUTF) zinreset();
   if (xferlog && (n == ZINPUTF || n == ZOFILE)) xferlogline(n);
   debug(F101, "zclose", "", n);
   return x;
@@ -255,10 +262,12 @@ int zinfill(void) {
     // while the command is silent.
     if (!ttwait(fd, 1)) return -3;
   }
-  struct stat st;
-  int regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (finregular < 0) {
+    struct stat st;
+    finregular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  }
   int k;
-  if (regular) {
+  if (finregular) {
     k = (int)fread(finbuf, 1, ZINBUFSIZE, f);
     if (k == 0) {
       if (ferror(f)) return errno == EAGAIN ? -3 : -2;

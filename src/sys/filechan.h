@@ -90,6 +90,7 @@ int zclose(int n);         // 1 closed, 0 not open, -1 error
 // returns the byte (0..255) or zinfill's negative code.
 int zchin(int n, int *c);
 int zinfill(void);         // refill of channel 2: first byte, -1 eof, -2 error, -3 nothing now
+void zinreset(void);       // channel 2 (re)opened: its buffer empty, its kind not known yet
 // One line (without its end) into buf, at most max - 1 characters and a
 // NUL; 0, or -1 at end of file before any character.
 int zsinl(int n, char *buf, int max);

@@ -26,6 +26,8 @@
 
 long zchkisize = -1;
 char zchkiname[1024] = "";
+long zchkimtime = 0;
+int zchkimode = -1;
 int zchki_dirok = 0;
 int zchko_dirok = 0;
 int longestname = 255;
@@ -65,6 +67,8 @@ long zchki(const char *name) {
   if (access(name, R_OK) < 0) return -3;
   zchkisize = st.st_size;
   strcopyn(zchkiname, name, sizeof zchkiname);
+  zchkimtime = (long)st.st_mtime;
+  zchkimode = (int)(st.st_mode & 07777);
   return st.st_size < 0 ? 0 : (long)st.st_size;
 }
 

@@ -13,6 +13,8 @@ struct zfnqfpres {
 
 extern long zchkisize;        // size found by the last zchki(); -1 after zclose
 extern char zchkiname[1024];  // name checked by the last zchki()
+extern long zchkimtime;       // its modification time then (seconds)
+extern int zchkimode;         // its mode bits then; -1 unknown
 extern int zchki_dirok;       // a directory passes zchki()
 extern int zchko_dirok;       // a directory passes zchko()
 extern int longestname;       // incoming names are cut to this length (255)

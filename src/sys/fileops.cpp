@@ -320,22 +320,20 @@ int zsattr(fileattr *a) {
   }
   date[0] = '\0';
   lprot[0] = gprot[0] = gprot[1] = '\0';
-  struct stat st;
-  bool known = zchkiname[0] && stat(zchkiname, &st) == 0;
-  if (zchkiname[0]) {
-    // The date from the same look at the file (a directory listing's
-    // dates are its own).
-    strcopyn(date, diractive || !known ? zfcdat(zchkiname) : zdtstr((long)st.st_mtime),
-             sizeof date);
-  }
+  // Date and permissions as zchki saw the file when it chose it (a
+  // directory listing's dates are its own).
+  bool known = zchkiname[0] && zchkimode >= 0;
+  if (zchkiname[0])
+    strcopyn(date, diractive || !known ? zfcdat(zchkiname) : zdtstr(zchkimtime), sizeof date);
   a->date.val = date;
   a->date.len = (int)std::strlen(date);
   if (known) {
-    snprintf(lprot, sizeof lprot, "%o", (unsigned)(st.st_mode & 0777));
+    unsigned m = (unsigned)zchkimode;
+    snprintf(lprot, sizeof lprot, "%o", m & 0777);
     int g = 32;
-    if (st.st_mode & S_IRUSR) g += 1;
-    if (st.st_mode & S_IWUSR) g += 2 + 16;
-    if (st.st_mode & S_IXUSR) g += 4;
+    if (m & S_IRUSR) g += 1;
+    if (m & S_IWUSR) g += 2 + 16;
+    if (m & S_IXUSR) g += 4;
     gprot[0] = (char)g;
   }
   a->lprotection.val = lprot;
@@ -413,7 +411,7 @@ int zstime(const char *name, fileattr *a, int mode) {
       setperms = true;
     }
   }
-  if (setperms) chmod(name, perms);
+  if (setperms && !(known && (st.st_mode & 07777) == perms)) chmod(name, perms);
   if (!havedate) return 0;
   struct utimbuf ut;
   ut.actime = st.st_atime;

@@ -147,7 +147,7 @@ int openpipe(int n, const char *prog, char *const argv[]) {
     zxcmdpid = pid;
     if (n == ZINPUTF && kactive) fcntl(mine, F_SETFL, fcntl(mine, F_GETFL) | O_NONBLOCK);
     fp[ZSYSFN] = f;
-    if (n == ZINPUTF) fincnt = 0;
+    if (n == ZINPUTF) zinreset();
   } else {
     zoutcnt = 0;
     zobufptr = zoutbuffer;
