@@ -56,7 +56,9 @@ void errpkt(const char *msg) {
   quiet = 1;
   xferfailed = 1;
   clsif();
-  clsof(discard ? 1 : 0);
+  // A file still being received did not arrive whole: it is kept or
+  // discarded by the incomplete-file setting, never closed as complete.
+  clsof(1);
   quiet = svq;
   if (streaming) {
     streaming = 0;

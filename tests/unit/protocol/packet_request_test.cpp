@@ -11,6 +11,7 @@
 #include "protocol/request.h"
 #include "protocol/server.h"
 #include "protocol/timeout.h"
+#include "sys/filechan.h"
 
 using namespace pkttest;
 
@@ -154,6 +155,35 @@ TEST_F(PacketRequest, CommandAndErrorPackets) {
   EXPECT_EQ(shown.find("bad status"), std::string::npos) << shown;
   czseen = 0;
   window(1);
+}
+
+// An error packet ends a file still being received as incomplete: with
+// the automatic incomplete-file setting a text file goes, a binary one
+// stays.
+TEST_F(PacketRequest, ErrorPacketEndsAReceivedFileAsIncomplete) {
+  int svkeep = keepinc, svbin = binary;
+  struct { int binary; bool kept; } cases[] = {{0, false}, {1, true}};
+  for (auto &k : cases) {
+    char path[] = "/tmp/xb-errpktXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(zopeno(ZOFILE, path, nullptr, nullptr), 1);
+    o_isopen = 1;
+    snprintf(filnam, sizeof filnam, "%s", path);
+    what = W_RECV;
+    binary = k.binary;
+    keepinc = 2;
+    discard = stdouf = pipesend = 0;
+    errpkt("Too many retries.");
+    czseen = 0;
+    EXPECT_EQ(o_isopen, 0);
+    EXPECT_EQ(access(path, F_OK) == 0, k.kept) << "binary " << k.binary;
+    unlink(path);
+  }
+  keepinc = svkeep;
+  binary = svbin;
+  filnam[0] = 0;
 }
 
 // The end of a file's data gives it its time and rate.
