@@ -57,8 +57,12 @@ void errpkt(const char *msg) {
   xferfailed = 1;
   clsif();
   // A file still being received did not arrive whole: it is kept or
-  // discarded by the incomplete-file setting, never closed as complete.
+  // discarded by the incomplete-file setting, never closed as complete,
+  // and always discarded when it was being discarded anyway.
+  int svkeep = keepinc;
+  if (discard) keepinc = 0;
   clsof(1);
+  keepinc = svkeep;
   quiet = svq;
   if (streaming) {
     streaming = 0;

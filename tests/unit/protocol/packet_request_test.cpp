@@ -159,10 +159,10 @@ TEST_F(PacketRequest, CommandAndErrorPackets) {
 
 // An error packet ends a file still being received as incomplete: with
 // the automatic incomplete-file setting a text file goes, a binary one
-// stays.
+// stays, and one that was being discarded goes whatever its type.
 TEST_F(PacketRequest, ErrorPacketEndsAReceivedFileAsIncomplete) {
   int svkeep = keepinc, svbin = binary;
-  struct { int binary; bool kept; } cases[] = {{0, false}, {1, true}};
+  struct { int binary, discard; bool kept; } cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, false}};
   for (auto &k : cases) {
     char path[] = "/tmp/xb-errpktXXXXXX";
     int fd = mkstemp(path);
@@ -174,11 +174,13 @@ TEST_F(PacketRequest, ErrorPacketEndsAReceivedFileAsIncomplete) {
     what = W_RECV;
     binary = k.binary;
     keepinc = 2;
-    discard = stdouf = pipesend = 0;
+    stdouf = pipesend = 0;
+    discard = k.discard;
     errpkt("Too many retries.");
-    czseen = 0;
+    czseen = discard = 0;
     EXPECT_EQ(o_isopen, 0);
-    EXPECT_EQ(access(path, F_OK) == 0, k.kept) << "binary " << k.binary;
+    EXPECT_EQ(keepinc, 2);
+    EXPECT_EQ(access(path, F_OK) == 0, k.kept) << "binary " << k.binary << " discard " << k.discard;
     unlink(path);
   }
   keepinc = svkeep;
