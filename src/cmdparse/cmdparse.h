@@ -129,6 +129,7 @@ int gtword(int brk);
 int cmsetatom(const char *src, int mode);   // 0 word, 1 text, 2 switch word
 int addbuf(const char *s);
 int cmdgetc(int timelimit);
+void cmendline(void);                     // drops the rest of a failed keyboard line
 int xxesc(char **p);
 int cmsetquote(int on);
 int cmgetquote(void);

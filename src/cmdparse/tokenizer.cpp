@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
+#include <sys/stat.h>
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
@@ -13,6 +15,7 @@
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/signals.h"
 
 int cmflgs = -5;
 int cmflgsav = 0;
@@ -144,7 +147,19 @@ int xxesc(char **p) {
 
 // ---- Keyboard reader ----
 
-int cmdgetc(int tl) {
+// 1 while a line typed at the keyboard has begun and its end has not yet
+// been read.
+static int kbdline = 0;
+
+// 1 when a byte has arrived at the keyboard: on the service's connection,
+// in its buffer or in the socket; else at standard input.
+static int kbdwaiting(void) {
+  if (inserver && !local) return conchk() > 0;
+  return xbpoll(0, POLLIN, 0) > 0;
+}
+
+// The next keyboard character; with nowait, -2 when none has arrived.
+static int kbdgetc(int tl, int nowait) {
   if (pushc && !askflag) {
     int c = (unsigned char)pushc;
     pushc = 0;
@@ -155,6 +170,7 @@ int cmdgetc(int tl) {
   tn_winchcheck();  // a window size held back by a write goes out now
   int telnet = sstelnet && !local;
   for (;;) {
+    if (nowait && !kbdwaiting()) return -2;
     int c = coninc(tl);
     if (c < 0) return c;
     if (!telnet) return c;
@@ -177,6 +193,32 @@ int cmdgetc(int tl) {
     if ((c == 3 || c == 4) && inserver && !x_logged) return -4;
     return c;
   }
+}
+
+int cmdgetc(int tl) { return kbdgetc(tl, 0); }
+
+static int islineend(int c) { return c == '\r' || c == '\n' || c == 12; }
+
+// 1 when standard input is a pipe or a file, which nobody types into.
+static int kbdstream(void) {
+  if (inserver && !local) return 0;
+  struct stat st;
+  return fstat(0, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode));
+}
+
+// An error or refusal ends the command line it came on: the rest of that
+// line, up to and including its end, is read and dropped, so that none of
+// it runs as a command of its own. A terminal or a connection gives up only
+// what has already arrived, as what the user types after the error message
+// starts a new line; a pipe or a file is read to the line's end.
+void cmendline(void) {
+  const int nowait = !kbdstream();
+  while (kbdline) {
+    int c = kbdgetc(0, nowait);
+    if (c < 0) break;
+    if (islineend(c & cmdmsk)) kbdline = 0;
+  }
+  kbdline = 0;
 }
 
 // ---- The tokenizer ----
@@ -337,6 +379,7 @@ int gtword(int brk) {
       }
       brkchar = (char)c;
       c &= cmdmsk;
+      kbdline = !islineend(c);
     }
     const int typed = kbdchar;
 

@@ -255,9 +255,11 @@ int parser(int m) {
           case ':': x = 46; break;
           case '^': x = 149; break;
           case '{': x = 202; break;
+          // "!ls" is the command "! ls": refused, when it is, as RUN or
+          // REDIRECT refuses it.
           case '!':
-          case '@': x = nopush ? -5 : 31; break;
-          case '<': x = nopush ? -5 : 96; break;
+          case '@': x = 31; break;
+          case '<': x = 96; break;
           default: x = -5; break;
         }
         if (x == -5) {
@@ -282,6 +284,7 @@ int parser(int m) {
         if (ifcmd[cmdlvl] > 2 && x != 60 && x != 42 && x != -3) ifcmd[cmdlvl] = 0;
       }
       fnsuccess = 1;
+      const int fromkbd = cmdsource() == 0;
       int r = docmd(x);
       if (fnfailerr && !fnsuccess) success = 0;
       if (r < 0 && cmflgs == 1) cmrecalladd(nullptr);
@@ -300,6 +303,9 @@ int parser(int m) {
         case -9:
           success = 0;
           if (!pflag && tlevel < 0) fatal("Xamber command error in background execution");
+          // Nothing after the failing word of a typed line runs (a command
+          // file's or macro's line goes with its command buffer).
+          if (fromkbd) cmendline();
           if (cmdretry && cmdsource() == 0) {
             repeat = retrycmd();
           } else {
@@ -314,6 +320,9 @@ int parser(int m) {
         case -4:
           doexit(0, xitsta);
         default:
+          // A refusal ends its typed line too; the rest of the line after
+          // IF or ELSE is their object, the next command.
+          if (fromkbd && r >= 0 && !success && x != 45 && x != 60) cmendline();
           repeat = 0;
           break;
       }
