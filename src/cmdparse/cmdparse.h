@@ -117,6 +117,9 @@ extern int forcerecall;
 
 // ---- Keyword tables and keyword fields ----
 int kwlookup(const kwentry *tab, const char *word, int n, int *idx);
+// Registers a table that is looked up often (fixed entries) for an index
+// by first letter, built at its first lookup; lookups give the same answers.
+void kwindexed(const kwentry *tab, int n);
 int cmkey2(const kwentry *tab, int n, const char *help, const char *dflt,
            const char *tokens, xx_strp f, int flags);
 int cmkey(const kwentry *tab, int n, const char *help, const char *dflt, xx_strp f);

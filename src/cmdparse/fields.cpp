@@ -21,9 +21,21 @@ static char emptystr[1] = "";
 int cmexpand(xx_strp f, const char *in) {
   atxlen = CMDBUFL;
   char *p = atxbuf;
+  // in may be atxbuf itself: the evaluator reads a copy (on the stack
+  // when it is short, as fields are).
+  if (!in) in = "";
+  size_t n = strlen(in);
+  char small[512];
+  std::string big;
+  char *copy = small;
+  if (n < sizeof small) {
+    memcpy(small, in, n + 1);
+  } else {
+    big.assign(in, n);
+    copy = big.data();
+  }
   atxbuf[0] = '\0';
-  std::string copy(in ? in : "");  // in may be atxbuf itself
-  if (f(copy.data(), &p, &atxlen) < 0) return -1;
+  if (f(copy, &p, &atxlen) < 0) return -1;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // ESC completion, "?" listings, one-character command tokens and switches.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
@@ -17,7 +18,15 @@ enum { XXHELP = 14 };  // the HELP command's code (no macro line in its "?")
 
 // 1 when word (of length len) begins name, without regard to case.
 static int isprefix(const char *word, size_t len, const char *name) {
-  return name && strlen(name) >= len && strncmpc(word, name, (int)len, 0) == 0;
+  if (!name) return 0;
+  for (size_t k = 0; k < len; k++) {
+    int a = (unsigned char)word[k], b = (unsigned char)name[k];
+    if (a == b) continue;
+    if (a >= 'A' && a <= 'Z') a += 32;
+    if (b >= 'A' && b <= 'Z') b += 32;
+    if (a != b) return 0;  // also where name ends first
+  }
+  return 1;
 }
 
 // Looks word up in the n entries of tab, walking them in table order (no
@@ -26,18 +35,77 @@ static int isprefix(const char *word, size_t len, const char *name) {
 // ambiguous in the command table). Returns
 // the entry's value with *idx its index; -2 ambiguous (*idx = the first
 // candidate); -1 no match; -3 empty word or table.
+// The tables read at every command (the command table, the conditions of
+// IF and WHILE) get an index by first letter, built at their first lookup:
+// the walk then visits, still in table order, only the entries that can
+// match. A table is registered with kwindexed(); its entries must not
+// change afterwards.
+namespace {
+enum { MAXINDEXED = 8 };
+struct KwIndex {
+  const kwentry *tab;
+  int n;
+  bool built;
+  int first[257];  // entries beginning with folded byte c: order[first[c] .. first[c+1])
+  short *order;
+};
+KwIndex kwindex[MAXINDEXED];
+int nkwindex;
+
+inline int foldc(int c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+const KwIndex *findindex(const kwentry *tab, int n) {
+  for (int k = 0; k < nkwindex; k++) {
+    KwIndex &x = kwindex[k];
+    if (x.tab != tab || x.n != n) continue;
+    if (!x.built) {
+      x.order = new (std::nothrow) short[(size_t)n];
+      if (!x.order || n > 32767) return nullptr;
+      int count[257] = {};
+      for (int i = 0; i < n; i++) count[foldc((unsigned char)(tab[i].kwname ? tab[i].kwname[0] : 0)) + 1]++;
+      x.first[0] = 0;
+      for (int c = 1; c < 257; c++) x.first[c] = x.first[c - 1] + count[c];
+      int fill[256];
+      for (int c = 0; c < 256; c++) fill[c] = x.first[c];
+      for (int i = 0; i < n; i++)
+        x.order[fill[foldc((unsigned char)(tab[i].kwname ? tab[i].kwname[0] : 0))]++] = (short)i;
+      x.built = true;
+    }
+    return &x;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void kwindexed(const kwentry *tab, int n) {
+  for (int k = 0; k < nkwindex; k++)
+    if (kwindex[k].tab == tab && kwindex[k].n == n) return;
+  if (nkwindex < MAXINDEXED) kwindex[nkwindex++] = KwIndex{tab, n, false, {}, nullptr};
+}
+
+// Entry i matched: it is the answer unless the word also begins entry i+1.
+static int kwfound(const kwentry *tab, const char *word, size_t len, int n, int i, int *idx) {
+  if (idx) *idx = i;
+  if (tab[i].kwname[len] == '\0' || i == n - 1 || !isprefix(word, len, tab[i + 1].kwname))
+    return tab[i].kwvalue;
+  return -2;
+}
+
 int kwlookup(const kwentry *tab, const char *word, int n, int *idx) {
   if (!tab || !word || !*word || n <= 0) return -3;
   size_t len = strlen(word);
+  if (const KwIndex *x = nkwindex ? findindex(tab, n) : nullptr) {
+    int c = foldc((unsigned char)word[0]);
+    for (int k = x->first[c]; k < x->first[c + 1]; k++) {
+      int i = x->order[k];
+      if (isprefix(word, len, tab[i].kwname)) return kwfound(tab, word, len, n, i, idx);
+    }
+    return -1;
+  }
   // One walk in table order; the order is part of each table's data. A word
   // that begins entry i is that entry unless it also begins entry i+1.
   for (int i = 0; i < n; i++) {
-    const char *nm = tab[i].kwname;
-    if (!isprefix(word, len, nm)) continue;
-    if (idx) *idx = i;
-    if (strlen(nm) == len || i == n - 1 || !isprefix(word, len, tab[i + 1].kwname))
-      return tab[i].kwvalue;
-    return -2;
+    if (isprefix(word, len, tab[i].kwname)) return kwfound(tab, word, len, n, i, idx);
   }
   return -1;
 }

@@ -80,6 +80,7 @@ struct TypeGuard {
   int more = moreprompt, bin = binary;
   bool ownsave = false, opened = false;
   ~TypeGuard() {
+    conblockflush();
     if (opened) zclose(ZINPUTF);
     binary = bin;
     moreprompt = more;
@@ -87,17 +88,27 @@ struct TypeGuard {
   }
 };
 
-// Shows one line and counts the screen lines it takes; false when the
-// user declined to see more.
-bool showline(const std::string &s, int paging, int *sum) {
-  conprintf("%s\n", s.c_str());
+// Shows one line (len bytes, no NUL among them) and counts the screen lines
+// it takes; false when the user declined to see more. The lines go out a
+// block at a time, all of them before the question (askmore sends them);
+// the Internet service's console converts each line on its own.
+bool showline(const char *s, size_t len, int paging, int *sum) {
+  if (inserver) {
+    conprintf("%s\n", s);
+  } else {
+    conblock(s, (int)len);
+    conblock("\n", 1);
+  }
   if (paging == 0 || cmd_rows <= 0 || cmd_cols <= 0) return true;
-  *sum += (int)s.size() / cmd_cols + 1;
+  *sum += (int)len / cmd_cols + 1;
   if (paging > 0 && *sum > cmd_rows - 3) {
     if (!askmore()) return false;
     *sum = 0;
   }
   return true;
+}
+bool showline(const std::string &s, int paging, int *sum) {
+  return showline(s.c_str(), s.size(), paging, sum);
 }
 
 }  // namespace
@@ -153,7 +164,10 @@ int dotype(const char *file, int paging, int lines_already, int count,
     typ_lines++;
     if (match && !xbmatch(match, buf.data(), 1, XBM_DOT)) continue;
     typ_mtchs++;
-    if (!counting) {
+    if (!counting && !prefix && !(width >= 1 && width <= TYPWIDMAX) && !ringsize) {
+      // The line as read, without a copy.
+      if (!showline(buf.data(), strlen(buf.data()), paging, &sum)) stopped = true;
+    } else if (!counting) {
       std::string ln = buf.data();
       if (prefix) {
         std::string p = prefixfor(prefix);
@@ -173,6 +187,7 @@ int dotype(const char *file, int paging, int lines_already, int count,
     // The first count lines shown (with a pattern: the first count matches).
     if (count > 0 && typ_mtchs >= count) break;
   }
+  conblockflush();
   zclose(ZINPUTF);
   g.opened = false;
   if (counting) {

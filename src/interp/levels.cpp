@@ -173,6 +173,8 @@ void cmdini(void) {
   if (cmdinited) return;
   findinfodir();
   buildspeedtab();
+  kwindexed(cmdtab, ncmd);  // read at every command
+  kwindexed(iftab, niftab);
 
   inputbuf = (char *)calloc(1, INPBUFSIZ + 1);
   if (!inputbuf) fatal("cmdini: no memory for INPUT buffer");

@@ -88,6 +88,12 @@ static void printhints(void) {
   }
 }
 
+// *p back to the default d, without a copy when it holds it already.
+static void resetstr(char **p, const char *d) {
+  if (*p == d || (*p && d && !strcmp(*p, d))) return;
+  makestr(p, d);
+}
+
 // Per-command resets of the transfer overrides and parser state.
 static void percommand(void) {
   if (fnrpathsw) {
@@ -97,10 +103,10 @@ static void percommand(void) {
   remfile = 0;
   remappd = 0;
   rempipe = 0;
-  makestr(&send_moveto, dfsndmoveto);
-  makestr(&recv_moveto, dfrcvmoveto);
-  makestr(&sndrenameto, dfsndrenameto);
-  makestr(&recv_renameto, dfrcvrenameto);
+  resetstr(&send_moveto, dfsndmoveto);
+  resetstr(&recv_moveto, dfrcvmoveto);
+  resetstr(&sndrenameto, dfsndrenameto);
+  resetstr(&recv_renameto, dfrcvrenameto);
   diractive = 0;
   askflag = 0;
   setint();

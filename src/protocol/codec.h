@@ -15,6 +15,8 @@ void xgnreset(void);                // xgnbyte starts a new file
 // source in set fcs, -1 at the end, -2 on an error; *broken is set when a
 // broken sequence (U+FFFD) comes before it.
 int xgnchar(int fcs, int *broken);
+// The character that byte a of byte set fcs stands for (through xfu).
+int xgnbytechar(int fcs, int a);
 int gnarray(void);                  // next byte of the array being sent
 int memchar(void);                  // next byte of the string source
 int samehibit(int bit);

@@ -431,6 +431,7 @@ static void fgcheck(void) {
   int now = gtimer();
   if (now == bgchecked) return;
   bgchecked = now;
+  conbgtforget();
   conbgt(1);
   if (!backgrd) {
     concb((char)escape);

@@ -341,14 +341,18 @@ int xgnchar(int fcs, int *broken) {
     int a = srcbyte();
     if (a < 0) return a == -1 ? -1 : -2;
     countbyte(a);
-    // A 7-bit set's function reads all its bytes; a larger set keeps its
-    // lower half as ASCII and has only the bytes from 0x80 read.
-    int small = (unsigned)fcs < (unsigned)MAXFCSETS && filesets[fcs].size <= 128;
-    u = (xfu && (small || a >= 0x80)) ? xfu(a) : a;
-    if (u < 0) u = '?';
+    u = xgnbytechar(fcs, a);
   }
   if (broken) *broken = err;
   return u;
+}
+
+int xgnbytechar(int fcs, int a) {
+  // A 7-bit set's function reads all its bytes; a larger set keeps its
+  // lower half as ASCII and has only the bytes from 0x80 read.
+  int small = (unsigned)fcs < (unsigned)MAXFCSETS && filesets[fcs].size <= 128;
+  int u = (xfu && (small || a >= 0x80)) ? xfu(a) : a;
+  return u < 0 ? '?' : u;
 }
 
 int xgnbyte(int tfs, int fcs) {

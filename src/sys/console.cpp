@@ -99,6 +99,7 @@ int conbin(char esc) {
 int conres(void) {
   if (cgmf <= 0 || !isatty(0)) return 0;
   conecho = 0;
+  conblockflush();
   fflush(stdout);
   return tcsetattr(0, TCSADRAIN, &ccold);
 }
@@ -141,6 +142,7 @@ int coninc(int timo) {
     if (c >= 0) return c;
     return ttimoflg ? -2 : -1;
   }
+  conblockflush();
   fflush(stdout);
   return conread(timo > 0 ? timo * 1000 : -1);
 }
@@ -149,12 +151,65 @@ int coninc(int timo) {
 
 static bool online(void) { return inserver && !local; }
 
-// Writes n bytes to standard output; n or -1.
-static int stdwrite(const char *s, int n) {
+// Writes n bytes to standard output as they are; n or -1.
+static int rawwrite(const char *s, int n) {
   if (n <= 0) return 0;
   size_t w = fwrite(s, 1, (size_t)n, stdout);
   if (fflush(stdout) != 0 || w != (size_t)n) return -1;
   return n;
+}
+
+// ---- Block output ----
+// A long listing (TYPE) gathers its text here and writes it a block at a
+// time. Every other console writer, and every console read, sends what is
+// held first, so that the screen shows everything in the order written.
+enum { CONBLOCKL = 65536 };
+static char conblk[CONBLOCKL];
+static int conblkn = 0;
+
+// A block in one write where the descriptor takes it (stdout's own buffer
+// would cut it in two).
+static int blockwrite(const char *s, int n) {
+  fflush(stdout);
+  int done = 0;
+  while (done < n) {
+    ssize_t w = write(1, s + done, (size_t)(n - done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd p = {1, POLLOUT, 0};
+      poll(&p, 1, 1000);
+      continue;
+    }
+    if (w <= 0) return -1;
+    done += (int)w;
+  }
+  return n;
+}
+
+int conblockflush(void) {
+  if (conblkn == 0) return 0;
+  int n = conblkn;
+  conblkn = 0;
+  return blockwrite(conblk, n) < 0 ? -1 : 0;
+}
+
+int conblock(const char *s, int n) {
+  if (!s || n <= 0) return 0;
+  if (n >= CONBLOCKL) {
+    if (conblockflush() < 0) return -1;
+    return blockwrite(s, n);
+  }
+  if (conblkn + n > CONBLOCKL && conblockflush() < 0) return -1;
+  memcpy(conblk + conblkn, s, (size_t)n);
+  conblkn += n;
+  return n;
+}
+
+// Writes n bytes to standard output after what the block holds; n or -1.
+static int stdwrite(const char *s, int n) {
+  if (n <= 0) return 0;
+  if (conblockflush() < 0) return -1;
+  return rawwrite(s, n);
 }
 
 int conputc(int c) {
@@ -238,6 +293,7 @@ static int nvtvprintf(const char *fmt, va_list ap, int *flen) {
 
 int vconprintf(const char *fmt, va_list ap) {
   if (!fmt) fmt = "";
+  conblockflush();
   if (inserver) return nvtvprintf(fmt, ap, nullptr);
   int n = vfprintf(stdout, fmt, ap);
   fflush(stdout);
@@ -257,6 +313,7 @@ int confprintf(FILE *f, const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   int n;
+  if (f == stdin || f == stdout || f == stderr) conblockflush();
   if (inserver && (f == stdin || f == stdout || f == stderr)) {
     int len = 0;
     nvtvprintf(fmt, ap, &len);
@@ -310,6 +367,7 @@ int xttgwsiz(void) {
 
 int askmore(void) {
   if (!moreprompt || backgrd) return 1;
+  conblockflush();
   concb((char)escape);
   for (;;) {
     conprintf("more? ");

@@ -34,6 +34,11 @@ int coninc(int timo);    // a byte 0-255; -1 error or end; -2 time limit
 // ---- Output ----
 int conputc(int c);
 int conwrite(int n, const char *s);
+// Block output for long listings: n bytes held and written to standard
+// output a block at a time (n or -1); conblockflush sends what is held. Every
+// other console writer and reader flushes the block first.
+int conblock(const char *s, int n);
+int conblockflush(void);
 int conputs(const char *s);
 int conputline(const char *s);          // s and CR LF
 int conputarray(const char *lines[]);   // until NULL or ""; 0 or -1

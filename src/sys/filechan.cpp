@@ -331,6 +331,35 @@ int zsinl(int n, char *buf, int max) {
   int i = 0, got = 0, heldcr = 0;
   buf[0] = '\0';
   while (i < max - 1) {
+    // From channel 2's buffer the run of bytes up to the next line end is
+    // taken at once (up to the next CR or LF without a line-end byte).
+    if (n == ZINPUTF && fincnt > 0 && !heldcr) {
+      int take = fincnt < max - 1 - i ? fincnt : max - 1 - i;
+      if (feol) {
+        const char *e = (const char *)memchr(finptr, (unsigned char)feol, (size_t)take);
+        int run = e ? (int)(e - finptr) : take;
+        memcpy(buf + i, finptr, (size_t)run);
+        i += run;
+        got = 1;
+        if (e) run++;  // the line end is read, not kept
+        finptr += run;
+        fincnt -= run;
+        if (e) break;
+        continue;
+      }
+      const char *nl = (const char *)memchr(finptr, '\n', (size_t)take);
+      int run = nl ? (int)(nl - finptr) : take;
+      const char *cr = (const char *)memchr(finptr, '\r', (size_t)run);
+      if (cr) run = (int)(cr - finptr);
+      if (run > 0) {
+        memcpy(buf + i, finptr, (size_t)run);
+        i += run;
+        finptr += run;
+        fincnt -= run;
+        got = 1;
+        continue;
+      }
+    }
     int c = zgetbyte(n);
     if (c < 0) break;
     got = 1;
@@ -370,6 +399,14 @@ int zxin(int n, char *buf, int len) {
   if (n == ZINPUTF) {
     int k = 0;
     while (k < len) {
+      if (fincnt > 0) {  // what the buffer holds, at once
+        int take = fincnt < len - k ? fincnt : len - k;
+        memcpy(buf + k, finptr, (size_t)take);
+        finptr += take;
+        fincnt -= take;
+        k += take;
+        continue;
+      }
       int c = zbufbyte();
       if (c < 0) {
         if (k == 0 && c < -1) return -1;

@@ -68,6 +68,7 @@ struct IgnoreInterrupts {
     oldquit = xbsignal(SIGQUIT, SIG_IGN);
   }
   ~IgnoreInterrupts() {
+    conbgtforget();  // the command may have moved the terminal's foreground
     xbsignal(SIGINT, oldint);
     xbsignal(SIGQUIT, oldquit);
   }

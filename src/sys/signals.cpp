@@ -48,6 +48,20 @@ static xbsigfn logical[XB_NSIG];       // the program's handler per signal
 static bool known[XB_NSIG];            // logical[] and startact[] are filled
 static struct sigaction startact[XB_NSIG];  // disposition found at start
 
+// What the kernel has for a known signal, so that installing the same
+// disposition again costs no system call (the command loop installs the
+// console handlers before every command).
+enum { K_OTHER, K_IGN, K_DFL, K_RECORD };
+static unsigned char kernel[XB_NSIG];
+static void sigrecord(int sig);
+
+static unsigned char kindof(const struct sigaction &a) {
+  if (a.sa_flags & SA_SIGINFO) return K_OTHER;
+  if (a.sa_handler == SIG_IGN) return K_IGN;
+  if (a.sa_handler == SIG_DFL) return K_DFL;
+  return a.sa_handler == sigrecord ? K_RECORD : K_OTHER;
+}
+
 // Signals are handled in this order when several are waiting: the end of
 // the program first, then interruption, then the rest.
 static const int sigorder[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP,
@@ -104,6 +118,7 @@ static void learn(int sig) {
   if (known[sig]) return;
   sigaction(sig, nullptr, &startact[sig]);
   logical[sig] = (startact[sig].sa_flags & SA_SIGINFO) ? SIG_DFL : startact[sig].sa_handler;
+  kernel[sig] = kindof(startact[sig]);
   known[sig] = true;
 }
 
@@ -112,23 +127,29 @@ xbsigfn xbsignal(int sig, xbsigfn h) {
   learn(sig);
   xbsigfn prev = logical[sig];
   logical[sig] = h;
-  struct sigaction sa = {};
-  sigemptyset(&sa.sa_mask);
+  unsigned char want;
   if (h == SIG_IGN || h == SIG_DFL) {
-    sa.sa_handler = h;
     sigseen[sig] = 0;
+    want = h == SIG_IGN ? K_IGN : K_DFL;
   } else {
     mkpipe();
-    sa.sa_handler = sigrecord;
-    sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns EINTR
+    want = K_RECORD;
   }
-  sigaction(sig, &sa, nullptr);
+  if (kernel[sig] == want) return prev;
+  struct sigaction sa = {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = want == K_RECORD ? sigrecord : h;
+  sa.sa_flags = 0;  // no SA_RESTART: a blocking call returns EINTR
+  if (sigaction(sig, &sa, nullptr) == 0) kernel[sig] = want;
   return prev;
 }
 
 void xbsigchild(void) {
   for (int s = 1; s < XB_NSIG; s++)
-    if (known[s]) sigaction(s, &startact[s], nullptr);
+    if (known[s]) {
+      sigaction(s, &startact[s], nullptr);
+      kernel[s] = kindof(startact[s]);
+    }
   if (sigpipefd[0] >= 0) close(sigpipefd[0]);
   if (sigpipefd[1] >= 0) close(sigpipefd[1]);
   sigpipefd[0] = sigpipefd[1] = -1;
@@ -460,6 +481,7 @@ void stptrap(int) {
   conres();
   fflush(stdout);
   if (psuspend(suspend) < 0) conprintf("Job control not supported\r\n");
+  conbgtforget();
   conint(trap, stptrap);
   switch (what) {
     case W_CONNECT: conbin((char)escape); break;
@@ -501,43 +523,84 @@ void sigrestore(void) {
   xbsignal(SIGUSR2, savusr2);
 }
 
-int conbgt(int quietly) {
-  int x = -1;
+// The facts conbgt decides from: the process group beside the terminal's
+// foreground group, job control, whether descriptors 0 and 1 are terminals.
+// They change by job control (a suspension, the shell's fg or bg) or while a
+// command owns the terminal: they are read again after those
+// (conbgtforget), and otherwise when they are half a second old, so that the
+// commands of a script cost no system calls for them.
+namespace {
+struct BgFacts {
+  bool valid = false;
+  long long when = 0;  // ms, monotonic
+  int x = -1;          // 1 background, 0 foreground, -1 cannot tell
+  long jobctl = 0;     // sysconf's answer
+  bool jobfail = false;
+  bool tty = false;    // 0 and 1 are both terminals
+};
+BgFacts bgfacts;
+}  // namespace
+
+void conbgtforget(void) { bgfacts.valid = false; }
+
+static const BgFacts &bgread(void) {
+  long long now = nowms();
+  if (bgfacts.valid && now - bgfacts.when < 500 && now >= bgfacts.when) return bgfacts;
+  BgFacts f;
   pid_t g = getpgrp();
   pid_t t = tcgetpgrp(1);
-  if (g > 0 && t > 0) x = (g != t) ? 1 : 0;
-
+  if (g > 0 && t > 0) f.x = (g != t) ? 1 : 0;
   errno = 0;
-  long j = sysconf(_SC_JOB_CONTROL);
-  if (j < 0 && errno) {
+  f.jobctl = sysconf(_SC_JOB_CONTROL);
+  f.jobfail = f.jobctl < 0 && errno;
+  f.tty = isatty(0) && isatty(1);
+  f.valid = true;
+  f.when = now;
+  bgfacts = f;
+  return bgfacts;
+}
+
+// intset: the caller installs SIGINT right afterwards, so the probe of its
+// disposition need not ignore it first.
+static int bgtest(int quietly, bool intset) {
+  const BgFacts &f = bgread();
+  int x = f.x;
+  if (f.jobfail) {
     jc = (jchdlr == SIG_DFL) ? 1 : 0;
   } else {
-    jc = (int)j;
+    jc = (int)f.jobctl;
   }
   if (jc < 0) jc = 0;
   if (jc > 0 && jcshell == 0) jc = 0;
 
   if (x < 0 && !quietly && !intignored) {
-    xbsigfn old = xbsignal(SIGINT, SIG_IGN);
+    xbsigfn old;
+    if (intset) {
+      learn(SIGINT);
+      old = logical[SIGINT];
+    } else {
+      old = xbsignal(SIGINT, SIG_IGN);
+    }
     intignored = 1;
     x = (old == SIG_IGN) ? 1 : 0;
   }
   if (inserver) {
     backgrd = 0;
   } else {
-    int tty = isatty(0) && isatty(1);
     if (x < 0)
-      backgrd = !tty;
+      backgrd = !f.tty;
     else
-      backgrd = (x == 1 || !tty) ? 1 : 0;
+      backgrd = (x == 1 || !f.tty) ? 1 : 0;
   }
   debug(F101, "conbgt backgrd", "", backgrd);
   debug(F101, "conbgt jc", "", jc);
   return 0;
 }
 
+int conbgt(int quietly) { return bgtest(quietly, false); }
+
 void conint(xbsigfn intr, xbsigfn susp) {
-  conbgt(0);
+  bgtest(0, true);
   xbsignal(SIGTERM, intr);
   if (!backgrd || jc) {
     xbsignal(SIGINT, intr);

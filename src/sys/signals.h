@@ -80,6 +80,9 @@ void sigrestore(void);     // puts the saved four back (children)
 // what the program found at start, the self-pipe closed.
 void xbsigchild(void);
 int conbgt(int quiet);     // decides backgrd and jc
+// The process-group and terminal facts conbgt keeps are read again on its
+// next call (after job control or a command that owned the terminal).
+void conbgtforget(void);
 void conint(xbsigfn intr, xbsigfn susp);
 void connoi(void);         // console without interrupts
 void setint(void);         // handlers from cmdint and suspend, then setpflags

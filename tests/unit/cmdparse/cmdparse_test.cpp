@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cmdparse/cmdparse.h"
+#include "interp/interp.h"
 
 namespace {
 
@@ -86,6 +88,35 @@ TEST(CmKwLookup, Table) {
   }
   EXPECT_EQ(kwlookup(sorted, nullptr, 9, nullptr), -3);
   EXPECT_EQ(kwlookup(sorted, "cat", 9, nullptr), 1);
+}
+
+// The index by first letter of the tables read at every command gives the
+// answers of the walk in table order: every prefix of every keyword, in
+// either case, and words that match nothing.
+TEST(CmKwLookup, IndexedTablesAnswerAsTheWalk) {
+  struct { const kwentry *t; int n; } tabs[] = {{cmdtab, ncmd}, {iftab, niftab}, {unsorted, 7}};
+  for (auto &tb : tabs) {
+    std::vector<kwentry> plain(tb.t, tb.t + tb.n);  // another address: never indexed
+    kwindexed(tb.t, tb.n);
+    std::vector<std::string> words = {"x-no-such", "~", "9"};
+    for (int i = 0; i < tb.n; i++) {
+      std::string w = tb.t[i].kwname;
+      for (size_t l = 1; l <= w.size(); l++) {
+        words.push_back(w.substr(0, l));
+        std::string u = w.substr(0, l);
+        for (char &c : u) c = (char)toupper((unsigned char)c);
+        words.push_back(u);
+      }
+      words.push_back(w + "q");
+    }
+    for (const std::string &w : words) {
+      int i1 = -9, i2 = -9;
+      int a = kwlookup(plain.data(), w.c_str(), tb.n, &i1);
+      int b = kwlookup(tb.t, w.c_str(), tb.n, &i2);
+      EXPECT_EQ(a, b) << w;
+      EXPECT_EQ(i1, i2) << w;
+    }
+  }
 }
 
 TEST(CmXxesc, Codes) {

@@ -72,6 +72,46 @@ TEST_F(FileChanScratch, LineEndsByFeol) {
   }
 }
 
+// The sent file's channel takes runs of bytes from its buffer at once;
+// stdio's channel reads byte by byte. Both give the same lines, byte for
+// byte (NULs, CRs and the line-end byte anywhere, lines longer than the
+// buffer and lines across its refills).
+TEST_F(FileChanScratch, BufferedLinesAgreeWithStdio) {
+  std::string data;
+  unsigned r = 12345;
+  auto next = [&r] { return r = r * 1103515245u + 12345u, (r >> 16) & 0x7fff; };
+  while (data.size() < 200000) {
+    unsigned k = next() % 100;
+    size_t run = k < 3 ? 20000 + next() % 20000 : next() % 80;
+    for (size_t i = 0; i < run; i++) data += (char)('a' + next() % 26);
+    const char ends[] = {'\n', '\r', '\0', '\t'};
+    for (unsigned e = next() % 4; e > 0; e--) data += ends[next() % 4];
+    if (k % 7 == 0) data += "\r\n";
+  }
+  put("f", data);
+  for (char eol : {(char)10, (char)0, (char)13}) {
+    for (int max : {100, 16384, 40000}) {
+      SCOPED_TRACE(std::to_string((int)eol) + " " + std::to_string(max));
+      feol = eol;
+      std::vector<std::string> got[2];
+      int k = 0;
+      for (int n : {ZREADF, ZINPUTF}) {
+        ASSERT_EQ(zopeni(n, "f"), 1);
+        std::vector<char> buf((size_t)max);
+        for (;;) {
+          memset(buf.data(), 0x55, buf.size());
+          if (zsinl(n, buf.data(), max) != 0) break;
+          got[k].emplace_back(buf.data(), buf.size());
+        }
+        EXPECT_EQ(zclose(n), 1);
+        k++;
+      }
+      EXPECT_GT(got[0].size(), 30u);
+      EXPECT_TRUE(got[0] == got[1]);
+    }
+  }
+}
+
 TEST_F(FileChanScratch, LongLinesAreSplitNotOverrun) {
   put("f", "abcdefg\n");
   ASSERT_EQ(zopeni(ZREADF, "f"), 1);
