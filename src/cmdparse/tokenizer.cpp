@@ -56,13 +56,18 @@ int cmsetatom(const char *src, int mode) {
   const char ob = opengrp(), cb = closegrp();
   cc = 0;
   if (!src) src = "";
-  const char *end = src + strlen(src);
-  if (mode == 1)
+  // Only mode 1 needs the end first (to leave out trailing blanks); the
+  // others stop at the first blank, so the rest of the command is not
+  // measured for every field.
+  const char *end = nullptr;
+  if (mode == 1) {
+    end = src + strlen(src);
     while (end > src && (end[-1] == ' ' || end[-1] == '\t')) end--;
-  while (src < end && *src == ' ') src++;
+  }
+  while ((end ? src < end : *src != '\0') && *src == ' ') src++;
   // Where the copy stops.
   const char *stop = src;
-  for (int depth = 0; stop < end; stop++) {
+  for (int depth = 0; end ? stop < end : *stop != '\0'; stop++) {
     char c = *stop;
     if (depth == 0) {
       if ((mode == 0 || mode == 2) && (c == ' ' || c == '\t')) break;

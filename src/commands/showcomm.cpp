@@ -258,7 +258,7 @@ void shofil(void) {
   if (!showprintf(&lines, " Receive move-to:         %s\n", none(dfrcvmoveto))) return;
   if (!showprintf(&lines, " Receive rename-to:       %s\n", none(dfrcvrenameto))) return;
   if (!showprintf(&lines, " Initialization file:     %s\n", noinitfile ? "(none)" : none(xambrc))) return;
-  if (x_info_dir && *x_info_dir && !showprintf(&lines, " Xamber doc files:        %s\n", x_info_dir)) return;
+  if (infodir() && *infodir() && !showprintf(&lines, " Xamber doc files:        %s\n", infodir())) return;
   if (!showprintf(&lines, " Disk output buffer:      %d (writes are %s, %s)\n", zobufsize,
                   outbuffered ? "buffered" : "unbuffered", outblocking ? "blocking" : "nonblocking"))
     return;

@@ -198,7 +198,7 @@ static void hintbox(void) {
   conprintf("\n*************************\n");
   conprintf("HINT (Use SET HINTS OFF to suppress future hints):\n");
   conprintf("Please read the installation instructions file, %sxbuins.txt,\n",
-            x_info_dir ? x_info_dir : "");
+            infodir() ? infodir() : "");
   conprintf("or the UNIX appendix of the Xamber manual.\n");
   conprintf("*************************\n\n");
 }

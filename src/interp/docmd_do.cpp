@@ -43,6 +43,8 @@ int dodo(int index, char *args, int flags) {
   // shared with its caller.
   int save = tra_asg;
   tra_asg = 0;
+  // A level's vector is made the first time the level is used.
+  if (!macxown[maclvl]) macxown[maclvl] = (char **)calloc(MAXARGLIST + 1, sizeof(char *));
   macxargs[maclvl] = macxown[maclvl];
   ip_makestr(&macargs[maclvl][0], macrolist[index].name);
   if (macxargs[maclvl]) {

@@ -68,7 +68,7 @@ int dointro(void) {
 int donews(void) {
   int x = hmsglines(xbnews);
   if (x < 0) return x;
-  if (x_info_dir && *x_info_dir) conprintf("The xbamber2.txt file can be found in %s.\n", x_info_dir);
+  if (infodir() && *infodir()) conprintf("The xbamber2.txt file can be found in %s.\n", infodir());
   conprintf("Type \"man xamber\" at the shell prompt to view the Xamber man page.\n\n");
   success = 1;
   return x;

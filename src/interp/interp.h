@@ -54,7 +54,8 @@ extern char *inputbuf;     // INPUT buffer (INPBUFSIZ + 1)
 extern char *inputptr;
 extern int inbufsize;
 extern char **mp_target;   // MINPUT target list (96 pointers)
-extern char *x_info_dir;   // documentation directory, or NULL
+extern char *x_info_dir;   // documentation directory, or NULL (see infodir)
+const char *infodir(void); // the documentation directory, looked for at the first call; or NULL
 extern kwentry *speedtab;  // line-speed keywords
 extern int nspeedkw;
 

@@ -66,10 +66,14 @@ static int fileexists(const char *dir, const char *sub) {
   return zchki(path) >= 0;
 }
 
+// The environment's choice, taken at start-up; the directories are looked
+// at only when the documentation directory is first wanted.
+static std::string infoenv;
+static bool infolooked = false;
+
 static void findinfodir(void) {
-  const char *e = getenv("X_INFO_DIRECTORY");
-  if (!e || !*e || strlen(e) > 1023) e = getenv("X_INFO_DIR");
-  if (e && *e && strlen(e) <= 1023) {
+  const char *e = infoenv.c_str();
+  if (*e) {
     if (isdir(e) && fileexists(e, nullptr)) ip_makestr(&x_info_dir, e);
   }
   if (x_info_dir) return;
@@ -89,6 +93,14 @@ static void findinfodir(void) {
       return;
     }
   }
+}
+
+const char *infodir(void) {
+  if (!infolooked) {
+    infolooked = true;
+    findinfodir();
+  }
+  return x_info_dir;
 }
 
 static void buildspeedtab(void) {
@@ -171,7 +183,11 @@ static void setprogargs(void) {
 
 void cmdini(void) {
   if (cmdinited) return;
-  findinfodir();
+  {
+    const char *e = getenv("X_INFO_DIRECTORY");
+    if (!e || !*e || strlen(e) > 1023) e = getenv("X_INFO_DIR");
+    infoenv = (e && *e && strlen(e) <= 1023) ? e : "";
+  }
   buildspeedtab();
   kwindexed(cmdtab, ncmd);  // read at every command
   kwindexed(iftab, niftab);
@@ -201,8 +217,6 @@ void cmdini(void) {
   mp_target = (char **)calloc(96, sizeof(char *));
   macrolist = (macent *)calloc(MAC_MAX + 1, sizeof(macent));
   if (!macrolist) fatal("Can't allocate macro buffers!");
-  for (int i = 0; i < MACLEVEL; i++)
-    macxargs[i] = macxown[i] = (char **)calloc(MAXARGLIST + 1, sizeof(char *));
 
   xquiet[0] = quiet;
   cmdlvl = 0;

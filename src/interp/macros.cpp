@@ -292,11 +292,14 @@ int addmmac(const char *name, const char **pieces) {
 // Clears the macro table, the variables and the arrays.
 void initmac(void) {
   if (macrolist) {
+    // Records past the count are empty already (rmrecord clears the one
+    // it gives up): only those in use are cleared, so that the pages of a
+    // new table stay untouched.
     for (int i = 0; i < macrocount; i++) {
       free(macrolist[i].name);
       free(macrolist[i].def);
     }
-    memset(macrolist, 0, sizeof(macent) * MAC_MAX);
+    memset(macrolist, 0, sizeof(macent) * (size_t)macrocount);
   }
   macrocount = 0;
   for (auto &g : gvars) {

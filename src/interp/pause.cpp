@@ -251,8 +251,8 @@ static const char *const supporttext[] = {
 
 int dosupport(void) {
   std::string dir;
-  if (x_info_dir && *x_info_dir) {
-    dir = x_info_dir;
+  if (infodir() && *infodir()) {
+    dir = infodir();
     if (dir.back() != '/') dir += '/';
   }
   int lines = 0;

@@ -429,7 +429,7 @@ static const char *value(int code) {
     case V_HOME: return cxlogdir();
     case V_STARTUP: return startupdir;
     case V_INIDIR: return inidir;
-    case V_TEXTDIR: return str(x_info_dir);
+    case V_TEXTDIR: return str(infodir());
     case V_TMPDIR: {
       const char *t = tempdir;
       if (!t || !*t) t = getenv("TMPDIR");

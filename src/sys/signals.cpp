@@ -53,6 +53,7 @@ static struct sigaction startact[XB_NSIG];  // disposition found at start
 // console handlers before every command).
 enum { K_OTHER, K_IGN, K_DFL, K_RECORD };
 static unsigned char kernel[XB_NSIG];
+static unsigned long sigchanges;  // counts the changes of logical[]
 static void sigrecord(int sig);
 
 static unsigned char kindof(const struct sigaction &a) {
@@ -127,6 +128,7 @@ xbsigfn xbsignal(int sig, xbsigfn h) {
   learn(sig);
   xbsigfn prev = logical[sig];
   logical[sig] = h;
+  if (prev != h) sigchanges++;
   unsigned char want;
   if (h == SIG_IGN || h == SIG_DFL) {
     sigseen[sig] = 0;
@@ -539,6 +541,7 @@ struct BgFacts {
   bool tty = false;    // 0 and 1 are both terminals
 };
 BgFacts bgfacts;
+unsigned long bgreads;  // counts the times the facts were read
 }  // namespace
 
 void conbgtforget(void) { bgfacts.valid = false; }
@@ -557,6 +560,7 @@ static const BgFacts &bgread(void) {
   f.valid = true;
   f.when = now;
   bgfacts = f;
+  bgreads++;
   return bgfacts;
 }
 
@@ -622,13 +626,35 @@ void connoi(void) {
   xbsignal(SIGTERM, SIG_IGN);
 }
 
+// What the last setint found and left, so that the next one, before every
+// command, can tell that it would change nothing.
+namespace {
+struct SetintState {
+  bool valid = false;
+  int code, inserver, backgrd, jc, intignored, jcshell;
+  unsigned long changes, reads;
+  xbsigfn jchdlr;
+};
+SetintState lastint;
+}  // namespace
+
 void setint(void) {
-  switch ((suspend ? 2 : 0) + (cmdint ? 1 : 0)) {
+  int code = (suspend ? 2 : 0) + (cmdint ? 1 : 0);
+  bgread();
+  const SetintState &l = lastint;
+  if (l.valid && l.code == code && l.changes == sigchanges && l.reads == bgreads &&
+      l.inserver == inserver && l.backgrd == backgrd && l.jc == jc &&
+      l.intignored == intignored && l.jcshell == jcshell && l.jchdlr == jchdlr) {
+    setpflags();
+    return;
+  }
+  switch (code) {
     case 0: connoi(); break;
     case 1: conint(trap, SIG_IGN); break;
     case 2: conint(SIG_IGN, stptrap); break;
     default: conint(trap, stptrap); break;
   }
+  lastint = {true, code, inserver, backgrd, jc, intignored, jcshell, sigchanges, bgreads, jchdlr};
   setpflags();
 }
 
