@@ -103,8 +103,10 @@ static int dowill(int opt, int echo) {
       return TNR_OK;
     }
     case TELOPT_XAMBER: {
+      // Our WILL went out already when it was asked for (dodo) or is on
+      // its way: once is enough, a second one is never answered.
       if (!r.me_on && tn_sxsb(XA_SOP) < 0) return TNR_ERROR;
-      if (!r.pend_will && r.me_pol != TN_REFUSE) {
+      if (!r.me_on && !r.pend_will && r.me_pol != TN_REFUSE) {
         int x = tn_sopt(TN_WILL, opt);
         if (x < 0) return TNR_ERROR;
         if (x > 0) r.pend_will = 1;
