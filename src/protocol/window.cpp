@@ -393,11 +393,17 @@ static void tunelen(int k) {
   if (spsiz > spmax) spsiz = spmax;
 }
 
+static int letterinput = 0;  // the last event was a start or command letter
+
 static int inputend(int x) {
   // Stale input is flushed, except after the acknowledgement of our end of
   // transaction: what follows it in the same read is the peer's next
-  // request (a client that goes on at once), which must not be lost.
-  if (wslots == 1 && !streaming && !(x == 'Y' && pstate == ST_SSEOT)) pkt_flushfn();
+  // request (a client that goes on at once), which must not be lost. A
+  // letter is no packet: what waits then came before anything was read
+  // (a client's request that arrived while this side was still busy
+  // getting ready), and it is the first thing to answer.
+  if (wslots == 1 && !streaming && !letterinput && !(x == 'Y' && pstate == ST_SSEOT)) pkt_flushfn();
+  letterinput = 0;
   if (x == 'E') xitsta |= what ? what : 1;
   lastrtype = x;
   return x;
@@ -452,6 +458,7 @@ static int inputfirst(void) {
     int x = (unsigned char)sstate;
     sstate = 0;
     pkterrs = 0;
+    letterinput = 1;
     return x;
   }
   return 0;

@@ -219,8 +219,31 @@ static inline void ttunget(void) {
 
 static int ttinl1(char *dest, int max, int timo, int eol, int start, int turn, int *got);
 
+// Bytes the Telnet layer handed back to the ring (data that came while it
+// waited for answers to its requests) came before anything still unread
+// in lineinbuf: they go in front of it, so that the packet reader sees a
+// request that arrived in the middle of a negotiation. On a Telnet line a
+// data byte 255 is doubled again, as it came.
+static void ringtobuf(void) {
+  static unsigned char tmp[2 * LEBUFSIZ];
+  const int telnet = ttspeakstelnet();
+  int room = (int)sizeof lineinbuf - my_count;
+  int n = 0;
+  char c;
+  while (n + 2 <= room && n + 2 <= (int)sizeof tmp && le_getchar(&c)) {
+    tmp[n++] = (unsigned char)c;
+    if (telnet && (unsigned char)c == 255) tmp[n++] = 255;
+  }
+  if (n == 0) return;
+  if (my_count > 0) memmove(lineinbuf + n, lineinbuf + my_pos + 1, (size_t)my_count);
+  memcpy(lineinbuf, tmp, (size_t)n);
+  my_pos = -1;
+  my_count += n;
+}
+
 int ttinl(char *dest, int max, int timo, int eol, int start, int turn) {
   ttinlgot = 0;
+  if (le_data) ringtobuf();
   return ttinl1(dest, max, timo, eol, start, turn, &ttinlgot);
 }
 
