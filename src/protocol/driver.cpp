@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -417,7 +418,10 @@ void xxproto(void) {
   if (x != 'x' && filefails) success = 0;
   if (!local) {
     setint();
-    msleep(500);
+    // The pause lets the last packet leave a terminal before its modes
+    // are put back; a socket or a pipe (the inet daemon's connection) has
+    // none, and a client that goes on at once must not wait for nothing.
+    if (ttyfd >= 0 && isatty(ttyfd)) msleep(500);
     ttres();
   } else if (displayon()) {
     scr(8, 0, 0, "");
