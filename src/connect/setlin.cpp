@@ -87,6 +87,7 @@ static const kwentry protosw[] = {
   {"/raw-socket", NP_RAWSOCKET, 0},
   {"/rlogin", NP_LOGIN, 0},
   {"/telnet", NP_TELNET, 0},
+  {"/xamber", NP_XAMBER, 0},
 };
 #define NKW(t) ((int)(sizeof(t) / sizeof((t)[0])))
 
@@ -418,7 +419,7 @@ static int tcpfields(LinCmd &c) {
   }
   const char *dflt = (ttnproto == NP_TELNET || ttnproto == NP_XAMBER) ? "/telnet"
                      : ttnproto == NP_LOGIN ? "/rlogin" : "/default";
-  int p = cmkey2(protosw, NKW(protosw), "Switch", dflt, "", xbzzeval, 4);
+  int p = cmkey2(protosw, NKW(protosw), "Switch", dflt, "", xbzzeval, 5);
   if (p < 0 && p != -3) return p;
   int x = cmcfm();
   if (x < 0) return x;
