@@ -23,6 +23,7 @@ extern int byteorder;      // the computer's: 1 little-endian, 0 big-endian
 int screen(int f, char c, long n, char *s);
 int chkint(void);
 extern int fxdstyle;       // 0 none, 1 serial, 2 fullscreen, 3 crt, 4 brief
+extern int xferintr;       // the keys may interrupt a transfer
 enum { XSCR_ST = 5, XSCR_PT = 7, XSCR_ERR = 9, XSCR_TEXTLN = 13 };  // screen codes used here
 enum { XST_MSG = 7 };      // the message status of XSCR_ST
 enum { XFX_NONE = 0, XFX_BRIEF = 4 };

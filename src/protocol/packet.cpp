@@ -400,8 +400,40 @@ static const char *const crunchnote[] = {
   "<crunched:chk3>", "<crunched:chkb>", "<crunched:chkx>"
 };
 
+// X or Z typed while a request still waits for its answer (no file has
+// begun, so there is nothing smaller to cancel) ends the request, as E
+// does.
+static int reqcancelled(void) {
+  return interrupted && (cxseen || czseen) && !server &&
+         (pstate == ST_IPKT || pstate == ST_RGEN || pstate == ST_SSOPKT || pstate == ST_GET);
+}
+
+// The packet reader with the transfer keys awake: a key typed while the
+// peer is silent is acted on at once instead of after the timeout (never,
+// while streaming). The time limit holds over the whole wait.
+static int readwithkeys(char *buf, int size, int eolch) {
+  const int start = (unsigned char)pktstart[1], turn = hshake ? hshakech : 0;
+  int keyfd = xferintr && local && !quiet ? conkeyfd() : -1;
+  if (keyfd < 0 || keyfd == ttyfd || pkt_readfn != ttinl)
+    return pkt_readfn(buf, size - 1, rcvtimo, eolch, start, turn);
+  const double end = rcvtimo > 0 ? gftimer() + rcvtimo : 0.0;
+  for (;;) {
+    int timo = rcvtimo;
+    if (end > 0.0) {
+      double left = end - gftimer();
+      if (left <= 0.0) return -1;
+      timo = (int)left + (left > (int)left ? 1 : 0);
+    }
+    ttkeyfd = keyfd;
+    int n = ttinl(buf, size - 1, timo, eolch, start, turn);
+    ttkeyfd = -1;
+    if (n != -5) return n;
+    if (chkint() < 0 || reqcancelled()) return -6;
+  }
+}
+
 int rpack(void) {
-  if (chkint() < 0) return 'z';
+  if (chkint() < 0 || reqcancelled()) return 'z';
   int k = getrbuf();
   if (k < 0) return -1;
   char *buf = r_pkt[k].bf_adr;
@@ -429,7 +461,11 @@ int rpack(void) {
     // line reader may then end a damaged packet at once.
     ttpktcut = (prefixtab[(unsigned char)pktstart[1]] ? TT_CUT_START : 0) |
                (!hshake && prefixtab[eolch & 0xff] ? TT_CUT_EOL : 0);
-    n = pkt_readfn(buf, size - 1, rcvtimo, eolch, (unsigned char)pktstart[1], hshake ? hshakech : 0);
+    n = readwithkeys(buf, size, eolch);
+    if (n == -6) {  // cancelled by a key during the wait
+      freerbuf(k);
+      return 'z';
+    }
     // The line reader tells what parity the peer's packet came with; a 7-bit
     // line is then driven with that parity from here on, also when none was
     // set (that is what sensing is for).

@@ -118,6 +118,12 @@ int conchk(void) {
   return n > 0 ? n : 0;
 }
 
+int conkeyfd(void) {
+  if (inserver && !local) return -1;
+  if (contyp == 0) contyp = isatty(0) ? 1 : -1;
+  return backgrd || contyp < 0 ? -1 : 0;
+}
+
 // One byte of descriptor 0, waiting at most ms milliseconds (-1 no limit).
 static int conread(int ms) {
   for (;;) {

@@ -29,6 +29,9 @@ int conres(void);
 
 // ---- Input ----
 int conchk(void);        // bytes waiting at the keyboard
+// The descriptor a key arrives on while conchk can see it (the keyboard
+// of a foreground program), -1 when keys are not read from a descriptor.
+int conkeyfd(void);
 int coninc(int timo);    // a byte 0-255; -1 error or end; -2 time limit
 
 // ---- Output ----

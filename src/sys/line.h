@@ -118,8 +118,12 @@ int ttmdmsig_ioctl(int fd, int *bits);  // the real one (TIOCMGET)
 // turnaround character when turn is not 0. timo seconds for the whole
 // packet (0 none). Length; -1 timeout, bad sequence, full buffer or a
 // length it cannot complete; -2 cancelled; -3 no line or input failure (the
-// line is closed).
+// line is closed); -5 a key arrived at ttkeyfd before a packet began.
 int ttinl(char *dest, int max, int timo, int eol, int start, int turn);
+// A descriptor (the keyboard) whose input ends ttinl's wait for the start
+// of a packet, -1 none: the transfer keys then act while the peer is
+// silent. The packet layer sets it around its reads.
+extern int ttkeyfd;
 // Characters that never occur inside a packet (the sender always prefixes
 // them), so that meeting one there ends the packet as damaged (-1) at once:
 // TT_CUT_START the start character (which then begins the next packet),
@@ -173,7 +177,7 @@ void ttblocking(void);
 int ttspeakstelnet(void);  // the line speaks Telnet (IAC is a command)
 
 // The read-ahead ring (LERINGL bytes) that the Telnet layer hands bytes
-// back into; read before anything else by every reader but ttinl. It holds
+// back into; read before anything else by every reader. It holds
 // at least twice the Telnet wait buffer, so that handing that back never
 // drops a byte.
 enum { LERINGL = 8192 };

@@ -37,7 +37,7 @@ extern char pktstart[2];  // start of packet: [0] sent, [1] expected
 extern int server;        // server mode is active
 
 enum { LINBUFSIZ = 32768, LEBUFSIZ = LERINGL + 1 };  // one place of the ring always free
-enum { TT_TIMEOUT = -5 };  // inside this file: a deadline passed
+enum { TT_TIMEOUT = -5, TT_KEY = -6 };  // inside this file: a deadline passed, a key came
 
 unsigned char lineinbuf[LINBUFSIZ];
 int my_count = 0;  // bytes not yet taken
@@ -79,6 +79,8 @@ int ttspeakstelnet(void) {
 
 // ---- Filling the input buffer ----
 
+int ttkeyfd = -1;
+static int keywatch = 0;   // this read may end for a key at ttkeyfd
 static int lastfill = 0;   // bytes the last read gave
 static int nbread(int fd);  // the line is in non-blocking mode
 
@@ -109,7 +111,13 @@ int myfillbuf(void) {
   for (;;) {
     int ms = msleft();
     if (ms == 0) return TT_TIMEOUT;
-    int r = xbpoll(fd, rlog ? (short)(POLLIN | POLLPRI) : (short)POLLIN, ms);
+    int r;
+    if (keywatch && !rlog) {
+      r = xbpoll2(fd, POLLIN, ttkeyfd, POLLIN, ms);
+      if (r == 2) return TT_KEY;
+    } else {
+      r = xbpoll(fd, rlog ? (short)(POLLIN | POLLPRI) : (short)POLLIN, ms);
+    }
     if (r == 0) return TT_TIMEOUT;
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -154,7 +162,7 @@ int mygetbuf(void) {
   }
   my_count = 0;
   my_pos = -1;
-  if (n == TT_TIMEOUT) return n;
+  if (n == TT_TIMEOUT || n == TT_KEY) return n;
   if (errno && errno != EINTR) {
     int tcp = netconn && cxnettype == NET_TCPB && !ttpipe && !ttpty;
     if (tcp || (!netconn && local)) ttclos(0);
@@ -273,7 +281,15 @@ static int ttinl1(char *dest, int max, int timo, int eol, int start, int turn, i
   const int cancelchk = !local && cancelon;
 
   while (i < max - 1) {
-    int c = ttgetc();
+    int c;
+    if (havestart || ttkeyfd < 0) {
+      c = ttgetc();
+    } else {
+      keywatch = 1;  // only a wait between packets ends for a key
+      c = ttgetc();
+      keywatch = 0;
+      if (c == TT_KEY) return -5;
+    }
     if (c == TT_TIMEOUT) return -1;
     if (c < 0) {
       if (errno == EINTR && i > 0) continue;
