@@ -464,12 +464,10 @@ void trap(int sig) {
   }
   delmac("_apc_commands");
   apcactive = 0;
-  if (fxd_active) {
-    if (local && !backgrd && fxdstyle) screen(15, 0, 0L, (char *)"");
-    conprintf("^C...");
-  } else {
-    conprintf("^C...\n");
-  }
+  // The form goes first: what is printed while it is up goes with it, and
+  // the line must stay above the prompt that comes next.
+  if (fxd_active && local && !backgrd && fxdstyle) screen(15, 0, 0L, (char *)"");
+  conprintf("^C...\n");
   alarmoff();
   if (isactive(&cmjbuf)) throw XbJump{&cmjbuf, sig};
 }
