@@ -58,6 +58,7 @@ int putfil(int c);
 int putfil11(int c);
 int putfilx(int c);
 int putscr(int c);
+extern int putscrmid;       // putscr's last character shown was no line end
 int putmem(int c);
 void pushdec(int c);
 

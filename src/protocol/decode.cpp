@@ -53,6 +53,8 @@ int putfil11(int c) {
 
 int putfilx(int c) { return putfil(c); }
 
+int putscrmid = 0;
+
 int putscr(int c) {
   if (querycap) {
     if (querybufn < QUERYBUFSIZ) {
@@ -63,6 +65,7 @@ int putscr(int c) {
     if (cmdlvl > 0) return 0;
   }
   conputc(c);
+  putscrmid = c != '\n';
   return 0;
 }
 

@@ -30,6 +30,8 @@ int xferintr = 1;
 int xferbell = 1;
 int srvdisplay = 0;
 long peakcps = 0;  // the best rate of the transaction (STATISTICS shows it)
+int xfailshown = 0;
+int reqactive = 0;
 
 // ---- Kept between calls ----
 enum { NAMEL = 80 };
@@ -457,6 +459,12 @@ int screen(int f, char c, long n, char *s) {
     return 0;
   }
   if (!local) return 0;
+  // A request's answer (a REMOTE command, the login) is text for the
+  // normal screen or for its file, not a file transfer: no style draws its
+  // packets, form, progress or totals, so that the answer stays where the
+  // user reads it when the command is over. Why one failed is said once,
+  // when it ends.
+  if (reqactive) return 0;
   if (!s) s = const_cast<char *>("");
   if (!inited) {
     inited = 1;
@@ -466,6 +474,7 @@ int screen(int f, char c, long n, char *s) {
   if (f != SCR_ERR && f != SCR_WARN) {
     if ((server && !srvdisplay) || quiet || backgrd || fxdstyle == XYFD_N) return 0;
   }
+  if (f == SCR_ERR) xfailshown = 1;
   if (fxdstyle == XYFD_C) {
     screenc(f, c, n, s);
     return 0;

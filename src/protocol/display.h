@@ -45,6 +45,12 @@ extern int xferbell;      // ring the bell when a transaction ends, 1
 extern int srvdisplay;    // show the display in server mode, 0
 extern long peakcps;      // best rate seen in the last transaction, cps (0 none)
 extern int fxd_active;    // the fullscreen form is on the screen
+// A request of this side's (start letter c, g or k: REMOTE, BYE, FINISH,
+// the login) is running: its answer is text, and no style draws it.
+extern int reqactive;
+// The reason an operation failed has been shown (an error line, or the
+// form's last error told again after it); fxdopen clears it.
+extern int xfailshown;
 extern char *trmbuf;      // terminal-capability buffer, NULL until set up
 
 // ---- The display ----

@@ -131,6 +131,18 @@ static void putback(int savpatterns) {
   pipesend = 0;
 }
 
+// A request (REMOTE, BYE, FINISH, the login) that failed says why in one
+// line, whatever the display: its answer was to be text on the screen, and
+// nothing else told the user.
+static void reqfailure(char letter, const char *why) {
+  if (!local || !strchr("cgk", letter) || xfailshown || reasontold) return;
+  if (!why || !*why) why = epktmsg[0] ? epktmsg : fatalio ? "Connection lost" : "Failed";
+  char v[1100];
+  conprintf("%s?%s\n", putscrmid ? "\n" : "", xbvisible(why, v, sizeof v));
+  putscrmid = 0;
+  xfailshown = 1;
+}
+
 void proto(void) {
   char letter = sstate;
   int savpatterns = patterns;
@@ -190,6 +202,9 @@ void proto(void) {
   }
   quogran = 0;
   fxdopen();
+  putscrmid = 0;
+  reqactive = letter && strchr("cgk", letter);
+  if (skip) xfailshown = 1;  // said above
   if (!skip) {
     if (xferintr == 0) connoi();
     try {
@@ -202,6 +217,9 @@ void proto(void) {
         int len = encstr("User cancelled.");
         if (len >= 0) spack('E', pktnum, len, data);
       }
+      success = 0;
+      reqfailure(letter, "Interrupted");
+      reqactive = 0;
       putback(savpatterns);  // an interrupted transfer leaves no setting behind
       xferstat = 0;          // STATISTICS reports it as interrupted
       xferinterrupted = interrupted || j.sig == SIGINT || j.sig == SIGTERM;
@@ -212,6 +230,8 @@ void proto(void) {
   xferstat = success;
   xferinterrupted = interrupted;
   kactive = 0;
+  reqactive = 0;
+  if (!success) reqfailure(letter, nullptr);
   if (xfertelnet && xo->me_on && xo->me_start && !sentstop) {
     tn_sxsb(XA_STOP);
     xo->me_start = 0;

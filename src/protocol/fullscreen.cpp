@@ -220,11 +220,13 @@ static void tellfailure(void) {
   char v[600];
   conprintf("?%s\n", xbvisible(failmsg, v, sizeof v));
   failmsg[0] = 0;
+  xfailshown = 1;
 }
 
 void fxdopen(void) {
   fxdheld = 0;
   failmsg[0] = 0;
+  xfailshown = 0;
 }
 
 void fxdclose(void) {

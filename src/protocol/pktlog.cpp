@@ -78,7 +78,13 @@ void fstats(void) {
     tlog(5, (char *)" complete, size", (char *)"", ffc);
 }
 
-void tstats(void) {
+void statzero(void) {
+  fsecs = tsecs = 0.0;
+  fsecsw = tsecsw = 0;
+  filecps = xfercps = 0;
+}
+
+void tfigures(void) {
   if (filcnt == 1) {
     tsecs = fsecs;
   } else {
@@ -88,6 +94,10 @@ void tstats(void) {
   tsecsw = (long)tsecs;
   double r = (double)tfc / tsecs;
   xfercps = r > 2147483647.0 ? 2147483647L : (long)r;
+}
+
+void tstats(void) {
+  tfigures();
   if (!tralog || !tlogfmt) return;
   char *now = nullptr;
   ztime(&now);

@@ -8,6 +8,8 @@ void logpkt(int dir, int seq, const char *text, int len);
 void filestats(void);
 void fstats(void);
 void tstats(void);
+void tfigures(void);       // tstats' figures, without the transaction log
+void statzero(void);       // no file and no transaction figures yet
 void fstart(void);         // the current file starts now
 void tstart(void);         // the transaction starts now
 

@@ -394,6 +394,7 @@ int rcv_shortreply(void) {
     ttclos(0);
   }
   clsof(0);
+  tfigures();  // the elapsed time and rate of this request
   success = !(xferfailed || usrcancel);
   return quog_end();
 }

@@ -141,6 +141,11 @@ static int act6(void) {                                                 // 'o'
 
 static int reqstart(char cmd) {
   if (tinit(1) < 0) return -9;
+  // The figures of the request are its own, never an earlier transfer's.
+  resetc();
+  filcnt = 0;
+  ffc = 0;
+  statzero();
   // A failed remote or server command shows in the exit status as such
   // (bit 8), not as the fatal bit that "setting up" would give.
   what = W_REMOTE;
