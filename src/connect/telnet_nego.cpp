@@ -260,10 +260,12 @@ int tn_wait(const char *where) {
   int outst = tn_outst(0);
   if (!outst && !tnwait) return 1;
   tn_debug("<wait for outstanding negotiations>");
-  int secs = 0, first = 1;
+  // Only an answer still to come is waited for: with nothing outstanding
+  // and nothing waiting there is nothing to read (a peer that answered
+  // everything at once is not kept waiting a second).
+  int secs = 0;
   int waiting = ttchk();
-  while (tnwaitcnt < TNWAITBUFL && (waiting > 0 || ((outst || first) && waiting >= 0))) {
-    first = 0;
+  while (tnwaitcnt < TNWAITBUFL && (waiting > 0 || (outst && waiting >= 0))) {
     int c = ttinc(1);
     if (c == -1) {
       secs++;
