@@ -35,6 +35,7 @@
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 char *dbdir = nullptr;
@@ -130,6 +131,12 @@ static int dbdirsafe(void) {
   struct stat st;
   if (stat(d.c_str(), &st) < 0 || !S_ISDIR(st.st_mode)) return 0;
   return st.st_uid == 0 && !(st.st_mode & S_IWOTH);
+}
+
+static long long monoms(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
 // The write lock on the whole database file, without waiting; 1 held.
@@ -242,13 +249,23 @@ int getslot(void) {
     unlink(tmp.c_str());
     return -1;
   }
+  // The lock is asked for again every few milliseconds, for 15 seconds
+  // at most: sessions that start together take their turns as soon as
+  // each is free, and a lock nobody gives back still costs no more than
+  // sixteen tries a second apart.
   int locked = 0;
-  for (int i = 0; i < 16 && !locked; i++) {
-    if (i) msleep(1000);
-    if (!dblock(fd, F_WRLCK)) continue;
-    stalelock(lck);
-    if (link(tmp.c_str(), lck.c_str()) == 0) locked = 1;
-    else dblock(fd, F_UNLCK);
+  const long long giveup = monoms() + 15000;
+  for (;;) {
+    if (dblock(fd, F_WRLCK)) {
+      stalelock(lck);
+      if (link(tmp.c_str(), lck.c_str()) == 0) {
+        locked = 1;
+        break;
+      }
+      dblock(fd, F_UNLCK);
+    }
+    if (monoms() >= giveup) break;
+    msleep(5);
   }
   unlink(tmp.c_str());
   if (!locked) {
@@ -303,7 +320,10 @@ int updslot(int slot) {
     return -1;
   }
   putdate(DB_UPDATE);
-  if (pwrite(ixdbfd, dbrecord, DBRECL, (off_t)slot * DBRECL) != DBRECL || fdatasync(ixdbfd) < 0) {
+  // One write, seen at once by every reader of the file; a record of
+  // sessions needs no trip to the disk for each change (it was one more
+  // wait under the allocation lock for every session starting).
+  if (pwrite(ixdbfd, dbrecord, DBRECL, (off_t)slot * DBRECL) != DBRECL) {
     debug(F101, "updslot write failed", "", slot);
     ixdbopen = 0;
     return -1;
