@@ -23,6 +23,8 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -181,6 +183,10 @@ static void serverside(void) {
   dbinit();
   int on = 1;
   setsockopt(0, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+  // The service writes its greeting, prompts and echo in small pieces;
+  // held back until the client acknowledges the one before (which it
+  // delays in turn), each would reach the client tens of milliseconds late.
+  setsockopt(0, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   keepalive(sokeepalive);
   xb_linger(solinger_on, solinger_time);
   dontroute(sodontroute);
