@@ -136,7 +136,11 @@ static void putback(int savpatterns) {
 // nothing else told the user.
 static void reqfailure(char letter, const char *why) {
   if (!local || !strchr("cgk", letter) || xfailshown || reasontold) return;
-  if (!why || !*why) why = epktmsg[0] ? epktmsg : fatalio ? "Connection lost" : "Failed";
+  if (!why || !*why)
+    why = epktmsg[0] ? epktmsg
+          : fatalio  ? "Connection lost"
+          : filefails ? "Incomplete answer"  // cut off or dropped on the way
+                     : "Failed";
   char v[1100];
   conprintf("%s?%s\n", putscrmid ? "\n" : "", xbvisible(why, v, sizeof v));
   putscrmid = 0;
