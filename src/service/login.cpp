@@ -14,6 +14,7 @@
 #include "sys/debuglog.h"
 #include "sys/files.h"
 #include "sys/line.h"
+#include "sys/signals.h"
 #include "sys/sysinit.h"
 #include <cstring>
 #include <ctime>
@@ -30,19 +31,47 @@ extern int fxdstyle;    // transfer display style
 extern int cdmsgflg;    // CD messages
 extern int en_enable;   // the ENABLE switch
 
-static time_t logindeadline = 0;  // end of the login's time, 0 none
-static int loginabandoned = 0;    // the last xbxlogin was broken off
+static long long logindeadline = 0;  // end of the login's time (ms, monotonic), 0 none
+static int loginabandoned = 0;       // the last xbxlogin was broken off
 
 int ixsneedlogin(void) {
   return inserver || (sstelnet && (geteuid() == 0 || getuid() == 0));
 }
 
-// Seconds left for the login: at least 1 while time is left, 0 when it
-// has run out.
+static long long loginnow(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The login's time ran out, wherever the session was (a negotiation, a
+// prompt, the server the client started): the client goes. A client that
+// ran the server hears it in an error packet.
+static void loginexpired(int) {
+  if (!logindeadline || x_logged) return;
+  logindeadline = 0;
+  debug(F101, "login time limit passed, seconds", "", logintimeout);
+  if (server) {
+    errpkt("Login Timeout");
+    msleep(500);
+  } else {
+    conprintf("\r\nLogin cancelled\r\n");
+  }
+  doexit(1, 0);
+}
+
+void ixsloginclock(void) {
+  if (!ixsneedlogin() || logintimeout <= 0) return;
+  logindeadline = loginnow() + 1000LL * logintimeout;
+  xbtimelimit(1000L * logintimeout, loginexpired);
+}
+
+// Seconds left for the login, rounded up (the time limit itself ends it to
+// the millisecond): at least 1 while time is left, 0 when it has run out.
 static int loginsecs(void) {
   if (!logindeadline) return logintimeout > 0 ? logintimeout : 0;
-  long left = (long)(logindeadline - time(nullptr));
-  return left > 0 ? (int)left : 0;
+  long long left = logindeadline - loginnow();
+  return left > 0 ? (int)((left + 999) / 1000) : 0;
 }
 
 // ---- Reading the fields ----
@@ -272,9 +301,10 @@ void ixslogin(void) {
 
   timelimit = srvidle = logintimeout;
   rtimer();
-  logindeadline = time(nullptr) + logintimeout;
+  if (!logindeadline && logintimeout > 0) ixsloginclock();  // not started with the connection
   int served = 0;  // the client ran the server
-  for (int tries = 0; tries < logintries && !x_logged && time(nullptr) <= logindeadline; tries++) {
+  for (int tries = 0; tries < logintries && !x_logged && loginsecs() > 0; tries++) {
+    timelimit = srvidle = loginsecs();
     tn_wait("login loop");
     tn_push();
     what = W_NOTHING;
@@ -298,7 +328,8 @@ void ixslogin(void) {
     uidbuf[0] = '\0';
     if (zvidchanged) break;  // nobody may try again in what is left of it
   }
-  logindeadline = 0;
+  logindeadline = 0;  // what follows is the end of the login, either way
+  xbtimelimit(0, nullptr);
   timelimit = srvidle = idletimeout;
   if (!x_logged) {
     if (served) errpkt("Login Timeout");

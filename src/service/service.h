@@ -60,6 +60,10 @@ void ixslogin(void);
 // 1 when this session must log a user in before it serves: the Internet
 // service, or a Telnet server started as root.
 int ixsneedlogin(void);
+// The login's time (--timeout) starts when the connection is taken over,
+// before the Telnet negotiation: whatever the session waits for, a client
+// that has not logged in when it runs out is sent away (status 1).
+void ixsloginclock(void);
 // Logs a user in, asking (prompt 1) for an empty name or password: 1
 // logged in, 0 refused or abandoned. account is not used.
 int xbxlogin(char *user, char *password, char *account, int prompt);

@@ -176,6 +176,7 @@ static void serverside(void) {
   local = 0;
   conecho = 1;
   if (ttopen("0", &local, mdmtyp, 0) < 0) fatal("can't initialize i/o");
+  ixsloginclock();
   network = 0;
   sstelnet = 1;
   cxnettype = NET_TCPB;

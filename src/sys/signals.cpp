@@ -415,6 +415,17 @@ void alarmoff(void) {
   }
 }
 
+void xbtimelimit(long ms, xbsigfn h) {
+  setalarmus(0);
+  sigseen[SIGALRM] = 0;
+  if (ms > 0 && h) {
+    xbsignal(SIGALRM, h);
+    setalarmus((long long)ms * 1000);
+  } else {
+    xbsignal(SIGALRM, SIG_IGN);
+  }
+}
+
 // The jump back to the alarm's buffer follows when the handler returns
 // (see dispatch).
 void alrmjump(int) { alarmoff(); }

@@ -67,6 +67,10 @@ void hupcatch(int sig);    // SIGHUP: doexit(1, -1)
 void trap(int sig);        // SIGINT, SIGTERM: clean up, back to cmdjmp
 void stptrap(int sig);     // SIGTSTP: suspend, modes put back afterwards
 void alarmoff(void);       // cancels the alarm; SIGALRM := savedalrm or SIG_IGN
+// A time limit over everything the program does next: h runs (at a safe
+// point, so also inside any wait) once ms milliseconds have passed; ms 0
+// takes the limit back. alrm_execute keeps it as its outer alarm.
+void xbtimelimit(long ms, xbsigfn h);
 
 // ---- Dispositions ----
 // Installs h for sig (SIG_IGN and SIG_DFL act at once, a handler runs at
