@@ -159,8 +159,24 @@ const char *const hxinput = R"X(Syntax: INPUT { number-of-seconds, time-of-day }
 const char *const hxintro = R"X(Syntax: INTRO
   Prints a brief introduction to Xamber.)X";
 
-const char *const hxixsd = R"X(The Internet Xamber Service Daemon can be started only by the system
-administrator.  The IXSD is documented separately.)X";
+const char *const hxixsd = R"X(Syntax: IXSD [ switches ] host [ port ]
+  Connects to the Internet Xamber Service on the host (port 1649 when
+  none is given), Telnet negotiations included, and CONNECTs you to it:
+  you log in at its "Username:" prompt and work at its IXSD> prompt.
+  Switches as for TELNET.
+
+  To transfer files with the service instead, connect from the prompt:
+    SET HOST host port /XAMBER      (or /TELNET)
+    REMOTE LOGIN user password
+  then SEND, GET, REMOTE DIRECTORY, REMOTE CD and the other REMOTE
+  commands, and BYE to log out.
+
+  The service is Xamber started by the inet daemon for each connection
+  ("xamber -A"); only the system administrator can set it up. How (the
+  inetd.conf line, the options and their defaults: database, wtmp, logs,
+  login time limit, guests and forbidden users) is in the section
+  "Running the Internet service" of README.md in the Xamber sources;
+  "xamber --help" lists the options.)X";
 
 const char *const hxlocal = R"X(Syntax: LOCAL variablename [ variablename ... ]
   Declares the variables and macros as local to the current macro or

@@ -887,6 +887,9 @@ static const char *usagetext[] = {
     "  -e n      receive packet length       -w  write over files\n",
     "  -v n      sliding window slots        -z  force foreground\n",
     "  -m name   modem type                  -R  remote-only advisory\n",
+    "  -A        Internet service, started by inetd for each connection; its\n",
+    "            options: xamber --help; setting it up: README.md, section\n",
+    "            \"Running the Internet service\"\n",
     "If no action command is included, or -S is, enter interactive dialog.\n",
     "Type HELP OPTIONS at the prompt for further info.\n",
     nullptr};
