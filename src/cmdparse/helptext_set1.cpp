@@ -487,8 +487,9 @@ The switches after the host and service can be:
    Send initial Telnet negotiations even if this is not a Telnet port.
 
  /XAMBER
-   Speak the Xamber protocol over the connection at once (as to an
-   Internet Xamber Service).
+   The host is an Internet Xamber Service: Telnet negotiations at once,
+   port 1649 when none is given. Log in with REMOTE LOGIN (see HELP
+   IXSD).
 
  /NOWAIT
    Don't wait for the initial Telnet negotiations to finish.
