@@ -412,6 +412,8 @@ static int tcpfields(LinCmd &c) {
     if (x < 0 && x != -3) return x;
     if (x >= 0 && cmresult.fdbhit == &sw) {
       ttnproto = cmresult.nresult;
+      // No service typed: the one the protocol goes with.
+      if (ttnproto == NP_XAMBER && c.name[0] != '*') c.dfltsvc = "xamber";
       return cmcfm();
     }
     if (x >= 0 && cmresult.strresult && *cmresult.strresult)
