@@ -435,6 +435,10 @@ static int ttopennet(const char *name, int *lcl, int modem) {
   // lookup); the line's name is the rewritten one.
   char nbuf[256];
   snprintf(nbuf, sizeof nbuf, "%s", name);
+  // This side drives the connection from now on, also in the Telnet
+  // negotiation inside netopen: a program started without a terminal must
+  // not tell the peer that its command-mode server is started.
+  *lcl = local = 1;
   int x = netopen(nbuf, lcl, type);
   if (x >= 0)
     setname(nbuf);
