@@ -149,6 +149,7 @@ static void reqfailure(char letter, const char *why) {
 
 void proto(void) {
   char letter = sstate;
+  epktmsg[0] = '\0';  // the reason of this operation's failure, none yet
   int savpatterns = patterns;
   if (isguest) en_print = en_mail = en_delete = 0;
   sv_binary = binary;
@@ -265,6 +266,13 @@ void proto(void) {
   putback(savpatterns);
 }
 
+// The line could not be made ready: said on the display, and kept as the
+// reason of the operation (a request reports it when it ends).
+static void linefail(const char *msg) {
+  if (displayon()) scr(9, 0, 0, msg);
+  if (!epktmsg[0]) snprintf(epktmsg, sizeof epktmsg, "%s", msg);
+}
+
 // The command that starts the far end's side, with its line end.
 static void sendstartcmd(char x) {
   if (!local) return;
@@ -358,16 +366,17 @@ void xxproto(void) {
         return;
       }
       conprintf("?No connection\r\n");
+      xfailshown = 1;
       return;
     }
   }
   if (local && !network && speed < 0) {
-    if (displayon()) scr(9, 0, 0, "Sorry, you must 'set speed' first");
+    linefail("Sorry, you must 'set speed' first");
     return;
   }
   int l = local;
   if (ttopen(linename, &l, mdmtyp, 0) < 0) {
-    if (displayon()) scr(9, 0, 0, "Can't open line");
+    linefail("Can't open line");
     return;
   }
   if (l >= 0) local = l;
@@ -378,13 +387,13 @@ void xxproto(void) {
     if (flow == FLO_XONX) prefixtab[17] = prefixtab[19] = prefixtab[145] = prefixtab[147] = 1;
   }
   if (ttpkt((local && !network) ? speed : -1, flow, parity) < 0) {
-    if (displayon()) scr(9, 0, 0, "Can't condition line");
+    linefail("Can't condition line");
     return;
   }
   if (local && !network && cwatch) {
     int m = ttgmdm();
     if (m >= 0 && !(m & BM_DCD)) {
-      if (displayon()) scr(9, 0, 0, "Carrier required but not detected");
+      linefail("Carrier required but not detected");
       return;
     }
   }
