@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -435,6 +436,10 @@ int netopen(char *name, int *lcl, int nett) {
     xbsignal(SIGURG, SIG_DFL);
     setsockopt(g.fd, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
   }
+  // A packet, or a request, that follows the acknowledgement just written
+  // goes at once: held back for the peer's delayed acknowledgement, each
+  // request after a text reply waited tens of milliseconds.
+  setsockopt(g.fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   keepalive(sokeepalive);
   xb_linger(solinger_on, solinger_time);
   sendbuf(sosndbuf);

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -114,6 +115,10 @@ int tcpsrv_open(char *name, int *lcl, int nett, int) {
   ttyfd = fd;
   int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+  // As the Internet service's: the server's small writes (a Telnet
+  // subnegotiation and the packet after it) go at once, not after the
+  // client's delayed acknowledgement of the one before.
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   cxnettype = NET_TCPB;
   keepalive(sokeepalive);
   xb_linger(solinger_on, solinger_time);
