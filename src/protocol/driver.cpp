@@ -135,7 +135,7 @@ static void putback(int savpatterns) {
 // line, whatever the display: its answer was to be text on the screen, and
 // nothing else told the user.
 static void reqfailure(char letter, const char *why) {
-  if (!local || !strchr("cgk", letter) || xfailshown || reasontold) return;
+  if (!local || !letter || !strchr("cgk", letter) || xfailshown || reasontold) return;
   if (!why || !*why)
     why = epktmsg[0] ? epktmsg
           : fatalio  ? "Connection lost"
