@@ -76,95 +76,62 @@ for _ in $(seq 1 100); do
 done
 
 cat >"$W/client.py" <<'PY'
-"""Telnet clients that answer every option at once and run a script of
-(wait for text, then send) steps."""
+"""Telnet clients (the tests' tnpeer) that answer every option at once and
+run a script of (wait for text, then send) steps."""
 import select, socket, sys, threading, time
 
-IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
-AGREE = {1, 3, 24, 31, 39}
+import tnpeer as T
+
+AGREE = {1, 3, 24, 31, 39}  # ECHO, SUPPRESS-GO-AHEAD, TERMINAL-TYPE, NAWS, NEW-ENVIRONMENT
 
 
-class Client:
+class Client(T.Peer):
+    """tnpeer's peer, timed: the answers to what one read brought go out in
+    one write at once (TCP_NODELAY), and a wait ends as soon as its text
+    has come."""
+
     def __init__(self, port):
         self.t0 = time.monotonic()
-        self.s = socket.create_connection(('127.0.0.1', port), timeout=120)
-        self.s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        self.data = bytearray()
-        self.pend = bytearray()
-        self.eof = False
+        s = socket.create_connection(('127.0.0.1', port), timeout=120)
+        s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        T.Peer.__init__(self, s, agree=AGREE, ttype='XTERM', naws=(80, 24), env={})
+        self.out = None
 
     def send(self, b):
+        if self.out is not None:
+            self.out += bytes(b)
+        else:
+            T.Peer.send(self, b)
+
+    def _parse(self):
+        self.out = bytearray()
         try:
-            self.s.sendall(b)
-        except OSError:
-            self.eof = True
-
-    def parse(self):
-        p, i, out = self.pend, 0, bytearray()
-        while i < len(p):
-            if p[i] != IAC:
-                self.data.append(p[i])
-                i += 1
-                continue
-            if i + 1 >= len(p):
-                break
-            c = p[i + 1]
-            if c == IAC:
-                self.data.append(IAC)
-                i += 2
-            elif c in (WILL, WONT, DO, DONT):
-                if i + 2 >= len(p):
-                    break
-                o = p[i + 2]
-                if c in (WILL, DO):
-                    if o in AGREE:
-                        out += bytes([IAC, DO if c == WILL else WILL, o])
-                        if c == DO and o == 31:
-                            out += bytes([IAC, SB, 31, 0, 80, 0, 24, IAC, SE])
-                    else:
-                        out += bytes([IAC, DONT if c == WILL else WONT, o])
-                i += 3
-            elif c == SB:
-                j = p.find(bytes([IAC, SE]), i + 2)
-                if j < 0:
-                    break
-                opt, body = p[i + 2], bytes(p[i + 3:j])
-                if opt == 24 and body[:1] == b'\x01':
-                    out += bytes([IAC, SB, 24, 0]) + b'XTERM' + bytes([IAC, SE])
-                if opt == 39 and body[:1] == b'\x01':
-                    out += bytes([IAC, SB, 39, 0, IAC, SE])
-                i = j + 2
-            else:
-                i += 2
-        del p[:i]
+            T.Peer._parse(self)
+        finally:
+            out, self.out = self.out, None
         if out:
-            self.send(bytes(out))  # all the answers in one write
+            T.Peer.send(self, out)
 
-    def until(self, text, secs=120, start=0):
-        end = time.monotonic() + secs
-        while text not in self.data[start:]:
-            left = end - time.monotonic()
-            if self.eof or left <= 0:
-                return False
-            r, _, _ = select.select([self.s], [], [], left)
-            if not r:
-                continue
-            try:
-                b = self.s.recv(65536)
-            except OSError:
-                b = b''
-            if not b:
-                self.eof = True
-                continue
-            self.pend += b
-            self.parse()
-        return True
+    def pump(self, secs):
+        """One read of what has come, waiting at most secs seconds."""
+        if self.eof:
+            return
+        r, _, _ = select.select([self.s], [], [], max(0.0, secs))
+        if not r:
+            return
+        try:
+            b = self.s.recv(65536)
+        except OSError:
+            b = b''
+        if not b:
+            self.eof = True
+            return
+        self.raw += b
+        self.pend += b
+        self._parse()
 
-    def waiteof(self, secs=120):
-        end = time.monotonic() + secs
-        while not self.eof and time.monotonic() < end:
-            self.until(b'\0never\0', end - time.monotonic())
-        return self.eof
+    def has(self, text, start=0):
+        return self.until(lambda q: text in bytes(q.data)[start:], 120)
 
 
 def prompt(port, text, n):
@@ -172,7 +139,7 @@ def prompt(port, text, n):
     ts = []
     for _ in range(n):
         c = Client(port)
-        if not c.until(text, 30):
+        if not c.has(text):
             return None
         ts.append(time.monotonic() - c.t0)
         c.s.close()
@@ -183,10 +150,10 @@ def prompt(port, text, n):
 def session(port, steps):
     c = Client(port)
     for want, line in steps:
-        if not c.until(want, 120, max(0, len(c.data) - 200)):
+        if not c.has(want, max(0, len(c.data) - 200)):
             return False
         c.send(line)
-    ok = c.waiteof(120) and b'xbmark' in c.data
+    ok = c.until(lambda q: q.eof, 120) and b'xbmark' in bytes(c.data)
     c.s.close()
     return ok
 
@@ -225,6 +192,7 @@ if __name__ == '__main__':
         print('%.4f %d' % (secs, bad))
 PY
 
+export PYTHONPATH=$root/tests/e2e/lib${PYTHONPATH:+:$PYTHONPATH}  # tnpeer
 med() { sort -n | awk '{a[NR] = $1} END {if (NR) print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2)}'; }
 : >"$W/px"; : >"$W/pt"; : >"$W/lx"; : >"$W/lt"
 echo "== load $(cut -d' ' -f1-3 /proc/loadavg); $rounds rounds; greeting: median of $prompts connections; logins: $logins at once"
