@@ -78,7 +78,7 @@ done
 cat >"$W/client.py" <<'PY'
 """Telnet clients (the tests' tnpeer) that answer every option at once and
 run a script of (wait for text, then send) steps."""
-import select, socket, sys, threading, time
+import socket, sys, threading, time
 
 import tnpeer as T
 
@@ -114,21 +114,8 @@ class Client(T.Peer):
 
     def pump(self, secs):
         """One read of what has come, waiting at most secs seconds."""
-        if self.eof:
-            return
-        r, _, _ = select.select([self.s], [], [], max(0.0, secs))
-        if not r:
-            return
-        try:
-            b = self.s.recv(65536)
-        except OSError:
-            b = b''
-        if not b:
-            self.eof = True
-            return
-        self.raw += b
-        self.pend += b
-        self._parse()
+        if not self.eof:
+            self.readonce(secs)
 
     def has(self, text, start=0):
         return self.until(lambda q: text in bytes(q.data)[start:], 120)

@@ -126,26 +126,31 @@ class Peer:
                 i += 2
         del p[:i]
 
+    def readonce(self, secs):
+        """One read, waiting at most secs seconds; False when nothing came
+        (or the peer closed)."""
+        self.s.settimeout(max(secs, 0.001))
+        try:
+            b = self.s.recv(65536)
+        except socket.timeout:
+            return False
+        except ConnectionResetError:
+            b = b''
+        if not b:
+            self.eof = True
+            return False
+        self.raw += b
+        self.pend += b
+        self._parse()
+        return True
+
     def pump(self, secs):
         """Reads for at most secs seconds (until the peer closes)."""
         end = time.time() + secs
         while not self.eof:
             left = end - time.time()
-            if left <= 0:
+            if left <= 0 or not self.readonce(left):
                 return
-            self.s.settimeout(left)
-            try:
-                b = self.s.recv(65536)
-            except socket.timeout:
-                return
-            except ConnectionResetError:
-                b = b''
-            if not b:
-                self.eof = True
-                return
-            self.raw += b
-            self.pend += b
-            self._parse()
 
     def until(self, pred, secs=20):
         """Reads until pred(self) holds; False when it never did."""
