@@ -397,7 +397,7 @@ int docmd(int cx) {
       int x = cmcfm();
       if (x < 0) return x;
       if (y == 9999) {
-        x = clsconnx(1);
+        x = clsconnx(0);
         if (x == 0) {
           conprintf("?Connection was not open\n");
           success = 0;

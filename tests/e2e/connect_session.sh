@@ -5,7 +5,7 @@
 # their codes (and codes refused), the escape character sent itself, the
 # way back, the far end leaving, the session log in text mode, the
 # connection log through a pipe with one record per connection, CLOSE's
-# messages, the quiet forms, and SET EXIT ON-DISCONNECT.
+# messages and no question, the quiet forms, and SET EXIT ON-DISCONNECT.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
@@ -182,6 +182,17 @@ waitfor "or followed by ? to see other options."
 [ "$(count "Connecting via command")" -gt "$n" ] || { screen_ >&2; fail "SET QUIET was left on"; }
 back
 cmd "close connection"
+
+# CLOSE CONNECTION closes at once, with the exit warning on and the far
+# end still there: the question is EXIT's and HANGUP's.
+cmd "set exit warning on"
+cmd "set host /pty cat"
+cmd "close connection"
+screen_ | grep -q "OK to close?" && { screen_ >&2; fail "CLOSE CONNECTION asked"; }
+n=$(count "?Connection was not open")
+cmd "close connection"
+[ "$(count "?Connection was not open")" -gt "$n" ] || { screen_ >&2; fail "the connection stayed open"; }
+cmd "set exit warning off"
 
 # SET EXIT ON-DISCONNECT: the program ends with the connection.
 cmd "set exit on-disconnect on"
