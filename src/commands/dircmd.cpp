@@ -114,6 +114,7 @@ struct DirRun {
   int msgflag = 0, xfermode = 0, backup = 1, files = 3;
   std::string msg;
   int arrayletter = 0;   // /ARRAY: the array's letter, 0 none
+  int nomatch = 0;       // /ARRAY and a specification that named nothing
   fsselect sel;
   int lines = 0;         // screen lines used
 };
@@ -227,6 +228,12 @@ int dirfields(DirRun &w, std::string &spec) {
     if (x < 0) return x;
     if (cmresult.fdbhit == &wd) {
       std::string t = cmresult.strresult ? cmresult.strresult : "";
+      if (w.arrayletter && t[0] != '/') {
+        // Nothing to store: the array is declared empty.
+        spec = t;
+        w.nomatch = 1;
+        return 0;
+      }
       conprintf("\"%s\" - %s\n", t.c_str(),
                 t[0] == '/' ? "does not match switch or name of accessible file"
                             : "not found or not accessible");
@@ -362,7 +369,7 @@ int domydir(void) {
   if ((x = cmcfm()) < 0) return x;
   moreprompt = w.paging;
 
-  int n = zxrewind();
+  int n = w.nomatch ? 0 : zxrewind();
   int slot = -1;
   if (w.arrayletter) {
     // No names leave the array declared empty (dimension 0).

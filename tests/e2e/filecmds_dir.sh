@@ -108,6 +108,9 @@ directory /array:\&b[] /nosort d/b
 echo \&b[0] \&b[1]
 directory /array:c empty
 echo status=\v(status) dim=\fdim(&c)
+declare \&n[3]
+directory /array:&n nomatch*
+echo status=\v(status) dim=\fdim(&n)
 directory /brief /heading d
 exit
 EOF
@@ -120,6 +123,7 @@ EOF
   line f/sub/deep
   echo 3 d/c d/b d/a
   echo 1 d/b
+  echo status=1 dim=0
   echo status=1 dim=0
   printf '\nDirectory of %s\n\n' "$full"
   printf ' d/a  d/b  d/c\n\n'
