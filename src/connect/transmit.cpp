@@ -612,7 +612,9 @@ static int xmittext(xmitstate &x, int t, int xlate) {
     if (xlate && (x.ucs & (UC_FUCS2 | UC_FUTF8 | UC_RUTF8)) == UC_FUTF8 && utf8_end())
       xmitput(x, '?');             // a character the line end broke
     if (linelen == 0 && xmitfill) xmitput(x, xmitfill);
-    int nlmode = x.telnet ? tnnvtnewline : 0;
+    // On Telnet the line ends as a typed Return does: the binary-mode
+    // rule while this side sends in binary, else the NVT rule.
+    int nlmode = x.telnet ? (tn_mebinary() ? tnbinnewline : tnnvtnewline) : 0;
     if (nlmode == 3) {
       xmitput(x, 10);
     } else {

@@ -363,15 +363,17 @@ def have(commands):
 
 
 class TelnetPeer:
-    """A Telnet server on 127.0.0.1 that refuses every option and keeps
-    the data bytes as they came (IAC IAC stays doubled)."""
+    """A Telnet server on 127.0.0.1 that refuses every option but those of
+    agree, which it asks for both ways as soon as the client is there, and
+    keeps the data bytes as they came (IAC IAC stays doubled)."""
 
-    def __init__(self):
+    def __init__(self, agree=()):
         import socket
         self.lsn = socket.socket()
         self.lsn.bind(("127.0.0.1", 0))
         self.lsn.listen(1)
         self.port = self.lsn.getsockname()[1]
+        self.agree = set(agree)
         self.conn = None
         self.data = b""
         self.raw = b""
@@ -381,6 +383,8 @@ class TelnetPeer:
             r, _, _ = select.select([self.lsn], [], [], t)
             if r:
                 self.conn, _ = self.lsn.accept()
+                for opt in self.agree:
+                    self.conn.send(bytes([255, 253, opt, 255, 251, opt]))
             return
         r, _, _ = select.select([self.conn], [], [], t)
         if not r:
@@ -393,7 +397,7 @@ class TelnetPeer:
             if c == 255 and i + 1 < len(d) and d[i + 1] in (251, 252, 253, 254) and i + 2 < len(d):
                 verb, opt = d[i + 1], d[i + 2]
                 answer = {251: 254, 253: 252}.get(verb)
-                if answer:
+                if answer and opt not in self.agree:  # agreed: asked already
                     self.conn.send(bytes([255, answer, opt]))
                 i += 3
                 continue
@@ -437,6 +441,22 @@ def case_telnet():
     for mode, end in (("cr", b"a\r"), ("cr-nul", b"a\r\0"), ("cr-lf", b"a\r\n"), ("lf", b"a\n")):
         peer = TelnetPeer()
         st, con = telnet_run(peer, "set telnet newline-mode nvt %s, transmit /nowait nl.txt" % mode, end)
+        assert st == 0 and peer.data == end, (mode, st, peer.data, con.buf)
+
+
+def case_telnet_binary():
+    """With BINARY agreed both ways a line ends as a typed Return does on
+    that connection: by the binary newline mode (CR alone unless set), not
+    by the NVT one."""
+    if not have("set telnet newline-mode binary-mode cr-lf"):
+        return SKIP
+    write("two.txt", b"one\ntwo\n")
+    for mode, end in (("", b"one\rtwo\r"), ("cr-lf", b"one\r\ntwo\r\n"), ("cr-nul", b"one\r\0two\r\0")):
+        peer = TelnetPeer(agree=(0,))
+        cmds = "transmit /nowait two.txt"
+        if mode:
+            cmds = "set telnet newline-mode binary-mode %s, %s" % (mode, cmds)
+        st, con = telnet_run(peer, cmds, end)
         assert st == 0 and peer.data == end, (mode, st, peer.data, con.buf)
 
 
