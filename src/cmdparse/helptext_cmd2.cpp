@@ -58,7 +58,8 @@ after its reply, so SET HOST again for the next one.  HTTP here is
 HTTP/1.0 over plain TCP/IP: there is no secure (https) form.
 
 The command fails when the server does not report success (a status
-other than 200); the server's status line is printed then.
+other than 2xx: 200 OK, 201 Created, 204 No Content and the like); the
+server's status line is printed then.
 
 Examples:
   set host www.example.com 80 /raw

@@ -13,6 +13,7 @@
 // The password of a request never reaches a log: the request is traced with
 // the Authorization line masked, and every copy of the password and of its
 // Base64 form is cleared on every way out, Ctrl-C included.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -441,7 +442,8 @@ static int hreq(HttpReq &r) {
       }
       const char *s = strchr(lbuf, ' ');
       s = s ? s + 1 : "";
-      if (strncmp(s, "200", 3) != 0) {
+      // Any 2xx is success, for every method (201 Created, 204 No Content).
+      if (s[0] != '2' || !isdigit((unsigned char)s[1]) || !isdigit((unsigned char)s[2])) {
         conprintf("Failure: Server reports %s", s);
         return -1;
       }

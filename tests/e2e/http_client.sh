@@ -1,7 +1,8 @@
 #!/bin/bash
 # HTTP against python3's http.server and against a recording server of our
 # own on 127.0.0.1: the bytes and times of a GET, the screen, HEAD, INDEX,
-# the server's refusals, the closed line after each request; the exact
+# the server's refusals, the closed line after each request; PUT, DELETE
+# and GET answered with other 2xx statuses; the exact
 # request lines of every method with their switches, the header array, and
 # replies that must fail (a redirect, chunks, an overlong header line, a
 # short body) without leaving a file and without ending the program.
@@ -30,10 +31,15 @@ P=$(free_port)
 python3 -m http.server --bind 127.0.0.1 --directory srv "$P" >/dev/null 2>&1 &
 SRVPID=$!
 trap 'kill $SRVPID 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-for _ in $(seq 1 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$P") 2>/dev/null && break
-  sleep 0.05
-done
+# up PORT: until something listens on PORT of 127.0.0.1.
+up() {
+  for _ in $(seq 1 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no server on port $1"
+}
+up "$P"
 H="set host 127.0.0.1 $P /raw-socket"
 
 for tz in UTC Asia/Tokyo; do
@@ -82,6 +88,64 @@ has "$OUT" "^N status=1$" "404 fails"
 [ -e nothere.txt ] && fail "404: a file was left"
 has "$OUT" "^Failure: Server reports 501 Unsupported method \('PUT'\)$" "PUT"
 has "$OUT" "^P status=1$" "PUT refused"
+kill $SRVPID 2>/dev/null
+
+# --- python3's http.server with a handler that stores a PUT (201 Created),
+# deletes on DELETE (204 No Content) and answers one GET with 203: every
+# 2xx is success, and a 2xx body is stored as a 200 body is.
+cat > store.py <<'PY'
+import http.server, os, sys
+class H(http.server.SimpleHTTPRequestHandler):
+    def do_PUT(self):
+        n = int(self.headers.get('Content-Length', 0))
+        with open(self.translate_path(self.path), 'wb') as f:
+            f.write(self.rfile.read(n))
+        self.send_response(201, 'Created')
+        self.send_header('Content-Length', '0')
+        self.end_headers()
+    def do_DELETE(self):
+        os.remove(self.translate_path(self.path))
+        self.send_response(204, 'No Content')
+        self.end_headers()
+    def do_GET(self):
+        if self.path != '/other':
+            return super().do_GET()
+        body = b'not quite the original\n'
+        self.send_response(203, 'Non-Authoritative Information')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+d = sys.argv[2]
+http.server.HTTPServer(('127.0.0.1', int(sys.argv[1])), lambda *a: H(*a, directory=d)).serve_forever()
+PY
+mkdir store
+P=$(free_port)
+python3 store.py "$P" store >/dev/null 2>&1 &
+SRVPID=$!
+up "$P"
+H="set host 127.0.0.1 $P /raw-socket"
+cat > store.xb <<EOF
+$H
+http put srv/big.bin /put.bin
+echo P status=\v(status)
+$H
+http get /other other.txt
+echo G status=\v(status)
+exit
+EOF
+xbrun store.xb
+has "$OUT" "^P status=0$" "PUT answered 201"
+cmp -s srv/big.bin store/put.bin || fail "PUT: the stored file differs: $(ls -l store)"
+has "$OUT" "^G status=0$" "GET answered 203"
+[ "$(cat other.txt 2>&1)" = "not quite the original" ] || fail "GET answered 203: $(cat other.txt 2>&1)"
+grep -q "^Failure" <<<"$OUT" && fail "a 2xx reply taken for a failure: $OUT"
+printf '%s\nhttp delete /put.bin\necho D status=\\v(status)\nexit\n' "$H" > store.xb
+xbrun store.xb
+has "$OUT" "^D status=0$" "DELETE answered 204"
+[ -e store/put.bin ] && fail "DELETE: the file is still there"
+grep -q "^Failure" <<<"$OUT" && fail "a 2xx reply taken for a failure: $OUT"
 kill $SRVPID 2>/dev/null
 
 # --- the recording server
