@@ -20,6 +20,7 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -263,6 +264,17 @@ char *lookcmdfile(char *name) {
   return nullptr;
 }
 
+// A command file named on the command line that cannot be run ends the
+// program with status 1, saying why.
+static void nocmdfile(const char *name) {
+  errno = 0;
+  long r = zchki(name);  // errno is its stat's or access's
+  int e = errno;
+  const char *why = r == -2 ? "not a regular file" : e ? strerror(e) : "not found";
+  conprintf("?Can't open command file %s: %s\n", name, why);
+  doexit(1, xitsta);
+}
+
 static void setcmdfile(const char *path) {
   char buf[1024];
   zfnqfpres *r = zfnqfp(path, sizeof buf, buf);
@@ -291,7 +303,7 @@ void prescan(int) {
   int i = 1;
   if (ac > 1 && av[1][0] != '-' && strcmp(av[1], "=") && strcmp(av[1], "+")) {
     char *path = isabsolute(av[1]) ? av[1] : lookcmdfile(av[1]);
-    if (!path || zchki(path) < 0) doexit(1, xitsta);
+    if (!path || zchki(path) < 0) nocmdfile(av[1]);
     setcmdfile(path);  // cfilef is set once the file has run
     i = 2;
   }
@@ -303,7 +315,7 @@ void prescan(int) {
       if (i + 1 < ac) {
         cfilef = 1;
         char *path = lookcmdfile(av[i + 1]);
-        if (!path) doexit(1, xitsta);
+        if (!path) nocmdfile(av[i + 1]);
         setcmdfile(path);
       }
       break;

@@ -71,4 +71,14 @@ rc=$?
 case "$out" in *FROM-CMDFILE*) ;; *) fail "command file did not run: $out" ;; esac
 [ $rc = 5 ] || fail "command file exit status $rc"
 check "" nosuchcmdfile.xsc
+# A command file that cannot be run: one line says why, the exit status is 1.
+mkdir adir
+for c in "nosuchfile.xsc|?Can't open command file nosuchfile.xsc: No such file or directory" \
+         "adir|?Can't open command file adir: not a regular file" \
+         "+ nosuch.xsc|?Can't open command file nosuch.xsc: No such file or directory"; do
+  # shellcheck disable=SC2086
+  out=$(HOME=$XB_TMP timeout 10 "$XAMBER" ${c%%|*} -Y </dev/null 2>&1)
+  rc=$?
+  [ "$rc" = 1 ] && [ "$out" = "${c#*|}" ] || fail "[${c%%|*}] exit $rc, printed '$out'"
+done
 exit 0
