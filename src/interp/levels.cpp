@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int cmdlvl = 0;
 int tlevel = -1;
@@ -296,20 +297,24 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
   buf[0] = '\0';
   int used = 0;        // characters in buf
   int depth = 0;
+  std::vector<int> opened;  // the line where each open block began
   int lastcomma = -1;  // the last comma joined in inside a block
   bool first = true;
   char lastterm = '\n';
   int rc = 0;
   for (;;) {
     char *lp = work + 1;
+    int *lno = dirfile ? &dirlineno : (tlevel >= 0 ? &takelnum[tlevel] : &dirlineno);
     if (!fgets(lp, n > 1 ? n : 2, fp)) {
       // End of file, also inside a continuation or an open block: the
       // unfinished command is dropped, never run half-read.
+      if (!opened.empty())
+        conprintf("?Unclosed \"{\" at line %d of %s\n", opened.back(),
+                  tlevel >= 0 && takename[tlevel] ? takename[tlevel] : "command file");
       buf[0] = '\0';
       rc = -1;
       break;
     }
-    int *lno = dirfile ? &dirlineno : (tlevel >= 0 ? &takelnum[tlevel] : &dirlineno);
     (*lno)++;
     if (take_echo && pflag && !dirfile) conprintf("%3d. %s", *lno, setsecretecho(lp));
     char *s = lp;
@@ -368,7 +373,10 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
     used += len;
     first = false;
     if (dirfile) break;
-    if (*s == '}' && depth > 0) depth--;
+    if (*s == '}' && depth > 0) {
+      depth--;
+      opened.pop_back();
+    }
     if (depth == 0 && lastc != '-' && lastc != '{') break;
     if ((lastc == '-' || lastc == '{') && prevc == '\\') {
       // The backslash quotes the character: the line is not continued. But
@@ -382,6 +390,7 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
     }
     if (lastc == '{') {
       depth++;
+      opened.push_back(*lno);
       continue;
     }
     if (lastc == '-') {
@@ -395,6 +404,7 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
         used = k;
         buf[used] = '\0';
         depth++;
+        opened.push_back(*lno);
       }
       continue;
     }

@@ -144,11 +144,12 @@ EOF
 run_script blkargs 0
 
 # --- a command file that ends inside a continuation or an open block: the
-# unfinished command is dropped
+# unfinished command is dropped; an open block is named with the line where
+# it began
 printf '%s\n' 'echo before' 'echo partial -' > "$XB_TMP/eofcont.xb"
-printf '%s\n' 'echo in block file' 'define m {' '  echo x' > "$XB_TMP/eofblk.xb"
+printf '%s\n' 'echo in block file' 'define m {' '  if true {' '  }' '  echo x' > "$XB_TMP/eofblk.xb"
 printf '%s\n' 'take eofcont.xb' 'take eofblk.xb' 'echo m=[\m(m)]' 'exit 0' > "$XB_TMP/eof.xb"
-printf '%s\n' 'before' 'in block file' 'm=[]' > "$XB_TMP/eof.out"
+printf '%s\n' 'before' 'in block file' '?Unclosed "{" at line 2 of eofblk.xb' 'm=[]' > "$XB_TMP/eof.out"
 run_script eof 0
 
 # --- a command taken whole from a file or a macro may be as long as the
