@@ -157,6 +157,8 @@ char *cmuntab(char *s);
 
 // ---- Field parsers ----
 int cmnum(const char *help, const char *dflt, int radix, int *n, xx_strp f);
+// The same for a script integer or a size, 64 bits wide.
+int cmnuml(const char *help, const char *dflt, int radix, long *n, xx_strp f);
 int cmfld(const char *help, const char *dflt, char **s, xx_strp f);
 int cmtxt(const char *help, const char *dflt, char **s, xx_strp f);
 int cmofi(const char *help, const char *dflt, char **s, xx_strp f);

@@ -245,16 +245,16 @@ int cmtxt(const char *help, const char *dflt, char **s, xx_strp f) {
 // A number: decimal, a backslash character code, or (through f) a variable
 // or an integer expression. 0 with *n set, -2 not a number, or the word
 // field's result code.
-static int decimal(const char *t, int *n) {
+static int decimal(const char *t, long *n) {
   if (!chknum(t)) return 0;
   errno = 0;
   long v = strtol(t, nullptr, 10);
-  if (errno || v > INT_MAX || v < INT_MIN) return 0;
-  *n = (int)v;
+  if (errno) return 0;
+  *n = v;
   return 1;
 }
 
-static int charcode(const char *t, int *n, int *rc) {
+static int charcode(const char *t, long *n, int *rc) {
   if (t[0] != '\\') return 0;
   char *p = const_cast<char *>(t);
   int v = xxesc(&p);
@@ -264,7 +264,7 @@ static int charcode(const char *t, int *n, int *rc) {
   return 1;
 }
 
-int cmnum(const char *help, const char *dflt, int radix, int *n, xx_strp f) {
+int cmnuml(const char *help, const char *dflt, int radix, long *n, xx_strp f) {
   const char ob = (cmparen & 1) ? '(' : '{', cb = (cmparen & 1) ? ')' : '}';
   if (radix != 10) {
     conprintf("cmnum: illegal radix - %d\n", radix);
@@ -286,6 +286,14 @@ int cmnum(const char *help, const char *dflt, int radix, int *n, xx_strp f) {
   const char *e = evalexpr(v.c_str());
   if (e && decimal(e, n)) return 0;
   return -2;
+}
+
+int cmnum(const char *help, const char *dflt, int radix, int *n, xx_strp f) {
+  long v = *n;
+  int x = cmnuml(help, dflt, radix, &v, f);
+  if (v < INT_MIN || v > INT_MAX) return x < 0 ? x : -2;  // too big for this field
+  *n = (int)v;
+  return x;
 }
 
 // The name of a file to be written. 0 or 1 as the word field (0 when the

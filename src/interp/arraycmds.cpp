@@ -255,7 +255,7 @@ static int rangepart(const std::string &t, int *v) {
     conprintf("?Not numeric: %s\n", val);
     return -9;
   }
-  *v = atoi(val);
+  *v = ip_intval(val);
   return 1;
 }
 

@@ -76,7 +76,7 @@ static int evalbound(const char *t, int len, int *v) {
   char *e = evalq(q);
   if (e && *e) q = e;
   if (!ip_chknum(q)) return -1;
-  *v = atoi(q);
+  *v = ip_intval(q);
   return 0;
 }
 
@@ -163,7 +163,7 @@ int arraynam(const char *ref, int *letter, int *subscript) {
     conprintf("?Array dimension or subscript missing or not numeric\n");
     return -9;
   }
-  int n = atoi(val);
+  int n = ip_intval(val);
   if (n < 0) {
     if (cmflgs == 0) conprintf("\n");
     conprintf("?Array dimension or subscript not positive or zero\n");

@@ -210,9 +210,9 @@ int doswitchcmd(void) {
 // A number field of FOR into *n: 0, 1 when the field was the closing
 // parenthesis, 2 when it was the body's brace (both only where allowed), or
 // a code.
-static int fornum(const char *help, const char *dflt, int *n, int optional) {
+static int fornum(const char *help, const char *dflt, long *n, int optional) {
   char *start = bp;
-  int x = cmnum(help, dflt, 10, n, xbzzeval);
+  int x = cmnuml(help, dflt, 10, n, xbzzeval);
   if (x == -3) return -2;
   if (x == -2 && optional) {
     if (!strcmp(atmbuf, ")")) return 1;
@@ -262,7 +262,7 @@ int dofor(void) {
   if ((x = parsevar(name.c_str(), &letter, &sub)) < 0) return x;
   std::string args = (name[0] == '\\' ? name.substr(1) : name) + " ";
 
-  int lo, hi, inc;
+  long lo, hi, inc;
   if ((x = fornum("initial value", "", &lo, 0)) < 0) return x;
   if ((x = fornum("final value", "", &hi, 0)) < 0) return x;
   const char *dflt = lo < hi ? "1" : "-1";
@@ -273,8 +273,8 @@ int dofor(void) {
   if (x < 0) return x;
   if (x == 1) paren = 0;  // the ")" stood for the increment
   if (x) inc = lo < hi ? 1 : -1;
-  char nums[64];
-  snprintf(nums, sizeof nums, "%d %d %d %s ", lo, hi, inc, inc < 0 ? "<" : ">");
+  char nums[96];
+  snprintf(nums, sizeof nums, "%ld %ld %ld %s ", lo, hi, inc, inc < 0 ? "<" : ">");
   args += nums;
   if (paren) {
     if ((x = cmfld("Closing parenthesis", "", &s, nullptr)) < 0 || strcmp(s, ")")) {

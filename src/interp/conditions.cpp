@@ -115,14 +115,14 @@ const char *const NEEDQTY = "?Quantity required\n";
 
 // The value of a numeric operand: 0 with *isf and the value, -2 when it is
 // no number.
-int operand(const std::string &t, int *isf, double *dv, int32_t *iv) {
+int operand(const std::string &t, int *isf, double *dv, int64_t *iv) {
   *isf = 0;
   if (!strncasecmp(t.c_str(), "count", 5)) {
     *iv = count[cmdlvl];
     return 0;
   }
   if (!strncasecmp(t.c_str(), "version", 7)) {
-    *iv = (int32_t)numversion;
+    *iv = numversion;
     return 0;
   }
   if (!strncasecmp(t.c_str(), "argc", 4)) {
@@ -134,11 +134,11 @@ int operand(const std::string &t, int *isf, double *dv, int32_t *iv) {
     *dv = floatval;
     return 0;
   }
-  // Integers wrap to 32 bits as in the expression evaluator, which reads
+  // Integers wrap to 64 bits as in the expression evaluator, which reads
   // them; any other text must be an integer expression.
   const char *r = chknum(t.c_str()) ? evalq(t.c_str()) : evalexpr(t.c_str());
   if (!r || !*r || !chknum(r)) return -2;
-  *iv = (int32_t)strtol(r, nullptr, 10);
+  *iv = strtoll(r, nullptr, 10);
   return 0;
 }
 
@@ -149,7 +149,7 @@ int numcompare(int v) {
   if (x < 0) return x;
   int fa, fb;
   double da = 0, db = 0;
-  int32_t ia = 0, ib = 0;
+  int64_t ia = 0, ib = 0;
   if (operand(a, &fa, &da, &ia) < 0) return -2;
   x = field("second number or variable name", b, xbzzeval, NEEDQTY);
   if (x < 0) return x;

@@ -117,7 +117,7 @@ static int rangebound(const char *t, size_t len, int *v) {
   char *e = evalq(q);
   if (e && *e) q = e;
   if (!ip_chknum(q)) return 0;
-  *v = atoi(q);
+  *v = ip_intval(q);
   return 1;
 }
 

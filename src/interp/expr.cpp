@@ -1,5 +1,5 @@
-// Integer expressions: a small recursive-descent evaluator over 32-bit
-// signed values with defined wrap-around.
+// Integer expressions: a small recursive-descent evaluator over 64-bit
+// signed values with defined wrap-around (the arithmetic is done unsigned).
 //
 // Levels, loosest first: + - | # < > @ ; * / % & ; ^ (right-assoc) ;
 // one prefix - + ~ ! ; one postfix ! (factorial) ; numbers and ( ).
@@ -17,15 +17,14 @@ int evalquiet = 0;
 
 static const char *ep;      // input cursor
 static int tok;             // 'N' number, 'E' end, else the operator
-static int32_t tokval;      // value of a number token
+static int64_t tokval;      // value of a number token
 static int everr;           // an error was seen
 static char resbuf[32];
 
-static int32_t wrap(int64_t v) { return (int32_t)(uint32_t)(uint64_t)v; }
-static int32_t wadd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-static int32_t wsub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-static int32_t wmul(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
-static int32_t wneg(int32_t a) { return (int32_t)(0u - (uint32_t)a); }
+static int64_t wadd(int64_t a, int64_t b) { return (int64_t)((uint64_t)a + (uint64_t)b); }
+static int64_t wsub(int64_t a, int64_t b) { return (int64_t)((uint64_t)a - (uint64_t)b); }
+static int64_t wmul(int64_t a, int64_t b) { return (int64_t)((uint64_t)a * (uint64_t)b); }
+static int64_t wneg(int64_t a) { return (int64_t)(0u - (uint64_t)a); }
 
 // Messages of the scanner and parser: at the prompt level only.
 static void emsg(const char *fmt, int c = 0) {
@@ -65,7 +64,7 @@ static void gettok(void) {
         else if (b == 'o' || b == 'q') base = 8, ep++;
         else if (b == 't') base = 2, ep++;
       }
-      uint32_t v = 0;
+      uint64_t v = 0;
       for (const char *p = s; p < e; p++) {
         int d = digval((unsigned char)*p);
         if (d >= base) {
@@ -73,9 +72,9 @@ static void gettok(void) {
           everr = 1;
           break;
         }
-        v = v * (uint32_t)base + (uint32_t)d;
+        v = v * (uint64_t)base + (uint64_t)d;
       }
-      tokval = (int32_t)v;
+      tokval = (int64_t)v;
       tok = 'N';
       return;
     }
@@ -85,16 +84,16 @@ static void gettok(void) {
   }
 }
 
-static int32_t expr1(void);
+static int64_t expr1(void);
 
-static int32_t factorial(int32_t n) {
-  uint32_t r = 1;
-  for (int32_t i = 2; i <= n; i++) r *= (uint32_t)i;  // wraps; n large is bounded by 32-bit loop
-  return (int32_t)r;
+static int64_t factorial(int64_t n) {
+  uint64_t r = 1;
+  for (int64_t i = 2; i <= n; i++) r *= (uint64_t)i;  // wraps
+  return (int64_t)r;
 }
 
-static int32_t primary(void) {
-  int32_t v = 0;
+static int64_t primary(void) {
+  int64_t v = 0;
   if (tok == 'N') {
     v = tokval;
     gettok();
@@ -114,18 +113,18 @@ static int32_t primary(void) {
   return v;
 }
 
-static int32_t postfix(void) {
-  int32_t v = primary();
+static int64_t postfix(void) {
+  int64_t v = primary();
   if (tok == '!') {
     gettok();
-    // Values above 12 overflow 32 bits; the product keeps wrapping, and
-    // beyond 34 every wrapped product is 0, so the loop can stop there.
-    v = v > 34 ? 0 : factorial(v);
+    // Values above 20 overflow 64 bits; the product keeps wrapping, and
+    // from 66 on it holds 2 to the 64th, so every wrapped product is 0.
+    v = v > 65 ? 0 : factorial(v);
   }
   return v;
 }
 
-static int32_t prefix(void) {
+static int64_t prefix(void) {
   switch (tok) {
     case '-': gettok(); return wneg(postfix());
     case '+': gettok(); return postfix();
@@ -135,47 +134,47 @@ static int32_t prefix(void) {
   }
 }
 
-static int32_t power(int32_t a, int32_t b) {
+static int64_t power(int64_t a, int64_t b) {
   if (b < 0) return 0;
-  uint32_t base = a < 0 ? 0u - (uint32_t)a : (uint32_t)a;
-  uint32_t r = 1;
-  int32_t e = b;
+  uint64_t base = a < 0 ? 0u - (uint64_t)a : (uint64_t)a;
+  uint64_t r = 1;
+  int64_t e = b;
   while (e > 0) {
     if (e & 1) r *= base;
     base *= base;
     e >>= 1;
   }
-  int32_t res = (int32_t)r;
+  int64_t res = (int64_t)r;
   if (a < 0 && (b & 1)) res = wneg(res);
   return res;
 }
 
-static int32_t expr3(void) {
-  int32_t v = prefix();
+static int64_t expr3(void) {
+  int64_t v = prefix();
   if (tok == '^') {
     gettok();
-    int32_t r = expr3();  // right-associative
+    int64_t r = expr3();  // right-associative
     v = power(v, r);
   }
   return v;
 }
 
-static int32_t divide(int32_t a, int32_t b, int rem) {
+static int64_t divide(int64_t a, int64_t b, int rem) {
   if (b == 0) {
     if (!evalquiet) conprintf("?Divide by zero\n");
     return -1;
   }
-  if (b == -1) return rem ? 0 : wneg(a);  // INT_MIN / -1 wraps
+  if (b == -1) return rem ? 0 : wneg(a);  // the most negative value / -1 wraps
   return rem ? a % b : a / b;
 }
 
-static int32_t expr2(void) {
-  int32_t v = expr3();
+static int64_t expr2(void) {
+  int64_t v = expr3();
   for (;;) {
     int op = tok;
     if (op != '*' && op != '/' && op != '%' && op != '&') return v;
     gettok();
-    int32_t r = expr3();
+    int64_t r = expr3();
     switch (op) {
       case '*': v = wmul(v, r); break;
       case '/': v = divide(v, r, 0); break;
@@ -185,9 +184,9 @@ static int32_t expr2(void) {
   }
 }
 
-static uint32_t gcd(int32_t a0, int32_t b0) {
-  uint32_t a = a0 < 0 ? 0u - (uint32_t)a0 : (uint32_t)a0;
-  uint32_t b = b0 < 0 ? 0u - (uint32_t)b0 : (uint32_t)b0;
+static uint64_t gcd(int64_t a0, int64_t b0) {
+  uint64_t a = a0 < 0 ? 0u - (uint64_t)a0 : (uint64_t)a0;
+  uint64_t b = b0 < 0 ? 0u - (uint64_t)b0 : (uint64_t)b0;
   if (a == 0 || b == 0) return a + b;
   int shift = 0;
   while (((a | b) & 1) == 0) {
@@ -199,7 +198,7 @@ static uint32_t gcd(int32_t a0, int32_t b0) {
   do {
     while ((b & 1) == 0) b >>= 1;
     if (a > b) {
-      uint32_t t = a;
+      uint64_t t = a;
       a = b;
       b = t;
     }
@@ -208,21 +207,21 @@ static uint32_t gcd(int32_t a0, int32_t b0) {
   return a << shift;
 }
 
-static int32_t expr1(void) {
-  int32_t v = expr2();
+static int64_t expr1(void) {
+  int64_t v = expr2();
   for (;;) {
     int op = tok;
     if (!strchr("+-|#<>@", op) || op == 0) return v;
     gettok();
-    int32_t r = expr2();
+    int64_t r = expr2();
     switch (op) {
       case '+': v = wadd(v, r); break;
       case '-': v = wsub(v, r); break;
       case '|': v |= r; break;
       case '#': v ^= r; break;
-      case '<': v = (int32_t)((uint32_t)v << (r & 31)); break;
-      case '>': v = v >> (r & 31); break;
-      case '@': v = (int32_t)gcd(v, r); break;
+      case '<': v = (int64_t)((uint64_t)v << (r & 63)); break;
+      case '>': v = v >> (r & 63); break;
+      case '@': v = (int64_t)gcd(v, r); break;
     }
   }
 }
@@ -235,12 +234,12 @@ char *evalexpr(const char *expr) {
   ep = expr;
   everr = 0;
   gettok();
-  int32_t v = expr1();
+  int64_t v = expr1();
   if (tok != 'E') {
     emsg("extra characters after expression\n");
     everr = 1;
   }
-  snprintf(resbuf, sizeof resbuf, "%ld", (long)wrap(v));
+  snprintf(resbuf, sizeof resbuf, "%lld", (long long)v);
   if (everr) resbuf[0] = '\0';
   return resbuf;
 }

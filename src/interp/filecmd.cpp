@@ -421,8 +421,7 @@ int fseekcmd(void) {
     if (rel) {
       long here = z_getpos(ch);
       if (here < 0) return failmsg("?Relative SEEK failed: %s\n", z_errmsg((int)here));
-      pos += here;
-      if (pos < 0) {
+      if (__builtin_add_overflow(pos, here, &pos) || pos < 0) {
         z_lasterr = -5;
         success = 0;
         return 0;
@@ -436,8 +435,7 @@ int fseekcmd(void) {
     if (rel) {
       long here = z_getline(ch);
       if (here < 0) return failmsg("?Relative SEEK failed: %s\n", z_errmsg((int)here));
-      pos += here;
-      if (pos < 0) {
+      if (__builtin_add_overflow(pos, here, &pos) || pos < 0) {
         z_lasterr = -5;
         success = 0;
         return 0;

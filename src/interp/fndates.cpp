@@ -85,6 +85,9 @@ int fn_dates(fncall *f) {
     case FN_MJD2DATE: {
       long n;
       if (!signednum(f->arg[0], &n)) return fnerror(f, "ARG_NOT_NUMERIC");
+      // Far beyond the years of four digits a day number is refused at
+      // once: the date arithmetic would not hold it.
+      if (n < -100000000L || n > 100000000L) return fnerror(f, "ARG_OUT_OF_RANGE");
       const char *r = mjd2date(n);
       // Only years of four digits make a date.
       if (strlen(r) != 8 || r[0] == '-') return fnerror(f, "ARG_OUT_OF_RANGE");

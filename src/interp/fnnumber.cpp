@@ -1,4 +1,4 @@
-// The number functions: integers in the 32-bit arithmetic of the
+// The number functions: integers in the 64-bit arithmetic of the
 // expression evaluator (\fmaximum, \fminimim, \fmodulus, \fabsolute,
 // \frandom), number bases and address forms (\fn2hex, \fn2octal, \fhex2n,
 // \foct2n, \fradix, \fhex2ip, \fip2hex) and floating point (\ffpadd ...
@@ -23,13 +23,13 @@ static int fminmax(fncall *f) {
   if (f->argn < 2) return fnset(f, a);
   fnevalnum(f->arg[1], b);
   if (!ip_chknum(a) || !ip_chknum(b)) return fnerror(f, "ARG_NOT_NUMERIC");
-  int64_t x = (int32_t)atol(a), y = (int32_t)atol(b);
+  int64_t x = strtoll(a, nullptr, 10), y = strtoll(b, nullptr, 10);
   switch (f->code) {
     case FN_MAXIMUM: return fnsetnum(f, x > y ? x : y);
     case FN_MINIMUM: return fnsetnum(f, x < y ? x : y);
   }
   if (y == 0) return fnerror(f, "DIVIDE_BY_ZERO");
-  return fnsetnum(f, (int32_t)(x % y));  // INT_MIN % -1 is 0
+  return fnsetnum(f, y == -1 ? 0 : x % y);  // the most negative value % -1 is 0
 }
 
 static int fabsolute(fncall *f) {
@@ -43,9 +43,9 @@ static int frandom(fncall *f) {
   long r = random();
   if (f->argn < 1 || !*f->arg[0]) return fnset(f, "0");
   if (!ip_chknum(f->arg[0])) return fnerror(f, "ARG_NOT_NUMERIC");
-  int64_t n = (int32_t)atol(f->arg[0]);
+  int64_t n = strtoll(f->arg[0], nullptr, 10);
   if (n >= 1) return fnsetnum(f, r % n);
-  if (n < 0) return fnsetnum(f, -(r % -n));
+  if (n < 0) return fnsetnum(f, -(long long)((uint64_t)r % (0u - (uint64_t)n)));
   return fnset(f, "0");
 }
 
@@ -219,7 +219,7 @@ static int ffloat(fncall *f) {
     char v[32];
     fnevalnum(*f->arg[ops] ? f->arg[ops] : "0", v);
     if (!ip_chknum(v)) return fnerror(f, "ARG_NOT_NUMERIC");
-    d = atoi(v);
+    d = ip_intval(v);
   }
   errno = 0;
   long double r = 0;

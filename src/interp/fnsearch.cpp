@@ -44,8 +44,7 @@ static int findex(fncall *f) {
     if (start > (long)strlen(s)) return fnset(f, "0");
     return fnsetnum(f, strsearch(p, s, (int)(start - 1), 0, cs));
   }
-  long skip = r ? start - 1 : 0;
-  if (skip < 0) skip = 0;
+  long skip = r && start > 1 ? start - 1 : 0;
   if (skip > (long)strlen(s)) return fnset(f, "0");
   return fnsetnum(f, strsearch(p, s, (int)skip, 1, cs));
 }

@@ -136,7 +136,7 @@ static int frepeat(fncall *f) {
   if (countarg(f, 1, &n) < 0) return fnerror(f, "ARG_NOT_NUMERIC");
   size_t len = strlen(s);
   if (n <= 0 || !len) return fnset(f, "");
-  if ((long long)len * n > FNVALMAX - 1) return fnerror(f, "RESULT_TOO_LONG");
+  if (n > (long)((FNVALMAX - 1) / len)) return fnerror(f, "RESULT_TOO_LONG");
   char *p = fnval;
   for (long i = 0; i < n; i++, p += len) memcpy(p, s, len);
   *p = '\0';
@@ -154,7 +154,7 @@ static int fpad(fncall *f) {
   int c = (f->argn > 2 && *f->arg[2]) ? (unsigned char)f->arg[2][0] : ' ';
   long len = (long)strlen(s);
   if (len >= n) return fnset(f, s);
-  if (len + n > FNVALMAX) return fnset(f, "");
+  if (n > FNVALMAX - len) return fnset(f, "");
   long fill = n - len;
   if (f->code == FN_LPAD) {
     memset(fnval, c, (size_t)fill);

@@ -214,7 +214,7 @@ extern int askflag;
 int dodef(int cx);
 int doincr(int cx);
 int doask(int cx);
-int varval(const char *name, int *value);
+int varval(const char *name, long *value);
 int incvar(const char *name, long amount, int up);
 
 // ---- Flow control --------------------------------------------------------

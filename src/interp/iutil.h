@@ -1,6 +1,7 @@
 // Small text helpers private to the interpreter.
 #pragma once
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,14 @@ static inline int ip_chknum(const char *s) {
   while (isdigit((unsigned char)*s)) s++;
   while (*s == ' ' || *s == '\t') s++;
   return *s == '\0';
+}
+
+// The value of a decimal integer text (an evaluated number, 64 bits wide)
+// where an int is wanted: one out of an int's range becomes the nearest
+// end of it, so that a range check refuses it instead of a wrapped value.
+static inline int ip_intval(const char *s) {
+  long v = strtol(s ? s : "", nullptr, 10);
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
 }
 
 // Bounded copy: at most n-1 characters and a NUL; returns the length copied.

@@ -124,7 +124,7 @@ int dodef(int cx) {
   return 1;
 }
 
-int varval(const char *name, int *value) {
+int varval(const char *name, long *value) {
   char ref[260];
   if (!name) return -1;
   if (name[0] != '\\') {
@@ -133,9 +133,9 @@ int varval(const char *name, int *value) {
   } else {
     ip_strncpy(ref, name, sizeof ref);
   }
-  char buf[20];
+  char buf[32];
   char *p = buf;
-  int room = 19;
+  int room = 31;
   if (zzstring(ref, &p, &room) < 0) return -1;
   const char *v = buf;
   while (*v == ' ') v++;
@@ -143,22 +143,19 @@ int varval(const char *name, int *value) {
     *value = 0;
     return 0;
   }
-  if (ip_chknum(v)) {
-    *value = (int)strtol(v, nullptr, 10);
-    return 0;
-  }
+  // A decimal value wraps to 64 bits as the expression evaluator reads it.
   char *e = evalq(v);
   if (!e || !*e || !ip_chknum(e)) return -1;
-  *value = (int)strtol(e, nullptr, 10);
+  *value = strtol(e, nullptr, 10);
   return 0;
 }
 
 int incvar(const char *name, long amount, int up) {
-  int v;
+  long v;
   if (varval(name, &v) < 0) return -1;
-  uint32_t r = up ? (uint32_t)v + (uint32_t)amount : (uint32_t)v - (uint32_t)amount;
+  uint64_t r = up ? (uint64_t)v + (uint64_t)amount : (uint64_t)v - (uint64_t)amount;
   char buf[24];
-  snprintf(buf, sizeof buf, "%d", (int32_t)r);
+  snprintf(buf, sizeof buf, "%ld", (long)r);
   return addmac(name, buf) < 0 ? -1 : 0;
 }
 
@@ -182,8 +179,8 @@ int doincr(int cx) {
   if (readonlyelem(s)) return -9;
   char name[4096];
   ip_strncpy(name, s, sizeof name);
-  int n = 1;
-  x = cmnum("by amount", "1", 10, &n, xbzzeval);
+  long n = 1;
+  x = cmnuml("by amount", "1", 10, &n, xbzzeval);
   if (x < 0) return x;
   x = cmcfm();
   if (x < 0) return x;

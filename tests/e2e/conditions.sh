@@ -1,7 +1,7 @@
 #!/bin/bash
 # The conditions of IF through real command files: a true and a false case
 # for each keyword, NOT and double NOT, AND and OR inside parentheses only,
-# numeric against text order, floats, 32-bit wrap-around, NEWER with file
+# numeric against text order, floats, 64-bit wrap-around, NEWER with file
 # dates set by touch, the messages of missing and malformed operands, and a
 # malformed condition never running its object command.
 source "$XB_TESTLIB/common.sh"
@@ -30,7 +30,9 @@ rows=(
   "llt 2 10|F" "lgt 2 10|T" "llt abc abd|T" "lgt abc abd|F" "llt abc ABD|T"
   "= 1.0 1|T" "== 5 5|T" "=== 5 5|T" "= 5 6|F" "< 2 10|T" "< 10 2|F" "> 3 2|T" "> 2 3|F"
   "<= 3 3|T" "<= 4 3|F" ">= 3 3|T" ">= 2 3|F" "!== 1 2|T" "!== 2 2|F"
-  "< 1.5 2|T" "> 1.5 1.49|T" "= 2147483648 -2147483648|T" "= 4294967297 1|T"
+  "< 1.5 2|T" "> 1.5 1.49|T" "= 2147483648 -2147483648|F" "= 4294967297 1|F"
+  "> 3221225472 1000|T" "< -3000000000 -2999999999|T" "= 9223372036854775808 -9223372036854775808|T"
+  "= 18446744073709551617 1|T"
   "= 2+2 4|T" "< -1 0|T" "= \\%n 7|T" "= version \\v(version)|T" "= argc 1|T"
   "numeric 123|T" "numeric -5|T" "numeric \\%n|T" "numeric \\%a|F" "numeric 1.5|F"
   "directory d|T" "directory a.txt|F" "directory {d}|T"

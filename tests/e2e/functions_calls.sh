@@ -140,7 +140,14 @@ table() {
 \fmodulus(7,-3)	1
 \fmaximum(2+3)	5
 \fmodulus(-2147483648,-1)	0
-\fmaximum(2147483647+1,0)	0
+\fmodulus(-9223372036854775808,-1)	0
+\flpad(ab,9223372036854775807)	
+\frindex(a,bab,-9223372036854775808)	2
+\fmjd2date(2973483)	99991231
+\fmaximum(2147483647+1,0)	2147483648
+\fmaximum(9223372036854775807+1,0)	0
+\fminimim(3000000000,4000000000)	3000000000
+\fmodulus(10000000007,10000000000)	7
 \fabsolute(-0012)	0012
 \fabsolute(+5)	5
 \frandom(1)	0
@@ -251,6 +258,8 @@ fails() {
 \fradix(11,2,99)	ARG_OUT_OF_RANGE:\fradix()
 \fdialconvert()	MISSING_ARG:\fdialconvert()
 \frepeat(abc,5000)	RESULT_TOO_LONG:\frepeat()
+\frepeat(ab,9223372036854775807)	RESULT_TOO_LONG:\frepeat()
+\fmjd2date(21000100000000000000)	ARG_OUT_OF_RANGE:\fmjd2date()
 \freplace(\frepeat(a,5000),a,bbb)	RESULT_TOO_LONG:\freplace()
 \flength(\frepeat(ab,5000))	ARG_EVAL_FAILURE:\flength()
 \funhexify(4G)	ARG_OUT_OF_RANGE:\funhexify()

@@ -1,11 +1,11 @@
 #!/bin/bash
 # File and system functions against the file system: \ffiles, \frfiles,
 # \fdirectories and \frdirectories over a fixture tree (counts and names
-# compared with find), \fnextfile to its end, \fsize, \fdate and
-# \fpermissions compared with stat and date, the failures of missing files
-# and devices, \fpathname, \fdirname and \fbasename; \fcommand and
-# \frawcommand through /bin/sh, an output over the value limit, and both
-# refused under NOPUSH.
+# compared with find), \fnextfile to its end, \fsize (of a 3 GiB file
+# too), \fdate and \fpermissions compared with stat and date, the failures
+# of missing files and devices, \fpathname, \fdirname and \fbasename;
+# \fcommand and \frawcommand through /bin/sh, an output over the value
+# limit, and both refused under NOPUSH.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/interp.sh"
 export SHELL=/bin/sh
@@ -106,6 +106,21 @@ EOF
 } >"$XB_TMP/single.out"
 [ "$(date -r "$T/tree/b.txt" '+%Y%m%d %H:%M:%S')" = "20010203 04:05:06" ] || fail "fixture date not set"
 run_script single 0
+
+# --- a file of 3 GiB (sparse): its size and what scripts compute from it
+if truncate -s 3G "$T/huge.bin" 2>/dev/null; then
+  cat >"$XB_TMP/huge.xb" <<'EOF'
+echo [\fsize(huge.bin)] [\feval(\fsize(huge.bin)/1024)] [\fsize(huge.bin)]
+if > \fsize(huge.bin) 1000 echo larger than 1000
+if < \fsize(huge.bin) 3221225473 echo smaller than 3221225473
+exit 0
+EOF
+  printf '%s\n' "[3221225472] [3145728] [3221225472]" "larger than 1000" "smaller than 3221225473" >"$XB_TMP/huge.out"
+  run_script huge 0
+  rm -f "$T/huge.bin"
+else
+  echo "no sparse file of 3 GiB here: its case is left out"
+fi
 
 # --- commands through the shell
 long=$(printf '%10238s' '' | tr ' ' x)

@@ -114,7 +114,7 @@ TEST(InterpArrays, ArgumentVectorIsReadOnly) {
 
 TEST(InterpVars, NumericValues) {
   setup();
-  int v = 0;
+  long v = 0;
   addmac("\\%n", "41");
   EXPECT_EQ(varval("\\%n", &v), 0);
   EXPECT_EQ(v, 41);
@@ -122,9 +122,16 @@ TEST(InterpVars, NumericValues) {
   EXPECT_EQ(varval("\\%n", &v), 0);
   EXPECT_EQ(v, 42);
   addmac("\\%n", "2147483647");
+  EXPECT_EQ(incvar("\\%n", 1, 1), 0);  // 64 bits wide
+  EXPECT_EQ(varval("\\%n", &v), 0);
+  EXPECT_EQ(v, 2147483648L);
+  addmac("\\%n", "9223372036854775807");
   EXPECT_EQ(incvar("\\%n", 1, 1), 0);  // wraps
   EXPECT_EQ(varval("\\%n", &v), 0);
-  EXPECT_EQ(v, -2147483647 - 1);
+  EXPECT_EQ(v, INT64_MIN);
+  EXPECT_EQ(incvar("\\%n", 1, 0), 0);
+  EXPECT_EQ(varval("\\%n", &v), 0);
+  EXPECT_EQ(v, INT64_MAX);
   addmac("\\%n", "abc");
   EXPECT_EQ(varval("\\%n", &v), -1);
   delmac("\\%n");
