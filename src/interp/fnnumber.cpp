@@ -49,13 +49,13 @@ static int frandom(fncall *f) {
   return fnset(f, "0");
 }
 
-// \fn2hex, \fn2octal: digits of a value that fits 32 unsigned bits.
+// \fn2hex, \fn2octal: digits of a value that fits 64 unsigned bits.
 static int fn2base(fncall *f) {
   const char *s = f->arg[0];
   if (!alldigits(s)) return fnerror(f, "ARG_NOT_NUMERIC");
   errno = 0;
   unsigned long long v = strtoull(s, nullptr, 10);
-  if (errno || v > 0xffffffffULL) return fnerror(f, "ARG_OUT_OF_RANGE");
+  if (errno) return fnerror(f, "ARG_OUT_OF_RANGE");
   if (f->code == FN_N2OCTAL) {
     snprintf(fnval, sizeof fnval, "%llo", v);
   } else {

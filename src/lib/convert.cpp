@@ -54,9 +54,8 @@ int alldigits(const char *s) {
 
 static const char radixdigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// A digit must be below the source base. The accumulator is kept to 31
-// bits: once the value before a digit is added reaches 2^31 the text is
-// "-1".
+// A digit must be below the source base. The accumulator is kept to 63
+// bits: a value that reaches 2^63 gives the text "-1".
 char *radixconv(const char *s, int from, int to) {
   static char buf[128];
   if (from < 2 || from > 36 || to < 2 || to > 36) return nullptr;
@@ -77,12 +76,12 @@ char *radixconv(const char *s, int from, int to) {
     else if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
     else return nullptr;
     if (d >= from) return nullptr;
-    value *= (uint64_t)from;
-    if (value >= 0x80000000ULL) {
+    if (value > (uint64_t)INT64_MAX / (uint64_t)from ||
+        value * (uint64_t)from + (uint64_t)d > (uint64_t)INT64_MAX) {  // 2^63 or more
       strcopyn(buf, "-1", (int)sizeof(buf));
       return buf;
     }
-    value += (uint64_t)d;
+    value = value * (uint64_t)from + (uint64_t)d;
   }
   if (value == 0) {
     strcopyn(buf, "0", (int)sizeof(buf));

@@ -156,9 +156,14 @@ table() {
 \fn2hex(15)	0f
 \fn2hex(256)	0100
 \fn2hex(4294967295)	ffffffff
+\fn2hex(4294967296)	0100000000
+\fn2hex(18446744073709551615)	ffffffffffffffff
+\fn2octal(4294967296)	40000000000
 \fn2octal(8)	10
 \fhex2n(ff)	255
 \fhex2n(-1A)	-26
+\fhex2n(c0000000)	3221225472
+\fhex2n(8000000000000000)	-1
 \fhex2n()	0
 \foct2n(17)	15
 \fradix(ff,16,2)	11111111
@@ -268,7 +273,7 @@ fails() {
 \fip2hex(1.2)	ARG_OUT_OF_RANGE:\fip2hex()
 \fabsolute(1.5)	ARG_NOT_NUMERIC:\fabsolute()
 \fn2hex(-1)	ARG_NOT_NUMERIC:\fn2hex()
-\fn2hex(4294967296)	ARG_OUT_OF_RANGE:\fn2hex()
+\fn2hex(18446744073709551616)	ARG_OUT_OF_RANGE:\fn2hex()
 \ffpsqrt(-1)	ARG_OUT_OF_RANGE:\ffpsqrt()
 \ffplogn(-1)	ARG_OUT_OF_RANGE:\ffplogn()
 \ffplogn(0)	FLOATING-POINT-OP:\ffplogn()
