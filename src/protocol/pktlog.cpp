@@ -67,7 +67,7 @@ void filestats(void) {
   fsecs = gftimer() - fstartsec;
   if (fsecs < 0.005) fsecs = 0.005;
   double r = (double)ffc / fsecs;
-  if (r <= 2147483647.0) filecps = (long)r;
+  if (r <= CPSMAX) filecps = (long)r;
   fsecsw = (long)fsecs;
 }
 
@@ -93,7 +93,7 @@ void tfigures(void) {
   if (tsecs < 0.005) tsecs = 0.005;
   tsecsw = (long)tsecs;
   double r = (double)tfc / tsecs;
-  xfercps = r > 2147483647.0 ? 2147483647L : (long)r;
+  xfercps = r > CPSMAX ? (long)CPSMAX : (long)r;
 }
 
 void tstats(void) {

@@ -19,3 +19,4 @@ extern long filecps;       // its rate
 extern double tsecs;       // elapsed seconds of the transaction
 extern long tsecsw;
 extern long xfercps;
+const double CPSMAX = 9.2e18;  // the largest rate kept (a long holds it)

@@ -178,7 +178,7 @@ int xlogrecord(char *buf, int size, const char *date, const char *hms, int what,
   } else {
     if (secs < 0.005) secs = 0.005;
     double r = (double)size_ / secs;
-    if (r > 2147483647.0) r = 2147483647.0;
+    if (r > CPSMAX) r = CPSMAX;
     snprintf(num, sizeof num, "%0.3fsec %ldcps", secs, (long)r);
     tlfield(buf, size, &pos, num, sep, true);
   }
