@@ -381,6 +381,9 @@ static void onelinebyte(void) {
   if (seslog && seslogtype != 0) seslogchar(c);
 
   if (autodl || (contelnet && tnopt(TELOPT_XAMBER).me_start)) {
+    // The pads ("*") shown just before the last CAN: with the "B0" after
+    // it they are what the screen shows of a ZMODEM start (CAN shows nothing).
+    static int stars = 0, zpads = 0;
     int k = kstart(c);
     if (k == 0 && zmadl) k = zstart(c);
     // A server-command packet (k < 0) is not acted on: the session goes on.
@@ -392,7 +395,12 @@ static void onelinebyte(void) {
         for (int i = 0; i < shown; i++) conoutc(8);
       } else if (row == PROTO_ZMODEM) {
         for (int i = 0; i < 3; i++) conoutc(24);
+        int shown = zpads + 2;  // erased, so that the screen is as it was
+        for (int i = 0; i < shown; i++) conoutc(8);
+        for (int i = 0; i < shown; i++) conoutc(' ');
+        for (int i = 0; i < shown; i++) conoutc(8);
       }
+      stars = zpads = 0;
       int cur = protocol >= 0 && protocol < NPROTOS ? protocol : PROTO_XAMBER;
       snprintf(apcbuf, LINBUFSIZ, "set proto %s, %s, set proto %s",
                row >= 0 && row < NPROTOS ? prototab[row].name : prototab[0].name, "receive",
@@ -402,6 +410,12 @@ static void onelinebyte(void) {
       conoutflush();
       conactive = 0;
       return;
+    }
+    if (c == '*') {
+      if (stars < 8) stars++;
+    } else {
+      if (c == 24) zpads = stars;
+      stars = 0;
     }
   }
 

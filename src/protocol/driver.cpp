@@ -37,8 +37,9 @@ static int quogran;           // the operation got as far as the state machine
 // Runs an external protocol template with the line as the program's standard
 // input and output. The template is split into words at blanks; a word "%s"
 // becomes one argument per file name (a "%s" inside a word takes the first
-// name), so that no shell ever sees a name.
-static int xbrunproto(const char *tmpl, const std::vector<std::string> &names) {
+// name), so that no shell ever sees a name. With quiet its messages are not
+// shown.
+static int xbrunproto(const char *tmpl, const std::vector<std::string> &names, int quiet) {
   std::vector<std::string> words;
   std::string w;
   for (const char *p = tmpl;; p++) {
@@ -64,7 +65,7 @@ static int xbrunproto(const char *tmpl, const std::vector<std::string> &names) {
   std::vector<char *> argv;
   for (auto &x : args) argv.push_back(const_cast<char *>(x.c_str()));
   argv.push_back(nullptr);
-  return zrunv(argv.data(), 1) == 1 ? 1 : 0;
+  return zrunv(argv.data(), quiet ? 2 : 1) == 1 ? 1 : 0;
 }
 
 // The names an external sender gets: the list of the command, wildcards
@@ -411,7 +412,12 @@ void xxproto(void) {
       if (cmarg2 && *cmarg2) names.push_back(cmarg2);
     }
     if (t && *t) {
-      success = xbrunproto(t, names);
+      // A receive that CONNECT started by itself shows one line with its
+      // result in place of the program's own progress display.
+      int adl = x == 'v' && apcactive == 2;
+      success = xbrunproto(t, names, adl);
+      if (adl && success) conprintf("%s receive complete\r\n", pr->name ? pr->name : "");
+      else if (adl) conprintf("?%s receive failed, exit status %d\r\n", pr->name ? pr->name : "", pexitstat);
       return;
     }
     conprintf("?Sorry, no external protocol defined for %s\r\n", pr->name ? pr->name : "");

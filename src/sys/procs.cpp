@@ -401,6 +401,13 @@ int zrunv(char *const argv[], int redirect) {
   if (pid == 0) {
     if (zchildsetup() < 0) _exit(1);
     if (redirect) linetostdio();
+    if (redirect == 2) {  // and its messages go nowhere
+      int nul = open("/dev/null", O_WRONLY);
+      if (nul > 2) {
+        dup2(nul, 2);
+        close(nul);
+      }
+    }
     execvp(argv[0], argv);
     _exit(EXEC_FAILED);
   }

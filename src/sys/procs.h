@@ -32,8 +32,9 @@ int ttruncmd(const char *cmd);
 int z_exec(const char *prog, char **argv, int redirect);
 
 // Runs argv[0] with the search path and waits; with redirect the line is its
-// standard input and output. 1 status 0, 0 other status, -1 refused or no
-// fork; pexitstat gets the status.
+// standard input and output, and with redirect 2 its standard error goes to
+// /dev/null. 1 status 0, 0 other status, -1 refused or no fork; pexitstat
+// gets the status.
 int zrunv(char *const argv[], int redirect);
 // In a freshly forked child: gives up privileges for good and restores the
 // start-up signal dispositions; 0, or -1 when privileges could not be dropped.

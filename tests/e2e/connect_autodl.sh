@@ -4,12 +4,22 @@
 # received into the current directory and the session goes on after it;
 # a transfer that fails (the far end sends an error packet after its
 # send-init) leaves the user at the prompt; with autodownload off the same
-# packets are only text on the screen; a file sent by sz arrives through
-# rz; a ZMODEM start writes three CANs to the screen and runs the ZMODEM
-# receive command.
+# packets are only text on the screen; a file sent by sz (over a pty
+# command, and from the far end of a line) arrives through rz, with one
+# line for its result; a ZMODEM start writes three CANs to the screen and
+# runs the ZMODEM receive command.
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
+# leave WHAT: the escape character and C, then until the prompt is back.
+leave() {
+  local n
+  n=$(prompts)
+  keys 'C-\' c
+  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
+  screen_ >&2
+  fail "$1: the session did not end"
+}
 mkdir snd
 seq 1 3000 > snd/data.txt
 cat > sender.sh <<EOF
@@ -57,10 +67,7 @@ cmd "set terminal autodownload off"
 rm -f data.txt
 keys -l "pty sh failer.sh"; keys Enter
 waitfor "still-here"
-n=$(prompts)
-keys 'C-\' c
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
-[ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "the session did not end"; }
+leave "autodownload off"
 
 # A ZMODEM send from the far end (lrzsz's sz) is received by rz, and the
 # session goes on.
@@ -80,13 +87,56 @@ EOF
   keys -l "pty sh zsender.sh"; keys Enter
   for _ in $(seq 1 600); do cmp -s snd/zdata.txt zdata.txt && break; sleep 0.05; done
   cmp -s snd/zdata.txt zdata.txt || fail "ZMODEM: the received file differs: $(ls -l zdata.txt 2>&1)"
-  waitfor "Transfer complete"
+  waitfor "ZMODEM receive complete"
   keys -l "go"; keys C-j
   waitfor "after-zmodem"
   n=$(prompts)
   keys -l "bye"; keys C-j
   for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
   [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the ZMODEM sender left"; }
+
+  # The same from the far end of a line (a pty that socat joins to a
+  # script): after the file, one line says how it went, the screen shows
+  # nothing of the ZMODEM start or of rz's counters, and keys and far-end
+  # output pass again.
+  if command -v socat >/dev/null; then
+    seq 1 5000 > snd/zline.txt
+    cat > zfar.sh <<'EOF'
+cd snd
+printf 'zfar-up\r\n'
+while read -r l; do case "$l" in *go*) break ;; esac; done
+sz -b zline.txt 2>/dev/null
+# Its status goes to a file: rz empties the line's input as it ends, and
+# a line sent now might go with it.
+echo "$?" > sz.rc
+while read -r l; do case "$l" in *bye*) break ;; esac; printf 'got:%s\r\n' "$l"; done
+EOF
+    ZL=$XB_TMP/zl$$
+    socat pty,rawer,link="$ZL" EXEC:"sh zfar.sh" 2>/dev/null &
+    ZPID=$!
+    trap '$TM kill-server 2>/dev/null; kill $ZPID 2>/dev/null; rm -f "/var/lock/LCK..${ZL##*/}"; rm -rf "$XB_TMP"' EXIT
+    for _ in $(seq 1 100); do [ -e "$ZL" ] && break; sleep 0.05; done
+    cmd "set line $ZL"
+    cmd "set carrier-watch off"
+    tm_clear
+    keys -l "connect"; keys Enter
+    waitfor "zfar-up"
+    keys -l "go"; keys C-j
+    for _ in $(seq 1 1200); do [ -s snd/sz.rc ] && break; sleep 0.05; done
+    [ "$(cat snd/sz.rc 2>&1)" = 0 ] || fail "ZMODEM on a line: sz ended with $(cat snd/sz.rc 2>&1)"
+    cmp -s snd/zline.txt zline.txt || fail "ZMODEM on a line: the received file differs: $(ls -l zline.txt 2>&1)"
+    waitfor "ZMODEM receive complete"
+    [ "$(count "ZMODEM receive complete")" = 1 ] || { screen_ >&2; fail "ZMODEM on a line: not one result line"; }
+    for t in "**" "B0" "Bytes received" "Receiving:" "Transfer complete"; do
+      screen_ | grep -qF -- "$t" && { screen_ >&2; fail "ZMODEM on a line: the screen shows \"$t\""; }
+    done
+    keys -l "after"; keys C-j
+    waitfor "got:after"
+    leave "ZMODEM on a line"
+    cmd "echo terminal-back"
+    waitfor "terminal-back"
+    cmd "close connection"
+  fi
 else
   echo "lrzsz is missing: the ZMODEM transfer is left out"
 fi
