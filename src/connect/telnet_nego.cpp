@@ -216,6 +216,14 @@ static void waitdot(void) {
   fflush(stdout);
 }
 
+// The peer has closed the connection: it is closed on this side too, as
+// CONNECT closes it when the peer leaves, so that no later wait finds it
+// gone again (and says so again).
+static void peergone(void) {
+  if (local) tthang();
+  closedby = 2;
+}
+
 // Performs one command met during a wait or a flush; 0 go on, else the
 // wait's result.
 static int waitcmd(void) {
@@ -241,6 +249,7 @@ static int waitcmd(void) {
     case -2:
       conprintf("?Connection closed by peer.\n");
       tn_debug("<Connection closed by peer>");
+      peergone();
       return -2;
     case TNR_ERROR:
       conprintf("?Telnet Option negotiation error.\n");
@@ -283,6 +292,7 @@ int tn_wait(const char *where) {
     } else if (c < -1) {
       conprintf("\r\n?Connection closed by peer.\r\n");
       tn_debug("<connection closed by peer>");
+      peergone();
       return -1;
     } else if (c == TN_IAC) {
       int r = waitcmd();

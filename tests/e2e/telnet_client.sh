@@ -2,8 +2,9 @@
 # The program as Telnet client (SET HOST ... /telnet) against a scripted
 # server on 127.0.0.1 that logs every byte: the requests with no terminal,
 # the terminal type and user name, the window size of a 255-column tmux
-# pane, TELOPT on the connection, DO LOGOUT at the close, and bad input from
-# the server, each case on a connection of its own.
+# pane, TELOPT on the connection, DO LOGOUT at the close, bad input from
+# the server, and the server closing during a wait, each case on a
+# connection of its own.
 source "$XB_TESTLIB/common.sh"
 command -v python3 >/dev/null || exit 77
 command -v tmux >/dev/null || exit 77
@@ -110,6 +111,24 @@ for what, pre in cases:
 p, out, rc, secs = session(show, pre=b'x' * 5000, answer=False)
 check(bytes(p.raw) == WILLS + XAMBER + LOGOUT and rc == 0, '5000 bytes: %s %s' % (T.hexs(p.raw), out))
 check(secs < 20, '5000 bytes: took %.1f s' % secs)
+
+# The server closes while the program waits for its file-transfer server:
+# the program says so once and closes its end, so that the next command
+# finds no connection instead of the same close again.
+ls, port = T.listener()
+x = client('set host 127.0.0.1 %d /telnet, remote dir, remote dir, exit' % port)
+p = T.accept(ls, agree={47})
+p.until(lambda q: ('DO', 47) in q.events, 30)
+p.sb(47, b'\x04\x01')  # its start-of-packet character
+p.until(lambda q: any(e[:2] == ('SB', 47) and e[2][:1] == b'\x02' for e in q.events), 30)
+p.s.close()
+ls.close()
+try:
+    out = x.communicate(timeout=30)[0].decode('latin-1')
+except subprocess.TimeoutExpired:
+    x.kill()
+    out = x.communicate()[0].decode('latin-1')
+check(out.count('?Connection closed by peer.') == 1 and '?No connection' in out, 'closed in a wait: ' + out)
 
 # In a tmux pane 255 columns wide the size goes out with 255 doubled.
 ls, port = T.listener()
