@@ -11,15 +11,6 @@
 source "$XB_TESTLIB/common.sh"
 source "$XB_TESTLIB/conterm.sh"
 cd "$XB_TMP" || fail "no scratch directory"
-# leave WHAT: the escape character and C, then until the prompt is back.
-leave() {
-  local n
-  n=$(prompts)
-  keys 'C-\' c
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
-  screen_ >&2
-  fail "$1: the session did not end"
-}
 mkdir snd
 seq 1 3000 > snd/data.txt
 cat > sender.sh <<EOF

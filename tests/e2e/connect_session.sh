@@ -159,23 +159,15 @@ cmd "close cx-log"
 waitfor "?Connection log wasn't open"
 
 # CQ and CONNECT /QUIETLY show no banner and leave SET QUIET as it was.
-quietback() {
-  local n
-  n=$(prompts)
-  keys 'C-\' c
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
-  screen_ >&2
-  fail "the quiet session did not end"
-}
 cmd "set host /pty sh peer.sh"
 n=$(count "Connecting via command")
 keys -l cq; keys Enter
 waitfor "hello from peer"
-quietback
+leave "the quiet session"
 keys -l "connect /quietly"; keys Enter
 keys -l "quiet-2"; keys Enter
 waitfor "got:quiet-2"
-quietback
+leave "the quiet session"
 [ "$(count "Connecting via command")" = "$n" ] || { screen_ >&2; fail "a banner in a quiet session"; }
 keys -l connect; keys Enter
 waitfor "or followed by ? to see other options."

@@ -6,6 +6,7 @@
 #   keys KEY...     tmux send-keys to the pane
 #   cmd TEXT        types a command and waits for the next prompt
 #   tm_clear        empties the pane and its history (fewer old matches)
+#   leave WHAT      the escape character and C, then until the next prompt
 for t in tmux; do
   command -v $t >/dev/null || { echo "no $t"; exit 77; }
 done
@@ -41,4 +42,12 @@ cmd() {
   for _ in $(seq 1 200); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
   screen_ >&2
   fail "no prompt after: $1"
+}
+leave() {
+  local n
+  n=$(prompts)
+  keys 'C-\' c
+  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
+  screen_ >&2
+  fail "$1: the session did not end"
 }
