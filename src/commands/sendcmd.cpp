@@ -202,11 +202,13 @@ static int sndswitch(sendcmd &c, swslots &sl, int v) {
       return 0;
     case SW_LAR:
     case SW_SMA:
-    case SW_STA:
-      x = cmnum(v == SW_STA ? "0-based position" : "Size in bytes", "0", 10, &n, xbzzeval);
+    case SW_STA: {
+      long at = 0;  // a size or a place in a file: 64 bits
+      x = cmnuml(v == SW_STA ? "0-based position" : "Size in bytes", "0", 10, &at, xbzzeval);
       if (x < 0) return x;
-      sl.set(v, n);
+      sl.set(v, at);
       return 0;
+    }
     case SW_LST: {
       int w = 0;
       x = cmifi("Name of file containing list of filenames", "", &s, &w, xbzzeval);
@@ -798,8 +800,8 @@ int dopsend(void) {
     conprintf("?Sorry, wildcards not permitted in this command\n");
     return -9;
   }
-  int pos = 0;
-  x = cmnum("starting position (byte number)", "", 10, &pos, xbzzeval);
+  long pos = 0;
+  x = cmnuml("starting position (byte number)", "", 10, &pos, xbzzeval);
   if (x < 0) return x;
   char full[1024];
   zfnqfpres *q = zfnqfp(line, (int)sizeof full, full);

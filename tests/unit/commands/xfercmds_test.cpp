@@ -184,6 +184,11 @@ TEST(SendFamily, WhatTheEngineGets) {
   EXPECT_EQ(sendmode, 3);
   EXPECT_EQ(sendstart, 7);
   EXPECT_STREQ(cmarg2, "as");
+  // Places in files of more than 4 GiB.
+  EXPECT_EQ(run("send /starting-at:5000000000 f"), 0);
+  EXPECT_EQ(sendstart, 5000000000L);
+  EXPECT_EQ(run("psend f 6000000000 as"), 0);
+  EXPECT_EQ(sendstart, 6000000000L);
 
   // /RECURSIVE sends relative path names unless /PATHNAMES follows it.
   int sp = fnspath;
