@@ -48,6 +48,7 @@ const size_t MAXSTATES = 200000;  // larger patterns are matched suffix by suffi
 struct nstate {
   unsigned char op;
   unsigned char ch;   // OP_CHAR, folded
+  unsigned char single;  // OP_STAR: written as one "*", not a run of them
   int cls;            // OP_CLASS: index into classes
   int out;            // next state (OP_CHAR, OP_ANY, OP_CLASS, OP_STAR)
   int alt0, nalt;     // OP_SPLIT: its targets in alts[alt0 .. alt0 + nalt)
@@ -99,9 +100,10 @@ int newstate(inpat &P, int op, int out) {
   return (int)P.st.size() - 1;
 }
 
+// A group is a split state even with one alternative: the text from the
+// state before it on starts with "{", which matters at the end of a suffix.
 int newsplit(inpat &P, const std::vector<int> &targets) {
   if (targets.empty()) return newstate(P, OP_FAIL, -1);
-  if (targets.size() == 1) return targets[0];
   int s = newstate(P, OP_SPLIT, -1);
   P.st[s].alt0 = (int)P.alts.size();
   P.st[s].nalt = (int)targets.size();
@@ -112,6 +114,7 @@ int newsplit(inpat &P, const std::vector<int> &targets) {
 struct elem {
   int op;                 // OP_CHAR, OP_ANY, OP_CLASS, OP_STAR, OP_FAIL, or -1 a group
   int ch = 0, cls = -1;
+  bool single = false;    // OP_STAR of one "*"
   std::vector<std::string> alts;
 };
 
@@ -130,6 +133,7 @@ int chain(inpat &P, const std::vector<elem> &es, int s) {
     } else {
       int n = newstate(P, e.op, s);
       P.st[n].ch = (unsigned char)e.ch;
+      P.st[n].single = e.single;
       P.st[n].cls = e.cls;
       s = n;
     }
@@ -160,6 +164,7 @@ int build(inpat &P, const std::string &text, int cont) {
         break;
       case '*':
         e.op = OP_STAR;
+        e.single = p[1] != '*';
         while (*p == '*') p++;
         break;
       case '[': {
@@ -288,27 +293,42 @@ void newlist(inpat &P, int L) {
   }
 }
 
+// Whether a suffix may end with the pattern's text from state s still to
+// come: xbmatch takes a string that runs out as a match only when what is
+// left of the pattern is nothing or exactly one "*". So a group or a run of
+// stars left over does not match, even where it could match nothing.
+bool tailok(const inpat &P, int s) {
+  const nstate &n = P.st[(size_t)s];
+  return s == P.match || (n.op == OP_STAR && n.single && n.out == P.match);
+}
+
 // One character through the graph: the start is tried at pos, then c moves
 // every active state on. Starts older than winstart are dropped where they
-// are the newest a state has. The match state's oldest and newest start
-// afterwards, in *mlo and *mhi; false when it is not reached.
+// are the newest a state has. A suffix ending here matches when a state
+// moved on by c leaves a text that may end it: after a "*" that took c,
+// nothing; after any other, nothing or one "*". The oldest and newest start
+// of such moves in *mlo and *mhi; false when there is none.
 bool step(inpat &P, int c, long pos, long winstart, long *mlo, long *mhi) {
   int A = P.cur, B = 1 - P.cur;
   if (P.dotok || c != '.') addstate(P, A, P.start, pos, pos);
   newlist(P, B);
+  bool hit = false;
   for (size_t i = 0; i < P.list[A].size(); i++) {
     int s = P.list[A][i];
-    if (P.hi[A][(size_t)s] < winstart) continue;
+    long lo = P.lo[A][(size_t)s], hi = P.hi[A][(size_t)s];
+    if (hi < winstart) continue;
     const nstate &n = P.st[(size_t)s];
     if (!consumes(P, n, c)) continue;
-    addstate(P, B, n.op == OP_STAR ? s : n.out, P.lo[A][(size_t)s], P.hi[A][(size_t)s]);
+    addstate(P, B, n.op == OP_STAR ? s : n.out, lo, hi);
+    if (n.op == OP_STAR ? n.out == P.match : tailok(P, n.out)) {
+      if (!hit || lo < *mlo) *mlo = lo;
+      if (!hit || hi > *mhi) *mhi = hi;
+      hit = true;
+    }
   }
   newlist(P, A);
   P.cur = B;
-  if (P.mark[B][(size_t)P.match] != P.gen[B]) return false;
-  *mlo = P.lo[B][(size_t)P.match];
-  *mhi = P.hi[B][(size_t)P.match];
-  return *mhi >= winstart;
+  return hit;
 }
 
 }  // namespace

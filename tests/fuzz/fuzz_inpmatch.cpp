@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string target((const char *)data + 1, tl);
   std::string stream((const char *)data + 1 + tl, size - 1 - tl);
   if (target.find('\0') != std::string::npos || stream.find('\0') != std::string::npos) return 0;
-  if (stream.size() > 400) stream.resize(400);
+  // The definition tries every suffix at every position, and xbmatch may
+  // take time quadratic in a suffix ("*{[,*}x"): a short stream keeps one
+  // input well inside the time limit.
+  if (stream.size() > 128) stream.resize(128);
   int cs = data[0] & 16 ? 1 : 0;
 
   inpat *p = inpat_compile(target.c_str(), cs);
@@ -29,20 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     inpat_free(p);
     return 0;
   }
-  // xbmatch takes "**" at the very end of a text as no match; the state
-  // graph treats it as one "*", so such patterns are not compared.
-  bool compare = target.find("**") == std::string::npos;
   bool patdone = false, litdone = false;
   for (size_t pos = 0; pos < stream.size() && !(patdone && litdone); pos++) {
     int c = (unsigned char)stream[pos];
     if (!patdone) {
       long got = inpat_feed(p, c, (long)pos, stream.data(), 0);
       long want = -1;
-      if (compare) {
-        for (size_t st = 0; st <= pos && want < 0; st++)
-          if (xbmatch(target.c_str(), stream.substr(st, pos - st + 1).c_str(), cs, 0)) want = (long)st;
-        if (got != want) abort();
-      }
+      for (size_t st = 0; st <= pos && want < 0; st++)
+        if (xbmatch(target.c_str(), stream.substr(st, pos - st + 1).c_str(), cs, 0)) want = (long)st;
+      if (got != want) abort();
       if (got >= 0) patdone = true;
     }
     if (!litdone && inlit_feed(&lit, c)) {

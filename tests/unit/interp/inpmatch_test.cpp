@@ -98,6 +98,15 @@ TEST(InputPattern, OldestMatchingSuffix) {
       {"\\", "\\", 1},
       {"*", "q", 1},
       {"p*", "a.p", 1},
+      // A text that runs out leaves nothing or exactly one "*" of the
+      // pattern, never a group or a run of stars that could match nothing.
+      {"a{*}", "ab", 1},
+      {"a{x,*}", "ab", 1},
+      {"a*{x,*}", "abc", 1},
+      {"a{b*}", "ab", 1},
+      {"a**", "ab", 1},
+      {"**", "q", 1},
+      {"]{*\x02[\xec\n-,*}", "]\x12\xec\x02\\\xf5*\xff\xfe", 1},
   };
   for (auto &c : cases)
     EXPECT_EQ(patrun(c.pat, c.stream, c.cs), patdef(c.pat, c.stream, c.cs)) << c.pat << " / " << c.stream;
@@ -105,14 +114,14 @@ TEST(InputPattern, OldestMatchingSuffix) {
 
 TEST(InputPattern, RandomStreamsAgreeWithXbmatch) {
   std::mt19937 rng(11);
-  const char *atoms[] = {"a", "b", ".", "?", "*", "[ab]", "[b-c]", "{a,bb}", "\\*", "c"};
+  const char *atoms[] = {"a", "b", ".", "?", "*", "[ab]", "[b-c]", "{a,bb}", "\\*", "c",
+                         "**", "{*,a}", "{b*}", "{,*}"};
   int matched = 0;
   for (int round = 0; round < 1500; round++) {
     std::string pat, s;
     int pl = 1 + (int)(rng() % 5), sl = (int)(rng() % 24);
-    for (int i = 0; i < pl; i++) pat += atoms[rng() % 10];
+    for (int i = 0; i < pl; i++) pat += atoms[rng() % 14];
     for (int i = 0; i < sl; i++) s += "ab.c*"[rng() % 5];
-    if (pat.find("**") != std::string::npos) continue;  // xbmatch's "**" at the end of a text
     int cs = (int)(rng() % 2);
     auto r = patrun(pat, s, cs);
     ASSERT_EQ(r, patdef(pat, s, cs)) << pat << " / " << s;
