@@ -16,8 +16,11 @@
 //   data_bytes.h     the byte functions' tables (generated)
 //   unicode.cpp      UTF-8 and UCS-2
 //   kanji.cpp        EUC, Shift-JIS and JIS-7
+//   bytemap.cpp      tables of the 256 bytes for translations that are a
+//                    pure byte mapping
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "cmdparse/cmdparse.h"
 
 // One character set.
@@ -334,3 +337,33 @@ int kj_dbout(int pair, unsigned char *scratch);
 int kj_ucs2_in(int fcs, int (*rd)(void));
 int kj_ucs2_inreset(void);
 int kj_ucs2_out(int u, int fcs, int (*out)(char));
+
+// ---- Byte tables (bytemap.cpp) ----
+// Between byte sets, and from a byte set to UTF-8, each input byte gives
+// the same output bytes wherever it stands: such a translation is run once
+// for each of the 256 bytes into a table, and the data goes through the
+// table. Sets with state (UCS-2's pairs and byte-order mark, UTF-8 input,
+// the Japanese sets' pairs and shifts) keep their per-character paths.
+enum { BYTEMAPW = 8 };  // most bytes one entry holds
+// 1: the translations use their tables; 0 sends everything through the
+// per-character paths instead (for comparing the two).
+extern int bytemaps;
+struct bytemap {
+  unsigned char len[256];  // bytes of each entry, 0 to BYTEMAPW
+  unsigned char out[256][BYTEMAPW];
+  uint32_t word[256];      // the first four bytes of each entry, for one store
+  bool short4;             // no entry is longer than four bytes
+};
+// Fills m with what one(b, put) sends to put for each byte b, each byte
+// ANDed with mask: one is the present per-character path, put its sink.
+// false (m not to be used) when one fails for a byte (< 0) or sends more
+// than BYTEMAPW bytes for it.
+bool bytemapbuild(bytemap *m, int (*one)(int b, int (*put)(int)), int mask);
+// The entries of the n bytes of in, one after another at out, which has
+// room for BYTEMAPW bytes per input byte; the number of bytes stored.
+int bytemaprun(const bytemap *m, const unsigned char *in, int n, unsigned char *out);
+// The entry of byte b at o (room for BYTEMAPW); past what was stored.
+static inline unsigned char *bytemapput(const bytemap *m, int b, unsigned char *o) {
+  memcpy(o, m->out[b], BYTEMAPW);
+  return o + m->len[b];
+}

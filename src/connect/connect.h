@@ -268,10 +268,6 @@ extern int xmitstop;       // TRANSMIT or TRANSLATE was interrupted (xmitintr)
 int xmit(const char *name, int prompt, int xlate, int binary);
 // TRANSLATE a file between file character sets; 1 success.
 int xlate(const char *infile, const char *outfile, int fromset, int toset);
-// TRANSLATE between byte sets (and from one to UTF-8) goes through a table
-// of the 256 bytes; 0 sends every file through the character loop instead
-// (for comparing the two).
-extern int xlatetable;
 // The transfer set through which a byte translation between file sets
 // cs1 and cs2 passes (TC_TRANSP none).
 int pairxlatcs(int cs1, int cs2);

@@ -106,8 +106,6 @@ static int outerr(void) {
   return 0;
 }
 
-int xlatetable = 1;
-
 // One character of the input into the output set: a line or paragraph
 // separator, or the file line end, as CR LF (which xpnchar turns into the
 // line end again). -1 when fn failed.
@@ -118,67 +116,34 @@ static int xlatechar(int u, int broken, int cs2, int (*fn)(int)) {
   return xpnchar(u, cs2, fn) < 0 ? -1 : 0;
 }
 
-// Between two byte sets, and from a byte set to UTF-8, each input byte
-// gives the same output bytes wherever it stands: the character loop is run
-// once for each of the 256 bytes into a table, and the file goes through
-// the table a block at a time. UCS-2 (byte pairs and a byte-order mark),
-// UTF-8 input and the Japanese sets (pairs and shifts) keep the loop.
-namespace {
-struct bytemap {
-  unsigned char len[256];
-  unsigned char out[256][8];
-  uint32_t word[256];  // out[b] as one store, where no entry is longer than 4
-  bool short4;
-};
-bytemap xlmap;
-int capn;
-unsigned char capbuf[16];
-int capture(int c) {
-  if (capn < (int)sizeof capbuf) capbuf[capn++] = (unsigned char)c;
-  return 0;
-}
-bool multibyte(int cs) {
+// Between two byte sets, and from a byte set to UTF-8, the file goes
+// through a table of the 256 bytes a block at a time. UCS-2 (byte pairs
+// and a byte-order mark), UTF-8 input and the Japanese sets (pairs and
+// shifts) keep the loop.
+static bytemap xlmap;
+static int xlcs1, xlcs2;
+
+static bool multibyte(int cs) {
   return cs == FC_UCS2 || cs == FC_UTF8 || filesets[cs].alphabet == AL_JAPAN;
 }
-}  // namespace
+
+static int xlcopy(int b, int (*put)(int)) { return put(b); }
+static int xlbyte(int b, int (*put)(int)) { return xlatechar(xgnbytechar(xlcs1, b), 0, xlcs2, put); }
 
 static bool xlatemap(int cs1, int cs2) {
-  if (xlatype == XLA_NONE) {
-    for (int b = 0; b < 256; b++) {
-      xlmap.len[b] = 1;
-      xlmap.out[b][0] = (unsigned char)b;
-    }
-    return true;
-  }
-  if (!xlatetable || multibyte(cs1) || cs2 == FC_UCS2 || filesets[cs2].alphabet == AL_JAPAN)
+  if (xlatype == XLA_NONE) return bytemapbuild(&xlmap, xlcopy, filemask);
+  if (!bytemaps || multibyte(cs1) || cs2 == FC_UCS2 || filesets[cs2].alphabet == AL_JAPAN)
     return false;
-  for (int b = 0; b < 256; b++) {
-    capn = 0;
-    xlatechar(xgnbytechar(cs1, b), 0, cs2, capture);
-    if (capn > 8) return false;
-    xlmap.len[b] = (unsigned char)capn;
-    memcpy(xlmap.out[b], capbuf, (size_t)capn);
-  }
-  return true;
-}
-
-static void xlatewords(void) {
-  xlmap.short4 = true;
-  unsigned char mask = (unsigned char)filemask;
-  for (int b = 0; b < 256; b++) {
-    if (xlmap.len[b] > 4) xlmap.short4 = false;
-    unsigned char w[4] = {};
-    for (int j = 0; j < xlmap.len[b] && j < 4; j++) w[j] = xlmap.out[b][j] & mask;
-    memcpy(&xlmap.word[b], w, 4);
-  }
+  xlcs1 = cs1;
+  xlcs2 = cs2;
+  return bytemapbuild(&xlmap, xlbyte, filemask);
 }
 
 // The file through the table; 1 converted, 0 failed (message printed).
 static int xlateblocks(void) {
-  enum { INBLK = 32768 };
+  const int INBLK = 32768;
   static char in[INBLK];
-  static unsigned char out[INBLK * 8 + 4];
-  const unsigned char mask = (unsigned char)filemask;
+  static unsigned char out[INBLK * BYTEMAPW];
   for (;;) {
     xmitcheck();
     if (xmitstop) {
@@ -192,21 +157,7 @@ static int xlateblocks(void) {
       conprintf("?Input error\n");
       return 0;
     }
-    int o = 0;
-    if (xlmap.short4) {
-      for (int i = 0; i < k; i++) {
-        unsigned b = (unsigned char)in[i];
-        memcpy(out + o, &xlmap.word[b], 4);  // out has room for the overhang
-        o += xlmap.len[b];
-      }
-    } else {
-      for (int i = 0; i < k; i++) {
-        unsigned b = (unsigned char)in[i];
-        int n = xlmap.len[b];
-        const unsigned char *p = xlmap.out[b];
-        for (int j = 0; j < n; j++) out[o++] = p[j] & mask;
-      }
-    }
+    int o = bytemaprun(&xlmap, (const unsigned char *)in, k, out);
     if (o > 0 && zwrite(ZOFILE, (const char *)out, o) != o) {
       czseen = 1;
       return outerr();
@@ -217,7 +168,6 @@ static int xlateblocks(void) {
 // The conversion loop; 1 converted, 0 failed (message printed).
 static int xlateloop(int cs1, int cs2) {
   if (xlatemap(cs1, cs2)) {
-    xlatewords();
     if (!xlateblocks()) return 0;
     if (xlatype == XLA_NONE) return 1;
     errno = 0;

@@ -244,6 +244,59 @@ int xpnend(int tcs, int fcs, int (*fn)(int)) {
   return 0;
 }
 
+// ---- The byte table ----
+// Between byte sets, and from a byte transfer set into a UTF-8 file, each
+// decoded byte gives the same file bytes wherever it stands (through rxfn
+// and what it puts back, or through UCS-2): the table of the 256 is made
+// on the first data with settings other than the last table's, and read in
+// place of the per-character path.
+static bytemap decmap;
+static intptr_t decmapkey[9];
+static int decmapkeyok = 0;
+
+// Byte c through rxfn, as decode passes it and then what the translation
+// puts back.
+static int decbyteone(int c, int (*put)(int)) {
+  npushed = 0;
+  xlputback = pushdec;
+  int x = rxfn(c) & 0xFF;
+  for (;;) {
+    put(x);
+    if (!npushed) break;
+    x = rxfn(pushed[--npushed]) & 0xFF;
+  }
+  return 0;
+}
+
+// Byte c through UCS-2, as xpnbyte writes it.
+static int decunione(int c, int (*put)(int)) { return xpnbyte(c, tcharset, fcharset, put) < 0 ? -1 : 0; }
+
+// The table for this data, or NULL when it goes through the per-character
+// path: unicode or bytexl tells which translation decode applies.
+static const bytemap *decmapfor(int unicode, int bytexl) {
+  if (!bytemaps || calibrate || (!unicode && !bytexl)) return nullptr;
+  if (unicode && (tcharset == TC_UTF8 || tcharset == TC_UCS2 || tcharset == TC_JEUC || fcharset == FC_UCS2 ||
+                  japanese(fcharset)))
+    return nullptr;
+  const intptr_t key[9] = {unicode, tcharset, fcharset, language, filemask, (unsigned char)feol,
+                           (intptr_t)rxfn, (intptr_t)xtu, (intptr_t)xuf};
+  if (decmapkeyok && !memcmp(key, decmapkey, sizeof key)) return &decmap;
+  decmapkeyok = 0;
+  // Tabling writes nothing: what the writer counts and keeps is put back.
+  long svffc = ffc;
+  unsigned svcrc = crc16;
+  int svstarted = xp_started;
+  bool ok = bytemapbuild(&decmap, unicode ? decunione : decbyteone, unicode ? 0xFF : filemask);
+  ffc = svffc;
+  crc16 = svcrc;
+  xp_started = svstarted;
+  npushed = 0;
+  if (!ok) return nullptr;
+  memcpy(decmapkey, key, sizeof key);
+  decmapkeyok = 1;
+  return &decmap;
+}
+
 // ---- decode ----
 
 static int fastdecode(const unsigned char *p, const unsigned char *end, int text);
@@ -310,6 +363,7 @@ int decode(char *s, int (*fn)(int), int xlate) {
   if (fn == putfil && !lscapu && !calibrate && !npushed &&
       (binary || (!unicode && !japan && !bytexl && tcharset != TC_UCS2)))
     return fastdecode(p, end, text);
+  const bytemap *map = fn == putfil && !npushed ? decmapfor(unicode, bytexl) : nullptr;
 #define NEXT(v)                               \
   do {                                        \
     if (p < end) (v) = *p++;                  \
@@ -366,6 +420,21 @@ int decode(char *s, int (*fn)(int), int xlate) {
     if (text && tcharset != TC_UCS2 && feol) {
       if (c == 13) continue;
       if (c == 10) c = (unsigned char)feol;
+    }
+    if (map) {
+      const unsigned char *e = map->out[c];
+      int n = map->len[c];
+      for (int k = 0; k < count; k++) {
+        for (int j = 0; j < n; j++) {
+          if (zbufput(e[j]) < 0) {
+            debug(F101, "decode write errno", "", 0);
+            return -1;
+          }
+          ffc++;
+          if (crcnow) crcbyte(e[j]);
+        }
+      }
+      continue;
     }
     for (int k = 0; k < count; k++) {
       int x = c;

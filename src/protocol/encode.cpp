@@ -224,9 +224,12 @@ int samehibit(int bit) {
 static unsigned char xgbuf[16];
 static int xgn = 0, xgpos = 0;
 static int xgfirst = 1, xgswap = 0;
+static const unsigned char *mapout = nullptr;  // bytes of a table entry still to come
+static int mapleft = 0;
 
 static void xgreset(void) {
   xgn = xgpos = 0;
+  mapleft = 0;
   xgfirst = 1;
   xgswap = 0;
   utf8_reset();
@@ -401,13 +404,82 @@ static void sendputback(int c) {
   if (nxlpend < (int)(sizeof xlpend / sizeof *xlpend)) xlpend[nxlpend++] = c & 0xFF;
 }
 
+// ---- The byte table ----
+// From a byte set, the file's bytes each give the same bytes of the
+// transfer set wherever they stand (through sxfn and what it puts back, or
+// through UCS-2): the table of the 256 is made when a source starts with
+// settings other than the last one's, and read in place of the
+// per-character path.
+static bytemap encmap;
+static int encmapnow = 0;    // the source is read through encmap
+static intptr_t encmapkey[9];
+static int encmapkeyok = 0;
+
+// Byte b of the file through sxfn, as nextsrc passes it and then what the
+// translation puts back.
+static int encbyteone(int b, int (*put)(int)) {
+  nxlpend = 0;
+  xlputback = sendputback;
+  put(sxfn(b & filemask) & 0xFF);
+  while (nxlpend > 0) put(sxfn(xlpend[--nxlpend]) & 0xFF);
+  return 0;
+}
+
+// Byte b of the file through UCS-2, as xgnbyte passes it.
+static int encunione(int b, int (*put)(int)) {
+  int n = xgput(xgnbytechar(fcharset, b), tfsnow, 0);
+  for (int i = 0; i < n; i++) put(xgbuf[i]);
+  return 0;
+}
+
+// Whether this source is read through the table (made now if need be).
+static int encmapstart(void) {
+  int uni = srckind == SRC_UNICODE;
+  if (!bytemaps || memstr || calibrate) return 0;
+  if (uni ? (fcharset == FC_UCS2 || fcharset == FC_UTF8 || !((unsigned)fcharset < (unsigned)MAXFCSETS) ||
+             filesets[fcharset].alphabet == AL_JAPAN)
+          : !(xlatenow && srckind == SRC_OTHER))
+    return 0;
+  const intptr_t key[9] = {uni, fcharset, tfsnow, language, filemask, (unsigned char)feol,
+                           (intptr_t)sxfn, (intptr_t)xfu, (intptr_t)xut};
+  if (encmapkeyok && !memcmp(key, encmapkey, sizeof key)) return 1;
+  encmapkeyok = 0;
+  bool ok = bytemapbuild(&encmap, uni ? encunione : encbyteone, 0xFF);
+  nxlpend = 0;
+  xgn = xgpos = 0;
+  if (!ok) return 0;
+  memcpy(encmapkey, key, sizeof key);
+  encmapkeyok = 1;
+  return 1;
+}
+
+// The next byte through the table: the rest of an entry, else the entry of
+// the source's next byte. A source's end, error or pause as the path the
+// table stands for gives them (through UCS-2 a pause counts as an error).
+static inline int mapsrc(void) {
+  if (mapleft > 0) {
+    mapleft--;
+    return *mapout++;
+  }
+  for (;;) {
+    int a = srcbyte();
+    if (a < 0) return (srckind == SRC_UNICODE && a != -1) ? -2 : a;
+    countbyte(a);
+    int n = encmap.len[a];
+    if (n == 0) continue;
+    mapout = encmap.out[a] + 1;
+    mapleft = n - 1;
+    return encmap.out[a][0];
+  }
+}
+
 static inline int rawsrc(void) {
   int a;
   switch (srckind) {
     case SRC_STR:
       return memchar();
     case SRC_UNICODE:
-      return xgnbyte(tfsnow, fcharset);
+      return encmapnow ? mapsrc() : xgnbyte(tfsnow, fcharset);
     case SRC_JAPAN:
       a = kj_getc(memstr ? memchar : srcbyte);
       if (a >= 0) countbyte(a);
@@ -421,6 +493,7 @@ static inline int rawsrc(void) {
 
 static inline int nextsrc(void) {
   if (!xlatenow) return rawsrc();
+  if (encmapnow) return mapsrc();
   int a;
   lastpend = nxlpend > 0;
   if (lastpend) {
@@ -951,6 +1024,7 @@ static int encstart(int xlate) {
   else srckind = SRC_OTHER;
   if (srckind == SRC_JAPAN) kj_inreset();
   if (srckind != SRC_UNICODE) uflag = 0;
+  encmapnow = encmapstart();
   pktfirst = 0;
   int c;
   if (calibrate > 0 && !memstr) {

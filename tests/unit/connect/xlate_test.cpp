@@ -39,9 +39,9 @@ struct Scratch {
 std::string translated(const std::string &in, int cs1, int cs2, int table, const std::string &dir) {
   std::string out = dir + "/out";
   unlink(out.c_str());
-  xlatetable = table;
+  bytemaps = table;
   int ok = xlate(in.c_str(), out.c_str(), cs1, cs2);
-  xlatetable = 1;
+  bytemaps = 1;
   EXPECT_EQ(ok, 1) << cs1 << " " << cs2;
   return slurp(out);
 }
