@@ -8,6 +8,7 @@
 // UCS-2, as the transfer engine does.
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -331,53 +332,158 @@ static void xlthrough(xmitstate &x, xbxlfn f1, xbxlfn f2, int c, void (*emit)(xm
     for (int i = nb - 1; i >= 0; i--) xlthrough(x, f1, f2, back[i], emit, depth + 1);
 }
 
+// ---- The screen ----
+// What TRANSMIT shows (the far end's echo, or the local echo of what was
+// sent) is held and written a block at a time: when the block is full,
+// before a wait for the line, and before a message.
+static char scrbuf[1024];
+static int scrn = 0;
+static int scrfail = 0;   // a write of the block failed
+
+static int scrflush(void) {
+  if (scrn > 0 && conxo(scrn, scrbuf) < 0) scrfail = 1;
+  scrn = 0;
+  return scrfail ? -1 : 0;
+}
+
+static int scrput(int c) {
+  scrbuf[scrn++] = (char)c;
+  return scrn < (int)sizeof scrbuf ? (scrfail ? -1 : 0) : scrflush();
+}
+
+static int scrputs(const char *s, int n) {
+  for (int i = 0; i < n; i++)
+    if (scrput((unsigned char)s[i]) < 0) return -1;
+  return 0;
+}
+
+// Shows what is held: 1, or 0 after the message when the screen failed.
+static int scrdone(void) {
+  if (scrflush() == 0) return 1;
+  conprintf("?Output error\n");
+  return 0;
+}
+
+// A message, after what was held for the screen.
+static void xmitmsg(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+static void xmitmsg(const char *fmt, ...) {
+  scrflush();
+  va_list ap;
+  va_start(ap, fmt);
+  vconprintf(fmt, ap);
+  va_end(ap);
+}
+
 static int showerr = 0;   // the screen failed
 static void showbyte(xmitstate &, int c) {
-  if (conoc((char)c) < 0) showerr = 1;
+  if (scrput(c) < 0) showerr = 1;
 }
 
 // One character of the file (a byte, or a UCS-2 code for a UCS-2 file)
-// translated into the remote set, into the buffer.
-static void xmitchar(xmitstate &x, int c, int xlate) {
-  if (!xlate) {
-    xmitput(x, c);
-    return;
-  }
+// translated into the remote set, each byte to emit.
+static void xmitxl(xmitstate &x, int c, void (*emit)(xmitstate &, int)) {
   if (x.ucs & UC_FUCS2) {
     if (x.ucs & UC_RUTF8) {
       char *p = nullptr;
       int n = ucs2_to_utf8((uint16_t)c, &p);
-      for (int i = 0; i < n; i++) xmitput(x, (unsigned char)p[i]);
+      for (int i = 0; i < n; i++) emit(x, (unsigned char)p[i]);
     } else {
       int b = x.urem ? x.urem(c) : (c < 0x100 ? c : -1);
-      xmitput(x, b < 0 ? '?' : b);
+      emit(x, b < 0 ? '?' : b);
     }
     return;
   }
   switch (x.ucs & (UC_FUTF8 | UC_RUTF8)) {
     case UC_FUTF8 | UC_RUTF8:
-      xmitput(x, c);
+      emit(x, c);
       return;
     case UC_RUTF8: {   // a byte set to UTF-8
       char u8[15];
       xfu = x.fileu;
       int n = b_to_u(c, u8, sizeof u8, x.fsize);
       if (n < 0) {     // no table: ASCII passes
-        xmitput(x, c < 0x80 ? c : '?');
+        emit(x, c < 0x80 ? c : '?');
         return;
       }
-      for (int i = 0; i < n; i++) xmitput(x, (unsigned char)u8[i]);
+      for (int i = 0; i < n; i++) emit(x, (unsigned char)u8[i]);
       return;
     }
     case UC_FUTF8: {   // UTF-8 to a byte set
       xuf = x.urem;
       int b = u_to_b(c);
       if (b == -1) return;
-      xmitput(x, b == -2 ? 13 : b);
+      emit(x, b == -2 ? 13 : b);
       return;
     }
   }
-  xlthrough(x, x.fi, x.ir, c, xmitput, 0);
+  xlthrough(x, x.fi, x.ir, c, emit, 0);
+}
+
+// A byte from the far end translated from the remote set into the local
+// one, each byte to emit; -1 when the byte is shown as nothing or goes
+// through UTF-8 input (which has state).
+static int xmitback(xmitstate &x, int c, void (*emit)(xmitstate &, int)) {
+  switch (x.ucs & (UC_RUTF8 | UC_LUTF8)) {
+    case UC_RUTF8 | UC_LUTF8:
+      break;
+    case UC_RUTF8:
+      return -1;
+    case UC_LUTF8: {
+      char u8[15];
+      xfu = x.remu;
+      int n = b_to_u(c, u8, sizeof u8, x.rsize);
+      if (n > 0) {
+        for (int i = 0; i < n; i++) emit(x, (unsigned char)u8[i]);
+        return 0;
+      }
+      break;
+    }
+    default:
+      xlthrough(x, x.ri, x.il, c, emit, 0);
+      return 0;
+  }
+  emit(x, c);
+  return 0;
+}
+
+// Both directions through tables of the 256 bytes where the translation
+// is a pure byte mapping: not from UCS-2 or UTF-8 files, and (back to the
+// screen) not from a UTF-8 remote set.
+static bytemap sendmap, showmap;
+static int sendmapok = 0, showmapok = 0;
+static xmitstate *mapx;
+static int (*mapput)(int);
+static void mapemit(xmitstate &, int c) { mapput(c); }
+static int sendone(int b, int (*put)(int)) {
+  mapput = put;
+  xmitxl(*mapx, b, mapemit);
+  return 0;
+}
+static int showone(int b, int (*put)(int)) {
+  mapput = put;
+  return xmitback(*mapx, b, mapemit);
+}
+
+static void xmitmaps(xmitstate &x) {
+  mapx = &x;
+  sendmapok = bytemaps && !(x.ucs & UC_FUCS2) && (x.ucs & (UC_FUTF8 | UC_RUTF8)) != UC_FUTF8 &&
+              bytemapbuild(&sendmap, sendone, 0xFF);
+  nxlpend = 0;
+  showmapok = bytemaps && (x.ucs & (UC_RUTF8 | UC_LUTF8)) != UC_RUTF8 && bytemapbuild(&showmap, showone, 0xFF);
+  nxlpend = 0;
+}
+
+// One character of the file translated into the remote set, into the
+// buffer.
+static void xmitchar(xmitstate &x, int c, int xlate) {
+  if (!xlate) {
+    xmitput(x, c);
+  } else if (sendmapok) {
+    const unsigned char *e = sendmap.out[c & 0xFF];
+    for (int i = 0, n = sendmap.len[c & 0xFF]; i < n; i++) xmitput(x, e[i]);
+  } else {
+    xmitxl(x, c, xmitput);
+  }
 }
 
 // Shows one byte that came back from the far end, translated from the
@@ -385,31 +491,23 @@ static void xmitchar(xmitstate &x, int c, int xlate) {
 static int xmitshow(xmitstate &x, int c, int xlate) {
   if (parity) c &= 0x7F;
   c &= cmdmsk;
-  if (!xlate) return conoc((char)c) < 0 ? -1 : 0;
-  switch (x.ucs & (UC_RUTF8 | UC_LUTF8)) {
-    case UC_RUTF8 | UC_LUTF8:
-      break;
-    case UC_RUTF8: {
-      xuf = x.uloc;
-      int b = u_to_b(c);
-      if (b == -1) return 0;
-      if (b == -2) return conol("\r\n") < 0 ? -1 : 0;
-      c = b;
-      break;
-    }
-    case UC_LUTF8: {
-      char u8[15];
-      xfu = x.remu;
-      int n = b_to_u(c, u8, sizeof u8, x.rsize);
-      if (n > 0) return conxo(n, u8) < 0 ? -1 : 0;
-      break;
-    }
-    default:
-      showerr = 0;
-      xlthrough(x, x.ri, x.il, c, showbyte, 0);
-      return showerr ? -1 : 0;
+  if (!xlate) return scrput(c);
+  if (showmapok) {
+    const unsigned char *e = showmap.out[c];
+    for (int i = 0, n = showmap.len[c]; i < n; i++)
+      if (scrput(e[i]) < 0) return -1;
+    return 0;
   }
-  return conoc((char)c) < 0 ? -1 : 0;
+  if ((x.ucs & (UC_RUTF8 | UC_LUTF8)) == UC_RUTF8) {
+    xuf = x.uloc;
+    int b = u_to_b(c);
+    if (b == -1) return 0;
+    if (b == -2) return scrputs("\r\n", 2);
+    return scrput(b);
+  }
+  showerr = 0;
+  xmitback(x, c, showbyte);
+  return showerr ? -1 : 0;
 }
 
 static long long msnow(void) {
@@ -420,7 +518,8 @@ static long long msnow(void) {
 
 // The next byte from the line within secs seconds (0: no limit), waiting
 // in short steps so that a Ctrl-C ends the wait at once: the byte, -1 the
-// time limit, -5 interrupted, another negative value the line failed.
+// time limit, -5 interrupted, -6 the screen failed, another negative value
+// the line failed.
 static int xmitgetc(int secs) {
   long long end = msnow() + (long long)secs * 1000;
   for (;;) {
@@ -428,6 +527,7 @@ static int xmitgetc(int secs) {
     int n = ttchk();
     if (n < 0) return -2;
     if (n > 0) return ttinc(secs > 0 ? secs : 0);
+    if (scrflush() < 0) return -6;   // what came so far is shown before the wait
     int wait = 200;
     if (secs > 0) {
       long long left = end - msnow();
@@ -453,36 +553,40 @@ static int xmitwait(xmitstate &x, int t, int xlate) {
     }
     int n = ttchk();
     if (n < 0) {
-      conprintf("?Connection lost\n");
+      xmitmsg("?Connection lost\n");
       return 0;
     }
     while (n-- > 0) {
       int c = ttinc(xmittimo);
       if (c < 0) break;
       if (xmitshow(x, c, xlate) < 0) {
-        conprintf("?Output error\n");
+        xmitmsg("?Output error\n");
         return 0;
       }
     }
-    return 1;
+    return scrdone();
   }
   for (;;) {
     int c = xmitgetc(xmittimo);
     if (c == -5) return 1;   // the caller reports the interruption
+    if (c == -6) {
+      xmitmsg("?Output error\n");
+      return 0;
+    }
     if (c == -1) {
-      conprintf("?Timeout\n");
+      xmitmsg("?Timeout\n");
       return 0;
     }
     if (c < 0) {
-      conprintf("Connection closed.\n");
+      xmitmsg("Connection closed.\n");
       ttclos(0);
       return 0;
     }
     if (show && xmitshow(x, c, xlate) < 0) {
-      conprintf("?Output error\n");
+      xmitmsg("?Output error\n");
       return 0;
     }
-    if ((c & (parity ? 0x7F : 0xFF)) == t) return 1;
+    if ((c & (parity ? 0x7F : 0xFF)) == t) return scrdone();
   }
 }
 
@@ -491,19 +595,20 @@ static int xmitflush(xmitstate &x, int all) {
   while (x.n >= XMITBUF || (all && x.n > 0)) {
     int k = x.n < XMITBUF ? x.n : XMITBUF;
     if (ttol((const char *)x.buf, k) < k) {
-      conprintf("Can't TRANSMIT buffer\n");
+      xmitmsg("Can't TRANSMIT buffer\n");
       return 0;
     }
     if (xmitecho && duplex) {
       for (int i = 0; i < k; i++) {
         int c = x.buf[i];
         if (parity || cmdmsk == 0x7F) c &= 0x7F;
-        if (conoc((char)c) < 0) {
-          conprintf("?Output error\n");
+        if (scrput(c) < 0) {
+          xmitmsg("?Output error\n");
           return 0;
         }
       }
-      if (x.buf[k - 1] == (unsigned char)addpar(13) && conoc('\n') < 0) return 0;
+      if (x.buf[k - 1] == (unsigned char)addpar(13) && scrput('\n') < 0) return 0;
+      if (!scrdone()) return 0;
     }
     memmove(x.buf, x.buf + k, (size_t)(x.n - k));
     x.n -= k;
@@ -521,14 +626,14 @@ static int xmittext(xmitstate &x, int t, int xlate) {
   for (;;) {
     xmitcheck();
     if (xmitstop) {
-      conprintf("^C...\n");
+      xmitmsg("^C...\n");
       return 0;
     }
     int c;
     int r = zchin(ZINPUTF, &c);
     if (r == -1) break;
     if (r < 0) {
-      conprintf("?Input error\n");
+      xmitmsg("?Input error\n");
       return 0;
     }
     c &= filemask;
@@ -588,7 +693,7 @@ static int xmittext(xmitstate &x, int t, int xlate) {
   if (!xmitflush(x, 1)) return 0;
   if (!t && !xmitwait(x, 0, xlate)) return 0;
   if (xmitstop) {
-    conprintf("^C...\n");
+    xmitmsg("^C...\n");
     return 0;
   }
   return 1;
@@ -599,41 +704,44 @@ static int xmitbinary(xmitstate &x) {
   for (;;) {
     xmitcheck();
     if (xmitstop) {
-      conprintf("^C...\n");
+      xmitmsg("^C...\n");
       return 0;
     }
     int c;
     int r = zchin(ZINPUTF, &c);
-    if (r == -1) return 1;
+    if (r == -1) return scrdone();
     if (r < 0) {
-      conprintf("?Input error\n");
+      xmitmsg("?Input error\n");
       return 0;
     }
     c &= filemask;
     int b = addpar(c);
     if (ttoc(b) < 0 || (b == 255 && x.telnet && ttoc(b) < 0)) {
-      conprintf("?Can't transmit character\n");
+      xmitmsg("?Can't transmit character\n");
       return 0;
     }
-    if (xmitpause) msleep(xmitpause);
+    if (xmitpause) {
+      if (!scrdone()) return 0;
+      msleep(xmitpause);
+    }
     if (!xmitecho) {
       ttflui();
     } else if (!duplex) {
       int n = ttchk();
       if (n < 0) {
-        conprintf("?Connection lost\n");
+        xmitmsg("?Connection lost\n");
         return 0;
       }
       while (n-- > 0) {
         int e = ttinc(xmittimo);
         if (e < 0) break;
         if (xmitshow(x, e, 0) < 0) {
-          conprintf("?Output error\n");
+          xmitmsg("?Output error\n");
           return 0;
         }
       }
-    } else if (conoc((char)(c & cmdmsk)) < 0) {
-      conprintf("?Output error\n");
+    } else if (scrput(c & cmdmsk) < 0) {
+      xmitmsg("?Output error\n");
       return 0;
     }
   }
@@ -648,8 +756,10 @@ struct XmitRun {
   XmitRun() {
     xlputback = xmitputback;
     nxlpend = 0;
+    scrn = scrfail = 0;
   }
   ~XmitRun() {
+    scrflush();
     language = lang;
     xfu = svfu;
     xuf = svuf;
@@ -663,20 +773,20 @@ int xmit(const char *name, int t, int xlate, int binary) {
   if (!name) return 0;
   if (pipesend && nopush) return -2;
   if (pipesend ? zxcmd(ZINPUTF, name) <= 0 : zopeni(ZINPUTF, name) <= 0) {
-    conprintf(pipesend ? "?Can't start command: %s\n" : "?Can't open file %s\n", name);
+    xmitmsg(pipesend ? "?Can't start command: %s\n" : "?Can't open file %s\n", name);
     return 0;
   }
   XmitRun run;
   run.opened = 1;
   int lcl = -1;
   if (ttopen(linename, &lcl, mdmtyp, 0) < 0) {
-    conprintf("Can't open device %s\n", linename);
+    xmitmsg("Can't open device %s\n", linename);
     return 0;
   }
   long spd = local ? speed : -1;
   int cond = binary ? ttvt(spd, flow == FLO_XONX ? FLO_NONE : flow) : ttpkt(spd, flow, parity);
   if (cond < 0) {
-    conprintf("Can't condition line\n");
+    xmitmsg("Can't condition line\n");
     return 0;
   }
   static xmitstate x;
@@ -684,9 +794,11 @@ int xmit(const char *name, int t, int xlate, int binary) {
   x.telnet = (local && network && cxnettype == NET_TCPB && ttnproto == NP_TELNET) || (!local && sstelnet);
   if (binary || tcsterm || termrcs == TRANSPARENT_CS) xlate = 0;   // a transparent terminal
   xmitsets(x);
+  sendmapok = showmapok = 0;
   if (!binary && xlate) {
     xfu = xuf = nullptr;
     language = 0;
+    xmitmaps(x);
   }
   utf8_reset();
   XmitIntr intr;
@@ -694,7 +806,7 @@ int xmit(const char *name, int t, int xlate, int binary) {
   if (ok) {
     for (const char *p = xmiteof; *p; p++)
       if (ttoc(addpar((unsigned char)*p)) < 0) {
-        conprintf("?Can't transmit character\n");
+        xmitmsg("?Can't transmit character\n");
         ok = 0;
         break;
       }
