@@ -144,6 +144,56 @@ static int xlthrough(xbxlfn f1, xbxlfn f2, int c, unsigned char *out, int room, 
   return n;
 }
 
+// The translations of a key for the line and of a line byte for the
+// screen, into out (room bytes); the number of bytes, -1 when the byte
+// goes through UTF-8 input (which has state).
+static int keyxlate(int c, unsigned char *out, int room) {
+  if (conunimode == 1) {
+    int n = b_to_u(c, (char *)out, room, contcssize);
+    if (n >= 0) return n;
+  } else if (conunimode == 2) {
+    return -1;
+  } else if (sxo || rxo) {
+    return xlthrough(sxo, rxo, c, out, room);
+  }
+  out[0] = (unsigned char)c;
+  return 1;
+}
+
+static int linexlatechar(int c, unsigned char *out, int room) {
+  if (conunimode == 2) {
+    int n = b_to_u(c, (char *)out, room, contcssize);
+    if (n >= 0) return n;
+  } else if (conunimode == 1) {
+    return -1;
+  } else if (sxi || rxi) {
+    return xlthrough(sxi, rxi, c, out, room);
+  }
+  out[0] = (unsigned char)c;
+  return 1;
+}
+
+// Both directions through tables of the 256 bytes, made when the session
+// starts, unless a side is UTF-8 whose bytes come in: keys typed in UTF-8,
+// or a UTF-8 remote set.
+static bytemap keymapxl, linemapxl;
+static int keymapok = 0, linemapok = 0;
+static int (*xlone)(int, unsigned char *, int);
+static int mapone(int b, int (*put)(int)) {
+  unsigned char o[CONXBUFL];
+  int n = xlone(b, o, CONXBUFL);
+  for (int i = 0; i < n; i++) put(o[i]);
+  return n;
+}
+
+static void conxlmaps(void) {
+  xlone = keyxlate;
+  keymapok = bytemaps && conunimode != 2 && bytemapbuild(&keymapxl, mapone, 0xFF);
+  xlone = linexlatechar;
+  linemapok = bytemaps && conunimode != 1 && bytemapbuild(&linemapxl, mapone, 0xFF);
+  nxlback = 0;
+}
+
 // ---- Sending ----
 
 // The line speaks Telnet (fixed for the life of a session); this side has
@@ -267,20 +317,14 @@ static void onekey(void) {
   int n = 0;
   if (inesc[1]) {
     o[n++] = (unsigned char)c;
-  } else if (conunimode == 1) {
-    n = b_to_u(c, outxbuf, CONXBUFL, contcssize);
-    if (n < 0) {
-      o[0] = (unsigned char)c;
-      n = 1;
-    }
+  } else if (keymapok) {
+    n = (int)(bytemapput(&keymapxl, c & 0xFF, o) - o);
   } else if (conunimode == 2) {
     int b = u_to_b(c);
     if (b == -1) n = 0;
     else o[n++] = (unsigned char)(b == -2 ? 13 : b);
-  } else if (sxo || rxo) {
-    n = xlthrough(sxo, rxo, c, o, CONXBUFL);
   } else {
-    o[n++] = (unsigned char)c;
+    n = keyxlate(c, o, CONXBUFL);
   }
   if (escseq) chkaes(c, 1);
   // A key that went out as several bytes of UTF-8 is echoed once, as typed.
@@ -309,6 +353,7 @@ static int linexlate(int c) {
     o[0] = (unsigned char)c;
     return 1;
   }
+  if (linemapok) return (int)(bytemapput(&linemapxl, c & 0xFF, o) - o);
   if (conunimode == 1) {
     int b = u_to_b(c);
     if (b == -1) return 0;
@@ -320,14 +365,7 @@ static int linexlate(int c) {
     o[0] = (unsigned char)b;
     return 1;
   }
-  if (conunimode == 2) {
-    int n = b_to_u(c, inxbuf, CONXBUFL, contcssize);
-    if (n >= 0) return n;
-  } else if (sxi || rxi) {
-    return xlthrough(sxi, rxi, c, o, CONXBUFL);
-  }
-  o[0] = (unsigned char)c;
-  return 1;
+  return linexlatechar(c, o, CONXBUFL);
 }
 
 // A byte for the screen (and a text-mode session log).
@@ -668,6 +706,7 @@ int conect(void) {
   nxlback = 0;
   savedlanguage = language;
   if (language != 14) language = 0;  // Russian keeps its rules
+  conxlmaps();
   {
     const protorec &z = prototab[PROTO_ZMODEM];
     const char *rc = binary ? z.rcvbincmd : z.rcvtextcmd;

@@ -5,7 +5,11 @@
 // CONNECT from the keyboard to the line and from the line to the screen.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include "connect/connect.h"
 #include "commands/commands.h"
 #include "interp/interp.h"
+#include "startup/startup.h"
 #include "sys/line.h"
 
 extern int quiet;
@@ -87,30 +92,47 @@ TEST(TranslateTable, EveryPairAsTheCharacterLoop) {
 
 namespace {
 
-// A line that is one end of a socket pair; the far end is the other.
+// A line that is one end of a socket pair, or the master of a
+// pseudo-terminal (which takes many writes of one byte without a reader);
+// the far end is the other end.
 struct SocketLine : ::testing::Test {
   int sv[2] = {-1, -1};
   Scratch s;
   int svlocal = local, svduplex = duplex, svecho = xmitecho, svmask = cmdmsk, svpar = parity;
   int svf = fcharset, svr = termrcs, svl = termlcs, svterm = tcsterm;
   std::string svline = linename;
-  void SetUp() override {
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  void openline(bool pty = false) {
+    if (pty) {
+      ASSERT_EQ(openpty(&sv[0], &sv[1], nullptr, nullptr, nullptr), 0);
+      struct termios t;
+      tcgetattr(sv[1], &t);
+      cfmakeraw(&t);
+      tcsetattr(sv[1], TCSANOW, &t);
+    } else {
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    }
     fcntl(sv[1], F_SETFL, O_NONBLOCK);
     int lcl = 1;
     std::string name = std::to_string(sv[0]);
     ASSERT_EQ(ttopen(name.c_str(), &lcl, 0, 0), 0);
     snprintf(linename, LINNAMLEN, "%s", name.c_str());
+  }
+  void closeline() {
+    ttclos(0);  // an adopted descriptor stays open
+    ttyfd = -1;
+    ttfdflg = 0;
+    if (sv[0] >= 0) close(sv[0]);
+    if (sv[1] >= 0) close(sv[1]);
+    sv[0] = sv[1] = -1;
+  }
+  void SetUp() override {
+    openline();
     cmdmsk = 0xFF;
     parity = 0;
     tcsterm = 0;
   }
   void TearDown() override {
-    ttclos(0);  // an adopted descriptor stays open
-    ttyfd = -1;
-    ttfdflg = 0;
-    close(sv[0]);
-    close(sv[1]);
+    closeline();
     local = svlocal;
     duplex = svduplex;
     xmitecho = svecho;
@@ -131,12 +153,25 @@ struct SocketLine : ::testing::Test {
     while ((k = read(sv[1], b, sizeof b)) > 0) r.append(b, (size_t)k);
     return r;
   }
-  // Runs f with standard output going to a file; what it wrote there.
+  // Runs f with standard output going to a file and, when keys is not
+  // NULL, standard input reading them from a pipe (held open unless
+  // keysend: then closed after them); what f wrote there.
   template <class F>
-  std::string screen(F f) {
+  std::string screen(F f, const std::string *keys = nullptr, bool keysend = false) {
     std::string name = s.dir + "/screen";
     fflush(stdout);
-    int keep = dup(1);
+    int keep = dup(1), keepin = -1, kp[2] = {-1, -1};
+    if (keys) {
+      EXPECT_EQ(pipe(kp), 0);
+      EXPECT_EQ(write(kp[1], keys->data(), keys->size()), (ssize_t)keys->size());
+      if (keysend) {
+        close(kp[1]);
+        kp[1] = -1;
+      }
+      keepin = dup(0);
+      dup2(kp[0], 0);
+      close(kp[0]);
+    }
     unlink(name.c_str());
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, 1);
@@ -145,6 +180,11 @@ struct SocketLine : ::testing::Test {
     fflush(stdout);
     dup2(keep, 1);
     close(keep);
+    if (keys) {
+      dup2(keepin, 0);
+      close(keepin);
+      if (kp[1] >= 0) close(kp[1]);
+    }
     return slurp(name);
   }
 };
@@ -191,5 +231,71 @@ TEST_F(TransmitTable, EveryPairAsTheCharacterPath) {
       pairs++;
     }
   quiet = savq;
+  EXPECT_EQ(pairs, MAXFCSETS * MAXFCSETS);
+}
+
+namespace {
+
+struct ConnectTable : SocketLine {
+  int svesc = escenab, svdl = autodl, svapc = apcstatus, svprint = termprint, svq = quiet;
+  void SetUp() override {
+    SocketLine::SetUp();
+    escenab = 0;   // every byte is a key
+    autodl = 0;
+    apcstatus = 0;
+    termprint = 0;
+    quiet = 1;
+    duplex = 0;
+  }
+  void TearDown() override {
+    escenab = svesc;
+    autodl = svdl;
+    apcstatus = svapc;
+    termprint = svprint;
+    quiet = svq;
+    SocketLine::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(ConnectTable, EveryPairAsTheCharacterPath) {
+  const std::string bytes = allbytes();
+  // The keys: NUL, then a key whose macro is every other byte.
+  const std::string keys("\0\1", 2), macro = bytes.substr(1, 255);
+  char *macros[256] = {};
+  macros[1] = const_cast<char *>(macro.c_str());
+  char **svmacros = macrotab;
+  macrotab = macros;
+  int pairs = 0;
+  for (int r = 0; r < MAXFCSETS; r++)
+    for (int l = 0; l < MAXFCSETS; l++) {
+      std::string sent[2], shown[2];
+      for (int table : {1, 0}) {
+        termrcs = r;
+        termlcs = l;
+        bytemaps = table;
+        // What the far end sent is all waiting before the session starts,
+        // so that it is shown before the keys end the session.
+        closeline();
+        openline(true);
+        ASSERT_EQ(write(sv[1], bytes.data(), bytes.size()), (ssize_t)bytes.size());
+        int waiting = 0;
+        for (int i = 0; i < 2000 && waiting < (int)bytes.size(); i++) {
+          struct pollfd p = {sv[0], POLLIN, 0};
+          poll(&p, 1, 10);
+          ioctl(sv[0], FIONREAD, &waiting);
+        }
+        ASSERT_EQ(waiting, (int)bytes.size());
+        shown[table] = screen([&] { conect(); }, &keys, true);
+        sent[table] = farend();
+      }
+      EXPECT_TRUE(sent[0] == sent[1]) << filesets[l].keyword << " keys to " << filesets[r].keyword;
+      EXPECT_TRUE(shown[0] == shown[1]) << filesets[r].keyword << " shown as " << filesets[l].keyword;
+      EXPECT_GT(sent[1].size(), 200u);   // the keys went out
+      EXPECT_GT(shown[1].size(), 400u);  // the line came in
+      pairs++;
+    }
+  macrotab = svmacros;
   EXPECT_EQ(pairs, MAXFCSETS * MAXFCSETS);
 }
