@@ -251,6 +251,7 @@ int xpnend(int tcs, int fcs, int (*fn)(int)) {
 // on the first data with settings other than the last table's, and read in
 // place of the per-character path.
 static bytemap decmap;
+static int decmapw = 1;  // the longest entry
 static intptr_t decmapkey[9];
 static int decmapkeyok = 0;
 
@@ -292,6 +293,9 @@ static const bytemap *decmapfor(int unicode, int bytexl) {
   xp_started = svstarted;
   npushed = 0;
   if (!ok) return nullptr;
+  decmapw = 1;
+  for (int b = 0; b < 256; b++)
+    if (decmap.len[b] > decmapw) decmapw = decmap.len[b];
   memcpy(decmapkey, key, sizeof key);
   decmapkeyok = 1;
   return &decmap;
@@ -299,7 +303,7 @@ static const bytemap *decmapfor(int unicode, int bytexl) {
 
 // ---- decode ----
 
-static int fastdecode(const unsigned char *p, const unsigned char *end, int text);
+static int fastdecode(const unsigned char *p, const unsigned char *end, int text, const bytemap *map);
 
 static int kjout(char c) { return zbufput((unsigned char)c) < 0 ? -1 : 0; }
 
@@ -362,8 +366,9 @@ int decode(char *s, int (*fn)(int), int xlate) {
   const int crcnow = keepcrc();
   if (fn == putfil && !lscapu && !calibrate && !npushed &&
       (binary || (!unicode && !japan && !bytexl && tcharset != TC_UCS2)))
-    return fastdecode(p, end, text);
+    return fastdecode(p, end, text, nullptr);
   const bytemap *map = fn == putfil && !npushed ? decmapfor(unicode, bytexl) : nullptr;
+  if (map && !lscapu) return fastdecode(p, end, text, map);
 #define NEXT(v)                               \
   do {                                        \
     if (p < end) (v) = *p++;                  \
@@ -459,10 +464,11 @@ done:
   return 0;
 }
 
-// The path into the file output buffer without translation or locking
-// shifts: repeat counts, the 8th-bit and control prefixes, and for text
-// the line ends (CR dropped, LF stored as feol). The count and the file
-// CRC are taken over each stretch of the buffer at once.
+// The path into the file output buffer without locking shifts: repeat
+// counts, the 8th-bit and control prefixes, for text the line ends (CR
+// dropped, LF stored as feol), and with MAP the translation through the
+// byte table. The count and the file CRC are taken over each stretch of
+// the buffer at once.
 
 // special[b]: b starts a prefixed form or is a line end to convert; every
 // other byte is stored as it is. Built again only when the settings it
@@ -483,8 +489,24 @@ static void setspecial(int lines, int rq, int cq, int eb) {
 
 static inline int isctlbyte(int b) { return ((b + 1) & 0x7F) < 33; }
 
-template <bool LINES>
-static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
+// Writes out the full buffer that ends at o, after flush counted what was
+// stored since seg; o and seg start the emptied buffer. -1 on a failure.
+template <class F>
+static inline int bufout(char *&o, char *&seg, F &flush) {
+  flush();
+  zobufptr = o;
+  zoutcnt = zobufsize;
+  if (zoutdump() < 0) {
+    debug(F101, "bdecode write error - errno", "", 0);
+    return -1;
+  }
+  seg = zobufptr = o = zoutbuffer;
+  zoutcnt = 0;
+  return 0;
+}
+
+template <bool LINES, bool MAP>
+static int fastdecode_t(const unsigned char *p, const unsigned char *end, const bytemap *map) {
   const int rpt = rptflg, rq = rptq & 0xFF, cq = ctlq & 0xFF, eb = ebqflg ? ebq & 0xFF : -1;
   const int lf = LINES ? 10 : -1, cr = LINES ? 13 : -1;
   const int eolc = (unsigned char)feol;
@@ -511,6 +533,20 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
   };
   int status = 0;
   while (p < end) {
+    if (MAP) {
+      // The plain stretch a byte at a time through the table, as far as
+      // the room allows for the longest entry and a whole entry stored at
+      // once (and one byte kept, as below).
+      long n = end - p, fit = (oend - o - 1 - BYTEMAPW) / decmapw;
+      const unsigned char *lim = p + (n < fit ? n : fit > 0 ? fit : 0);
+      while (p < lim && !special[*p]) {
+        int b = *p++;
+        ccu += isctlbyte(b);
+        o = (char *)bytemapput(map, b, (unsigned char *)o);
+      }
+      goto form;
+    }
+    {
     // The plain stretch up to the next special byte, 16 bytes at a time:
     // each block is stored whole (the room allows it) and the output
     // advanced only over the lanes before the first special one. One byte
@@ -559,6 +595,8 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
       ccu += isctlbyte(*p);
       *o++ = (char)(*p++ & mask);
     }
+    }
+  form:
     if (p >= end) break;
     // A prefixed form, or a byte the stretch left for want of room.
     int c = *p++;
@@ -590,6 +628,24 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
       if (c == cr) continue;
       if (c == lf) c = eolc;
     }
+    if (MAP) {
+      const unsigned char *e = map->out[c];
+      const int k = map->len[c];
+      if (oend - o > (long)count * k) {
+        for (int i = 0; i < count; i++, o += k) memcpy(o, e, (size_t)k);
+        continue;
+      }
+      for (int i = 0; i < count && status == 0; i++)
+        for (int j = 0; j < k; j++) {
+          *o++ = (char)e[j];
+          if (o >= oend && bufout(o, seg, flush) < 0) {
+            status = -1;
+            break;
+          }
+        }
+      if (status < 0) break;
+      continue;
+    }
     c &= mask;
     if (oend - o > count) {
       if (count == 1) *o++ = (char)c;
@@ -601,17 +657,9 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
     }
     while (count-- > 0) {
       *o++ = (char)c;
-      if (o >= oend) {
-        flush();
-        zobufptr = o;
-        zoutcnt = zobufsize;
-        if (zoutdump() < 0) {
-          debug(F101, "bdecode write error - errno", "", 0);
-          status = -1;
-          break;
-        }
-        seg = zobufptr = o = zoutbuffer;
-        zoutcnt = 0;
+      if (o >= oend && bufout(o, seg, flush) < 0) {
+        status = -1;
+        break;
       }
     }
     if (status < 0) break;
@@ -630,14 +678,15 @@ static int fastdecode_t(const unsigned char *p, const unsigned char *end) {
   return status;
 }
 
-static int fastdecode(const unsigned char *p, const unsigned char *end, int text) {
+static int fastdecode(const unsigned char *p, const unsigned char *end, int text, const bytemap *map) {
   if (!zoutbuffer && zbufinit() < 0) return -1;
   if (zoutcnt >= zobufsize || zobufptr < zoutbuffer || zobufptr >= zoutbuffer + zobufsize) {
     if (zoutdump() < 0) return -1;
     zobufptr = zoutbuffer;
     zoutcnt = 0;
   }
-  return text && feol ? fastdecode_t<true>(p, end) : fastdecode_t<false>(p, end);
+  if (map) return text && feol ? fastdecode_t<true, true>(p, end, map) : fastdecode_t<false, true>(p, end, map);
+  return text && feol ? fastdecode_t<true, false>(p, end, nullptr) : fastdecode_t<false, false>(p, end, nullptr);
 }
 
 int bdecode(char *s, int (*fn)(int)) {
@@ -646,5 +695,5 @@ int bdecode(char *s, int (*fn)(int)) {
   if (cxseen || czseen || discard) return 0;
   if (!s) return 0;
   const unsigned char *p = (const unsigned char *)s;
-  return fastdecode(p, p + (rcvdatalen >= 0 ? rcvdatalen : (int)strlen(s)), 0);
+  return fastdecode(p, p + (rcvdatalen >= 0 ? rcvdatalen : (int)strlen(s)), 0, nullptr);
 }

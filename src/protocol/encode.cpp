@@ -598,20 +598,93 @@ static inline char *encone(char *p, int c, int count, char **pair2, int binpath)
   return p;
 }
 
+// The sources of encloop: the current source as nextsrc reads it, or a
+// file through the byte table straight from its input buffer (what mapsrc
+// gives; the file's count and CRC are taken over each stretch of the
+// buffer at once). done() is called when the loop leaves.
+struct anysrc {
+  int next() { return nextsrc(); }
+  void done() {}
+};
+
+struct mapfile {
+  const unsigned char *in = (const unsigned char *)finptr, *seg = in;
+  int left = fincnt > 0 ? fincnt : 0;
+  const unsigned char *mp = mapout;
+  int ml = mapleft;
+  const bool crc = crcflg && what == W_SEND, uni = srckind == SRC_UNICODE;
+  void flush() {
+    long n = in - seg;
+    ffc += n;
+    if (crc && n > 0) crc16 = crc3upd(crc16, (const char *)seg, n);
+    seg = in;
+  }
+  int next() {
+    if (ml > 0) {
+      ml--;
+      return *mp++;
+    }
+    for (;;) {
+      int a;
+      if (left > 0) {
+        a = *in++;
+        left--;
+      } else {
+        flush();
+        finptr = (char *)in;
+        fincnt = -1;
+        a = zinfill();
+        in = seg = (const unsigned char *)finptr;
+        if (a < 0) {
+          left = 0;
+          return uni && a != -1 ? -2 : a;
+        }
+        left = fincnt;
+        seg = in - 1;
+      }
+      int n = encmap.len[a];
+      if (n == 0) continue;
+      mp = encmap.out[a] + 1;
+      ml = n - 1;
+      return encmap.out[a][0];
+    }
+  }
+  void done() {
+    flush();
+    finptr = (char *)in;
+    fincnt = left;
+    mapout = mp;
+    mapleft = ml;
+  }
+};
+
 // The common loop of getpkt and bgetpkt. c is the current character (rt),
 // the field is filled at data + size up to room.
-static int encloop(int size, int room, int binpath, int textmode) {
+template <class S>
+static int encloopt(int size, int room, int binpath, int textmode, S &src) {
   char *field = data;
   char *p = field + size;
   char *end = field + room;
   int c = rt;
   const int mask = xlatenow ? 0xFF : filemask;  // translation masked the file's bytes
+  // Settings the loop does not change, kept out of memory that the stores
+  // into the field could overwrite.
+  const bool runs = rptflg && !uflag, shifts = lscapu;
+  const int eolc = textmode ? (unsigned char)feol : -1;
+  long cp = 0, cu = 0, rs = 0;
+  auto leave = [&]() {
+    src.done();
+    ccprefixed += cp;
+    ccunprefixed += cu;
+    rptsaved += rs;
+  };
   for (;;) {
     if (c < 0) {  // no current character: take one
       if (pktfirst == -1) break;
-      c = nextsrc();
+      c = src.next();
       if (c < 0) {
         if (c == -3) {
+          leave();
           rt = -1;
           long n = p - field;
           return n ? (int)n : -3;
@@ -624,16 +697,16 @@ static int encloop(int size, int room, int binpath, int textmode) {
     }
     // Count the run of c.
     int count = 1, a;
-    int lineend = textmode && c == (unsigned char)feol;
-    if (rptflg && !uflag && !lineend) {
+    int lineend = c == eolc;
+    if (runs && !lineend) {
       for (;;) {
-        a = nextsrc();
+        a = src.next();
         if (a >= 0) a &= mask;
         if (a != c || count >= 94) break;
         count++;
       }
     } else {
-      a = nextsrc();
+      a = src.next();
       if (a >= 0) a &= mask;
     }
     if (a < 0) {
@@ -644,7 +717,7 @@ static int encloop(int size, int room, int binpath, int textmode) {
     int x = c;
     char *unit = p, *pair2 = nullptr;
     if (lineend) {
-      if (lscapu && lsshifted) {
+      if (shifts && lsshifted) {
         if (ebqflg) *p++ = (char)ebq;
         else {
           *p++ = (char)myctlq;
@@ -655,16 +728,16 @@ static int encloop(int size, int room, int binpath, int textmode) {
       if (prefixtab[13]) {
         *p++ = (char)myctlq;
         *p++ = 'M';
-        ccprefixed++;
+        cp++;
       } else {
         *p++ = 13;
-        ccunprefixed++;
+        cu++;
       }
       x = 10;
     }
-    if (lscapu) p = encls(p, x, count);
-    else p = encone(p, x, count, &pair2, binpath);
-    if (lscapu && count >= 3) rptsaved += count;
+    if (shifts) p = encls(p, x, count);
+    else p = enconec(p, x, count, &pair2, binpath, cp, cu, rs);
+    if (shifts && count >= 3) rs += count;
     c = a;
     if (p >= end) {
       if (p > end && !memstr) {
@@ -689,9 +762,15 @@ static int encloop(int size, int room, int binpath, int textmode) {
       break;
     }
   }
+  leave();
   rt = c;
   *p = 0;
   return (int)(p - field);
+}
+
+static int encloop(int size, int room, int binpath, int textmode) {
+  anysrc src;
+  return encloopt(size, room, binpath, textmode, src);
 }
 
 // ---- Plain stretches sixteen or thirty-two bytes at a time ----
@@ -1081,7 +1160,13 @@ int getpkt(int bufmax, int xlate) {
   if (srckind == SRC_OTHER && !funcstr && !sendarray && !xlatenow && !lscapu && filemask == 0xFF &&
       rt >= 0 && !calibrate)
     return fastfill(size, room, 0, textmode);
-  int x = encloop(size, room, 0, textmode);
+  int x;
+  if (encmapnow && (xlatenow || srckind == SRC_UNICODE) && !funcstr && !sendarray && !lscapu) {
+    mapfile src;
+    x = encloopt(size, room, 0, textmode, src);
+  } else {
+    x = encloop(size, room, 0, textmode);
+  }
   if (x == 0 && cxseen) debug(F100, "getpkt: input error", "", 0);
   return x;
 }

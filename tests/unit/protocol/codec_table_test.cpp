@@ -68,9 +68,12 @@ class CodecTable : public CodecEnv {
     fcharset = fcs;
     setxlatype(tcs, fcs);
   }
-  // The packets and counters of sending src (from a function, or from a
-  // file with locking shifts, which look ahead in the file's buffer).
-  std::string sent(const std::string &src, bool fromfile) {
+  // The packets and counters of sending src: from a function, or from a
+  // file, with or without locking shifts (which look ahead in the file's
+  // buffer).
+  enum { FUNC, FILE, SHIFTS };
+  std::string sent(const std::string &src, int how) {
+    bool fromfile = how != FUNC;
     std::string in = dir + "/send";
     if (fromfile) {
       unlink(in.c_str());
@@ -82,7 +85,7 @@ class CodecTable : public CodecEnv {
       funcstr = 1;
       funcptr = fnbyte;
     }
-    lscapu = fromfile;
+    lscapu = how == SHIFTS;
     rptflg = 1;
     pktfirst = 1;
     ffc = 0;
@@ -104,13 +107,25 @@ class CodecTable : public CodecEnv {
            std::to_string(ccprefixed) + " cu " + std::to_string(ccunprefixed) + " rs " +
            std::to_string(rptsaved) + " err " + std::to_string(cxseen);
   }
-  // The file, count and CRC of receiving the data fields.
-  std::string received(const std::vector<std::string> &fields) {
+  // The file, count, CRC and counters of receiving the data fields into
+  // an output buffer of bufsize bytes (with locking shifts when ls).
+  std::string received(const std::vector<std::string> &fields, int bufsize, bool ls) {
     std::string out = dir + "/recv";
     unlink(out.c_str());
+    std::vector<char> buf((size_t)bufsize);
+    char *svbuf = zoutbuffer;
+    int svsize = zobufsize;
+    zoutbuffer = buf.data();
+    zobufsize = bufsize;
+    zobufptr = zoutbuffer;
+    zoutcnt = 0;
     EXPECT_EQ(zopeno(ZOFILE, out.c_str(), nullptr, nullptr), 1);
     ffc = 0;
     crc16 = 0;
+    ccprefixed = ccunprefixed = rptsaved = 0;
+    rptflg = 1;
+    lscapu = ls;
+    lsshifted = lsquote = 0;
     decstart();
     for (const std::string &f : fields) {
       std::vector<char> b(f.begin(), f.end());
@@ -119,13 +134,19 @@ class CodecTable : public CodecEnv {
       EXPECT_EQ(decode(b.data(), putfil, 1), 0);
     }
     EXPECT_EQ(decfinish(), 0);
-    long n = ffc;
-    unsigned crc = crc16;
+    std::string counts = " ffc " + std::to_string(ffc) + " crc " + std::to_string(crc16) + " cp " +
+                         std::to_string(ccprefixed) + " cu " + std::to_string(ccunprefixed) + " rs " +
+                         std::to_string(rptsaved);
     zclose(ZOFILE);
+    zoutbuffer = svbuf;
+    zobufsize = svsize;
+    zobufptr = zoutbuffer;
+    zoutcnt = 0;
+    lscapu = rptflg = 0;
     std::ifstream f(out, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
-    return s.str() + " ffc " + std::to_string(n) + " crc " + std::to_string(crc);
+    return s.str() + counts;
   }
 };
 
@@ -144,8 +165,8 @@ std::vector<std::string> fields() {
     }
   }
   a += "~%\xE9~%a~#\xA4x#M";
-  b = "#Jy\xE9\xFC\r\nz";
-  return {a, b};
+  b = "#Jy\xE9\xFC\r\nz~~#J~$#M~$\xFC";
+  return {a, b, a};
 }
 
 }  // namespace
@@ -157,38 +178,61 @@ TEST_F(CodecTable, SendingEveryPairAsTheCharacterPath) {
     feol = eol;
     for (int tcs = 0; tcs < MAXTCSETS; tcs++)
       for (int fcs = 0; fcs < MAXFCSETS; fcs++)
-        for (bool fromfile : {false, true}) {
+        for (int how : {FUNC, FILE, SHIFTS}) {
           sets(tcs, fcs);
           bytemaps = 1;
-          std::string a = sent(src, fromfile);
+          std::string a = sent(src, how);
           sets(tcs, fcs);
           bytemaps = 0;
-          std::string b = sent(src, fromfile);
+          std::string b = sent(src, how);
           EXPECT_TRUE(a == b) << xfersets[tcs].keyword << " from " << filesets[fcs].keyword << " feol "
-                              << (int)eol << (fromfile ? " file" : " function") << "\n table " << a
-                              << "\n  path " << b;
+                              << (int)eol << " source " << how << "\n table " << a << "\n  path " << b;
           pairs++;
         }
   }
-  EXPECT_EQ(pairs, 2 * 2 * MAXTCSETS * MAXFCSETS);
+  EXPECT_EQ(pairs, 2 * 3 * MAXTCSETS * MAXFCSETS);
 }
 
+// A file longer than the input buffer, so that the table is read across
+// its refills, for a translation through sxfn and two through UCS-2.
+TEST_F(CodecTable, SendingAcrossBufferRefills) {
+  std::string src;
+  while (src.size() < 3 * ZINBUFSIZE) src += tabledata();
+  const int pairs[][2] = {{TC_1LATIN, FC_CP850}, {TC_UTF8, FC_1LATIN}, {TC_UCS2, FC_KOI8R}};
+  for (auto &pr : pairs) {
+    sets(pr[0], pr[1]);
+    bytemaps = 1;
+    std::string a = sent(src, FILE);
+    sets(pr[0], pr[1]);
+    bytemaps = 0;
+    std::string b = sent(src, FILE);
+    EXPECT_TRUE(a == b) << xfersets[pr[0]].keyword << " from " << filesets[pr[1]].keyword;
+  }
+}
+
+// Through the fast path into the buffer (a small one, which fills in the
+// middle of an entry and of a run) and, with locking shifts, the general
+// one.
 TEST_F(CodecTable, ReceivingEveryPairAsTheCharacterPath) {
   const std::vector<std::string> f = fields();
   int pairs = 0;
-  for (char eol : {(char)10, (char)0}) {
-    feol = eol;
-    for (int tcs = 0; tcs < MAXTCSETS; tcs++)
-      for (int fcs = 0; fcs < MAXFCSETS; fcs++) {
-        sets(tcs, fcs);
-        bytemaps = 1;
-        std::string a = received(f);
-        sets(tcs, fcs);
-        bytemaps = 0;
-        std::string b = received(f);
-        EXPECT_TRUE(a == b) << xfersets[tcs].keyword << " to " << filesets[fcs].keyword << " feol " << (int)eol;
-        pairs++;
+  for (char eol : {(char)10, (char)0})
+    for (int bufsize : {7, 4096})
+      for (bool ls : {false, true}) {
+        feol = eol;
+        for (int tcs = 0; tcs < MAXTCSETS; tcs++)
+          for (int fcs = 0; fcs < MAXFCSETS; fcs++) {
+            sets(tcs, fcs);
+            bytemaps = 1;
+            std::string a = received(f, bufsize, ls);
+            sets(tcs, fcs);
+            bytemaps = 0;
+            std::string b = received(f, bufsize, ls);
+            EXPECT_TRUE(a == b) << xfersets[tcs].keyword << " to " << filesets[fcs].keyword << " feol "
+                                << (int)eol << " buffer " << bufsize << (ls ? " shifts" : "") << "\n table "
+                                << a << "\n  path " << b;
+            pairs++;
+          }
       }
-  }
-  EXPECT_EQ(pairs, 2 * MAXTCSETS * MAXFCSETS);
+  EXPECT_EQ(pairs, 2 * 2 * 2 * MAXTCSETS * MAXFCSETS);
 }
