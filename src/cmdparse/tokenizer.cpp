@@ -45,6 +45,20 @@ void cmbell(void) {
 static inline char opengrp(void) { return (cmparen & 1) ? '(' : '{'; }
 static inline char closegrp(void) { return (cmparen & 1) ? ')' : '}'; }
 
+// Characters that no rule of the field copier or of the tokenizer's
+// reading of a command from its buffer looks at: everything but the
+// controls, DEL, the blank, the quote, the comment, break and help
+// characters and the group brackets of either kind. Runs of them are
+// stepped over at once.
+static const struct plaintab {
+  bool is[256];
+  constexpr plaintab() : is() {
+    for (int c = 33; c < 256; c++) is[c] = c != 127;
+    for (unsigned char c : {'\\', ';', '#', ':', '=', '?', '{', '}', '(', ')'}) is[c] = false;
+  }
+} plainch;
+static inline bool plain(char c) { return plainch.is[(unsigned char)c]; }
+
 // ---- Field copier ----
 
 // Copies one field of src into atmbuf; its length, or -1 when the field is
@@ -67,7 +81,9 @@ int cmsetatom(const char *src, int mode) {
   while ((end ? src < end : *src != '\0') && *src == ' ') src++;
   // Where the copy stops.
   const char *stop = src;
-  for (int depth = 0; end ? stop < end : *stop != '\0'; stop++) {
+  for (int depth = 0;; stop++) {
+    while (plain(*stop)) stop++;  // never past end: a blank or the end is there
+    if (end ? stop >= end : *stop == '\0') break;
     char c = *stop;
     if (depth == 0) {
       if ((mode == 0 || mode == 2) && (c == ' ' || c == '\t')) break;
@@ -363,6 +379,17 @@ int gtword(int brk) {
 
   pp = np;
   while (bp < cmdbuf + CMDBUFL) {
+    if (!quote && !cmtstart && plain(*bp)) {
+      // Ordinary characters of the command in the buffer: each is only
+      // stepped over, inside the field.
+      char *q = bp + 1, *lim = cmdbuf + CMDBUFL;
+      while (q < lim && plain(*q)) q++;
+      kbdchar = 0;
+      linestart = 0;
+      infield = 1;
+      bp = q;
+      continue;
+    }
     int c;
     int echof = 0;
     if (*bp) {

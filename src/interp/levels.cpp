@@ -244,6 +244,15 @@ int getncm(char *buf, int n) {
   bool took = false;
   while (*s && k < n) {
     took = true;
+    // The characters up to the next bracket or comma go as they are.
+    size_t run = strcspn(s, "{}(),");
+    if (run > 0) {
+      if (run > (size_t)(n - k)) run = (size_t)(n - k);
+      memcpy(buf + k, s, run);
+      k += (int)run;
+      s += run;
+      continue;
+    }
     int c = (unsigned char)*s;
     if (c == '{') braces++;
     else if (c == '}') braces--;

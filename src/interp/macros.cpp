@@ -8,6 +8,7 @@
 #include "interp/iutil.h"
 #include "sys/console.h"
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -187,6 +188,16 @@ int delmac(const char *name0) {
   return 0;
 }
 
+// A new value that is no longer than the old one, and no part of it, is
+// written over it (the common case of a counter): no allocation.
+static bool inplace(const char *old, const char *def) {
+  if (!old) return false;
+  size_t o = strlen(old), d = strlen(def);
+  uintptr_t a = (uintptr_t)old, b = (uintptr_t)def;
+  if (b + d >= a && b <= a + o) return false;
+  return d <= o;
+}
+
 int addmac(const char *name0, const char *def) {
   if (!name0) return -1;
   if (*name0 == '\\') name0++;
@@ -196,6 +207,13 @@ int addmac(const char *name0, const char *def) {
     char **mirror;
     char **v = varslot(name0[1] ? (unsigned char)name0[1] : 0, &mirror);
     if (!v) return -1;
+    if (def && inplace(*v, def) && (!mirror || inplace(*mirror, def))) {
+      size_t n = strlen(def) + 1;
+      memcpy(*v, def, n);
+      if (mirror) memcpy(*mirror, def, n);
+      watchdef(name0, def);
+      return 0;
+    }
     char *nv = nullptr, *nm = nullptr;
     if (def) {
       nv = ip_strdup(def);

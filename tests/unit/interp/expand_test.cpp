@@ -82,6 +82,25 @@ TEST(InterpExpand, Variables) {
   delmac("\\%b");
 }
 
+// A new value replaces the old one whole, whether it is shorter, longer,
+// or a piece of the old value itself; a macro argument and its mirror in
+// the argument vector change together.
+TEST(InterpExpand, NewValuesOverOldOnes) {
+  setup();
+  addmac("\\%c", "123456");
+  addmac("\\%c", "78");
+  EXPECT_EQ(ex("[\\%c]"), "[78]");
+  addmac("\\%c", "9abcdefgh");
+  EXPECT_EQ(ex("[\\%c]"), "[9abcdefgh]");
+  char *v = gvars['c'];
+  addmac("\\%c", v + 3);  // its own tail
+  EXPECT_EQ(ex("[\\%c]"), "[cdefgh]");
+  addmac("\\%c", gvars['c']);  // itself
+  EXPECT_EQ(ex("[\\%c]"), "[cdefgh]");
+  delmac("\\%c");
+  EXPECT_EQ(ex("[\\%c]"), "[]");
+}
+
 TEST(InterpExpand, Substrings) {
   setup();
   EXPECT_EQ(ex("\\:(hello[2:3])"), "ell");
