@@ -144,34 +144,26 @@ static int xlthrough(xbxlfn f1, xbxlfn f2, int c, unsigned char *out, int room, 
   return n;
 }
 
-// The translations of a key for the line and of a line byte for the
-// screen, into out (room bytes); the number of bytes, -1 when the byte
-// goes through UTF-8 input (which has state).
-static int keyxlate(int c, unsigned char *out, int room) {
-  if (conunimode == 1) {
+// c through the session's translation in one direction, into out (room
+// bytes): b2u is the mode in which that direction turns a byte set into
+// UTF-8 (in the other it reads UTF-8, which has state: -1), f1 and f2 its
+// byte translations. The number of bytes.
+static int dirxlate(int c, unsigned char *out, int room, int b2u, xbxlfn f1, xbxlfn f2) {
+  if (conunimode == b2u) {
     int n = b_to_u(c, (char *)out, room, contcssize);
     if (n >= 0) return n;
-  } else if (conunimode == 2) {
+  } else if (conunimode != 0) {
     return -1;
-  } else if (sxo || rxo) {
-    return xlthrough(sxo, rxo, c, out, room);
+  } else if (f1 || f2) {
+    return xlthrough(f1, f2, c, out, room);
   }
   out[0] = (unsigned char)c;
   return 1;
 }
 
-static int linexlatechar(int c, unsigned char *out, int room) {
-  if (conunimode == 2) {
-    int n = b_to_u(c, (char *)out, room, contcssize);
-    if (n >= 0) return n;
-  } else if (conunimode == 1) {
-    return -1;
-  } else if (sxi || rxi) {
-    return xlthrough(sxi, rxi, c, out, room);
-  }
-  out[0] = (unsigned char)c;
-  return 1;
-}
+// A key for the line; a line byte for the screen.
+static int keyxlate(int c, unsigned char *out, int room) { return dirxlate(c, out, room, 1, sxo, rxo); }
+static int linexlatechar(int c, unsigned char *out, int room) { return dirxlate(c, out, room, 2, sxi, rxi); }
 
 // Both directions through tables of the 256 bytes, made when the session
 // starts, unless a side is UTF-8 whose bytes come in: keys typed in UTF-8,

@@ -598,6 +598,31 @@ static inline char *encone(char *p, int c, int count, char **pair2, int binpath)
   return p;
 }
 
+// The next byte of the file input buffer for a loop that keeps its place
+// in it in locals: in and left, and seg, where the stretch not yet counted
+// begins (flush counts it). The buffer is refilled when it is used up; a
+// negative result (end, error, nothing yet) leaves in and seg at its place
+// and nothing left.
+template <class F>
+static inline int bufbyte(const unsigned char *&in, int &left, const unsigned char *&seg, F &flush) {
+  if (left > 0) {
+    left--;
+    return *in++;
+  }
+  flush();
+  finptr = (char *)in;
+  fincnt = -1;
+  int a = zinfill();
+  in = seg = (const unsigned char *)finptr;
+  if (a < 0) {
+    left = 0;
+    return a;
+  }
+  left = fincnt;
+  seg = in - 1;
+  return a;
+}
+
 // The sources of encloop: the current source as nextsrc reads it, or a
 // file through the byte table straight from its input buffer (what mapsrc
 // gives; the file's count and CRC are taken over each stretch of the
@@ -624,24 +649,10 @@ struct mapfile {
       ml--;
       return *mp++;
     }
+    auto counted = [this]() { flush(); };
     for (;;) {
-      int a;
-      if (left > 0) {
-        a = *in++;
-        left--;
-      } else {
-        flush();
-        finptr = (char *)in;
-        fincnt = -1;
-        a = zinfill();
-        in = seg = (const unsigned char *)finptr;
-        if (a < 0) {
-          left = 0;
-          return uni && a != -1 ? -2 : a;
-        }
-        left = fincnt;
-        seg = in - 1;
-      }
+      int a = bufbyte(in, left, seg, counted);
+      if (a < 0) return uni && a != -1 ? -2 : a;
       int n = encmap.len[a];
       if (n == 0) continue;
       mp = encmap.out[a] + 1;
@@ -1015,24 +1026,8 @@ static int fastfill(int size, int room, int binpath, int text) {
     int count = 1, a;
     const int lineend = c == eolc;
     for (;;) {
-      if (left > 0) {
-        a = *in++;
-        left--;
-      } else {
-        flush();
-        finptr = (char *)in;
-        fincnt = -1;
-        a = zinfill();
-        if (a < 0) {
-          in = (const unsigned char *)finptr;
-          left = 0;
-          seg = in;
-          break;
-        }
-        in = (const unsigned char *)finptr;
-        left = fincnt;
-        seg = in - 1;
-      }
+      a = bufbyte(in, left, seg, flush);
+      if (a < 0) break;
       if (!rpt || lineend || a != c || count >= 94) break;
       count++;
     }
