@@ -4,5 +4,5 @@ set -e
 cd "$(dirname "$0")"
 . tools/deps.sh
 xb_need_pkgs "${XB_BUILD_PKGS[@]}"
-xb_build build -DCMAKE_BUILD_TYPE=Release -DXB_TESTS=OFF -- --target xamber
+xb_build -p build -DCMAKE_BUILD_TYPE=Release -DXB_TESTS=OFF -- --target xamber
 exec build/xamber "$@"

@@ -12,6 +12,9 @@ import select
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "lib"))
+from xbtime import secs  # noqa: E402
+
 PROMPT = rb"\rDrv> "
 
 
@@ -40,7 +43,7 @@ class Term:
 
     def expect(self, pat, t=10):
         rx = re.compile(pat if isinstance(pat, bytes) else pat.encode())
-        end = time.time() + t
+        end = time.time() + secs(t)
         while True:
             m = rx.search(self.buf)
             if m:

@@ -16,6 +16,9 @@ import sys
 import time
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "lib"))
+from xbtime import secs  # noqa: E402
+
 XAMBER = sys.argv[1]
 
 
@@ -48,7 +51,7 @@ class Console:
 
     def expect(self, pat, t=20):
         rx = re.compile(pat)
-        end = time.time() + t
+        end = time.time() + secs(t)
         while True:
             m = rx.search(self.buf)
             if m:
@@ -61,7 +64,7 @@ class Console:
         os.write(self.fd, s.encode() if isinstance(s, str) else s)
 
     def wait(self, t=30):
-        end = time.time() + t
+        end = time.time() + secs(t)
         while time.time() < end:
             pid, st = os.waitpid(self.pid, os.WNOHANG)
             if pid:
@@ -97,7 +100,7 @@ class Line:
 
     def until(self, n, t=15):
         """Reads until n bytes have come in all."""
-        end = time.time() + t
+        end = time.time() + secs(t)
         while len(self.got) < n and time.time() < end:
             self.read(0.05)
         return self.got

@@ -16,6 +16,9 @@ import termios
 import time
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "lib"))
+from xbtime import secs  # noqa: E402
+
 XAMBER = sys.argv[1]
 SKIP = 77
 
@@ -44,7 +47,7 @@ class Console:
 
     def expect(self, pat, t=15):
         rx = re.compile(pat)
-        end = time.time() + t
+        end = time.time() + secs(t)
         while not rx.search(self.buf):
             if time.time() > end:
                 raise AssertionError("console: waited for %r, have %r" % (pat, self.buf[-400:]))
@@ -52,7 +55,7 @@ class Console:
 
     def wait(self, t=20):
         """The exit status once the program ends (its output collected)."""
-        end = time.time() + t
+        end = time.time() + secs(t)
         while time.time() < end:
             pid, st = os.waitpid(self.pid, os.WNOHANG)
             if pid:

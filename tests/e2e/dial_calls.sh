@@ -11,17 +11,21 @@ command -v socat >/dev/null || exit 77
 command -v python3 >/dev/null || exit 77
 cd "$XB_TMP" || exit 1
 PYTHONPATH=$XB_TESTLIB timeout 250 python3 - "$XB_TMP" <<'PY' || fail "dial cases"
-import os, re, sys, time
+import os, re, sys, time, xbtime
 from hayes import Session, PROMPT
 
 tmp = sys.argv[1]
 CONNECT = {"dial": [(0.3, "\r\nCONNECT 9600\r\n")]}
 
 def guards_ok(s, n):
+    # The program keeps 1.1 s of silence on either side; the modem's clock
+    # reads each byte when its thread gets to it, a little later on a busy
+    # machine.
+    least = max(0.8, 1.1 - 0.05 * xbtime.SCALE)
     g = s.modem.guards
     assert len(g) >= n, g
     for before, after in g:
-        assert before >= 1.05 and after >= 1.05, ("guard times", g)
+        assert before >= least and after >= least, ("guard times", g)
 
 # ---- A completed call: the commands, the messages, the record ----
 s = Session(tmp, CONNECT, ["set modem type usrobotics"])

@@ -15,11 +15,9 @@ TM_N=0
 trap '$TM kill-server 2>/dev/null; rm -rf "$XB_TMP"' EXIT
 
 screen_() { $TM capture-pane -p -J -S -200 -t "x$TM_N"; }
+_shows() { screen_ | grep -qF -- "$1"; }
 waitfor() {
-  for _ in $(seq 1 $((${2:-10} * 20))); do
-    screen_ | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
+  wait_for "${2:-10}" _shows "$1" && return 0
   screen_ >&2
   fail "the screen never showed: $1"
 }
@@ -34,12 +32,13 @@ tm_start() {
   waitfor "Xamber>"
 }
 prompts() { count "Xamber>"; }
+_more_prompts() { [ "$(prompts)" -gt "$1" ]; }
 cmd() {
   local n
   n=$(prompts)
   keys -l "$1"
   keys Enter
-  for _ in $(seq 1 200); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
+  wait_for 10 _more_prompts "$n" && return 0
   screen_ >&2
   fail "no prompt after: $1"
 }

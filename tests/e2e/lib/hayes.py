@@ -16,6 +16,7 @@ and after it (.guards). The scenario is a dict:
 Also Term, an xamber on a pty of its own, and pair(), a socat pty pair.
 """
 import atexit, os, pty, re, select, signal, subprocess, threading, time, tty
+from xbtime import secs, until
 
 # What a failed check leaves running is ended with the test.
 _children = []
@@ -162,11 +163,7 @@ def pair(tmp, tag):
                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
     _children.append(("popen", p))
-    for _ in range(200):
-        if os.path.exists(a) and os.path.exists(b):
-            break
-        time.sleep(0.025)
-    else:
+    if not until(lambda: os.path.exists(a) and os.path.exists(b), 5):
         p.kill()
         raise AssertionError("socat pty pair did not come up")
     return p, a, b
@@ -199,7 +196,7 @@ class Term:
 
     def expect(self, pat, t=20):
         rx = re.compile(pat.encode() if isinstance(pat, str) else pat)
-        end = time.time() + t
+        end = time.time() + secs(t)
         while True:
             m = rx.search(self.buf)
             if m:
@@ -220,7 +217,7 @@ class Term:
 
     def finish(self, t=20):
         """Waits for the program to end; its exit status."""
-        end = time.time() + t
+        end = time.time() + secs(t)
         while time.time() < end:
             pid, st = os.waitpid(self.pid, os.WNOHANG)
             if pid:
@@ -266,7 +263,7 @@ class Session:
     def close(self):
         self.do("set modem hangup-method rs232-signal")
         self.t.type("exit\r")
-        end = time.time() + 20
+        end = time.time() + secs(20)
         while time.time() < end:
             pid, _ = os.waitpid(self.t.pid, os.WNOHANG)
             if pid:

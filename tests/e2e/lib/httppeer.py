@@ -17,12 +17,14 @@ import socket
 import sys
 import time
 
+from xbtime import secs
+
 portfile, prefix, answers = sys.argv[1], sys.argv[2], sys.argv[3:]
 srv = socket.socket()
 srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 srv.bind(("127.0.0.1", 0))
 srv.listen(4)
-srv.settimeout(120)
+srv.settimeout(secs(120))
 tmp = portfile + ".tmp"
 with open(tmp, "w") as f:
     f.write(str(srv.getsockname()[1]))
@@ -31,7 +33,7 @@ os.rename(tmp, portfile)
 
 def readreq(c):
     data = b""
-    c.settimeout(5)
+    c.settimeout(secs(5))
     need = None
     try:
         while True:

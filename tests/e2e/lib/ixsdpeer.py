@@ -12,6 +12,7 @@ import threading
 import time
 
 import tnpeer as T
+from xbtime import secs as _secs, until as _until
 
 PROMPT = b'Username: '
 AGREE = {1, 3, 24, 31, 39}
@@ -25,7 +26,7 @@ def direct(xamber, cwd, args, **kw):
     kw.setdefault('naws', (80, 24))
     kw.setdefault('env', {})
     ls, port = T.listener()
-    c = socket.create_connection(('127.0.0.1', port), timeout=20)
+    c = socket.create_connection(('127.0.0.1', port), timeout=_secs(20))
     a, _ = ls.accept()
     ls.close()
     proc = subprocess.Popen([xamber] + list(args), stdin=a, stdout=a, stderr=subprocess.DEVNULL,
@@ -54,7 +55,7 @@ def answer(p, line, prompt, secs=20):
 
 def status(proc, secs=20):
     try:
-        return proc.wait(timeout=secs)
+        return proc.wait(timeout=_secs(secs))
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
@@ -90,12 +91,7 @@ class Syslog:
         return '\n'.join(self.lines)
 
     def wait_for(self, text, secs=5):
-        end = time.time() + secs
-        while time.time() < end:
-            if text in self.text():
-                return True
-            time.sleep(0.05)
-        return text in self.text()
+        return _until(lambda: text in self.text(), secs)
 
 
 def parallel(*fns):

@@ -6,13 +6,6 @@ command -v python3 >/dev/null || { echo "python3 is needed for the network peers
 # is in PEERPID; every peer ends by itself).
 peer() { python3 "$NETPEER" "$@" & PEERPID=$!; }
 
-# wait_file PATH [SECONDS]: waits until PATH exists (10 s by default).
-wait_file() {
-  local n=$(( ${2:-10} * 20 ))
-  for _ in $(seq 1 "$n"); do [ -e "$1" ] && return 0; sleep 0.05; done
-  return 1
-}
-
 # free_port: a TCP port of 127.0.0.1 that nothing listens on now.
 free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
 
@@ -35,14 +28,6 @@ $1"
 
 # netns_ok: 0 when a network namespace can be made here (unshare -n).
 netns_ok() { unshare -n true 2>/dev/null; }
-
-# wait_grep FILE PATTERN [SECONDS]: waits until FILE has a line matching
-# PATTERN (10 s by default); 1 when it never does.
-wait_grep() {
-  local n=$(( ${3:-10} * 20 ))
-  for _ in $(seq 1 "$n"); do grep -Eq -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
-  return 1
-}
 
 # xbfifo ARGS...: starts the program reading its commands from the fifo
 # XB_TMP/cmds (written through descriptor 3), its output in XB_TMP/xb.out;

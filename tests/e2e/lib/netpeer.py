@@ -21,6 +21,8 @@ import socket
 import sys
 import time
 
+from xbtime import secs
+
 
 def write(path, data, mode="wb"):
     tmp = path + ".tmp"
@@ -34,13 +36,13 @@ def listen(args):
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     s.bind(("127.0.0.1", args.port))
     s.listen(5)
-    s.settimeout(args.timeout)
+    s.settimeout(secs(args.timeout))
     write(args.portfile, str(s.getsockname()[1]).encode())
     return s
 
 
 def recvall(c, idle):
-    c.settimeout(idle)
+    c.settimeout(secs(idle))
     data = b""
     try:
         while True:
@@ -68,7 +70,7 @@ def rlogind(args):
     s = listen(args)
     c, peer = s.accept()
     write(args.out + ".peer", str(peer[1]).encode())
-    c.settimeout(args.idle)
+    c.settimeout(secs(args.idle))
     hs = b""
     while hs.count(b"\0") < 4:
         d = c.recv(1)
@@ -97,7 +99,7 @@ def rlogind(args):
 
 def client(args):
     for i in range(args.conns):
-        deadline = time.time() + args.timeout
+        deadline = time.time() + secs(args.timeout)
         while True:
             try:
                 c = socket.create_connection(("127.0.0.1", args.port), timeout=2)

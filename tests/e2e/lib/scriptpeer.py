@@ -25,6 +25,7 @@ import time
 import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xbtime import secs as _secs  # noqa: E402
 
 scenario, out, kind, where = sys.argv[1:5]
 T0 = time.time()
@@ -55,7 +56,7 @@ else:
     srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     srv.bind(("127.0.0.1", 0))
     srv.listen(1)
-    srv.settimeout(30)
+    srv.settimeout(_secs(30))
     with open(where + ".tmp", "w") as f:
         f.write(str(srv.getsockname()[1]))
     os.rename(where + ".tmp", where)
@@ -101,26 +102,26 @@ def hold(secs):
 
 
 if scenario in ("login", "extracr"):
-    end = time.time() + 20
+    end = time.time() + _secs(20)
     while waitfor(b"go\r", 0.3) < 0 and time.time() < end:
         send(b"ready>")
     send(b"Welcome to the test host\r\r\r\n\xe9\xfc\x80\xff noise\r\r\n")
     send(b"log")
     hold(0.4)
     send(b"in: ", prompt=True)
-    at = waitfor(b"bob\r", 20)
+    at = waitfor(b"bob\r", _secs(20))
     if at >= 0 and scenario == "extracr":
-        at = waitfor(b"\r", 20, at)
+        at = waitfor(b"\r", _secs(20), at)
     if at >= 0:
         hold(2)
         send(b"Password:", prompt=True)
-        if waitfor(b"secret\r", 20, at) >= 0:
+        if waitfor(b"secret\r", _secs(20), at) >= 0:
             send(b"\r\nwelcome-bob\r\n")
     hold(1)
 elif scenario == "quiet":
     hold(10)
 elif scenario == "prompts":
-    end = time.time() + 15
+    end = time.time() + _secs(15)
     while time.time() < end:
         send(b"go>")
         hold(0.3)

@@ -13,7 +13,7 @@ srv_remote() {
   local dir=$1
   shift
   rm -f "$SL"
-  (cd "$dir" && exec socat pty,rawer,link="$SL" \
+  (cd "$dir" && exec socat "${XB_SOCAT_KEEP[@]}" pty,rawer,link="$SL" \
     EXEC:"timeout 100 $XAMBER $*",pty,setsid,ctty,rawer 2>>"$XB_TMP/socat.log") &
   XB_SRV_SOCAT=$!
   wait_links "$SL" || fail "socat did not make $SL"
@@ -35,16 +35,7 @@ srv_local() {
 }
 
 # Waits until the program below socat sleeps waiting for input.
-srv_wait() {
-  local p
-  for _ in $(seq 1 200); do
-    for p in $(_xb_below "$XB_SRV_SOCAT"); do
-      grep -q '^Name:[[:space:]]*xamber' "/proc/$p/status" 2>/dev/null &&
-        grep -q '^State:[[:space:]]*S' "/proc/$p/status" 2>/dev/null && return 0
-    done
-    sleep 0.05
-  done
-}
+srv_wait() { wait_asleep "$XB_SRV_SOCAT" xamber 10; }
 
 srv_down() {
   [ -n "$XB_SRV_PID" ] && { kill "$XB_SRV_PID" 2>/dev/null; wait "$XB_SRV_PID" 2>/dev/null; }
@@ -62,8 +53,11 @@ client() {
 
 # srv_end: waits for the server to end by itself (it was told to).
 srv_end() {
-  local p=${XB_SRV_PID:-$XB_SRV_SOCAT}
-  for _ in $(seq 1 200); do kill -0 "$p" 2>/dev/null || break; sleep 0.05; done
+  if [ -n "$XB_SRV_PID" ]; then
+    wait_gone "$XB_SRV_PID" 10
+  else
+    wait_childless "$XB_SRV_SOCAT" 10
+  fi
   srv_down
 }
 

@@ -17,28 +17,22 @@ curline() {
   read -r y x < <($TM display-message -p '#{cursor_y} #{cursor_x}' 2>/dev/null)
   $TM capture-pane -p -N -S "$y" -E "$y" | cut -c "1-$x"
 }
+_shows() { screen_ | grep -q -- "$1"; }
 waitfor() {  # waitfor REGEX: some line of the screen matches it
-  for _ in $(seq 1 100); do
-    screen_ | grep -q -- "$1" && return 0
-    sleep 0.05
-  done
+  wait_for 5 _shows "$1" && return 0
   screen_ >&2
   fail "screen never showed: $1"
 }
+_cur_is() { [ "$(curline)" = "$1" ]; }
 waitcur() {  # waitcur TEXT: the cursor's line is exactly TEXT
-  for _ in $(seq 1 100); do
-    [ "$(curline)" = "$1" ] && return 0
-    sleep 0.05
-  done
+  wait_for 5 _cur_is "$1" && return 0
   screen_ >&2
   fail "cursor line is '$(curline)', not '$1'"
 }
 bells() { tr -cd '\a' <"$RAW" | wc -c; }
+_rung() { [ "$(bells)" -ge "$1" ]; }
 waitbell() {  # waitbell COUNT: the program has rung the bell COUNT times in all
-  for _ in $(seq 1 100); do
-    [ "$(bells)" -ge "$1" ] && return 0
-    sleep 0.05
-  done
+  wait_for 5 _rung "$1" && return 0
   fail "no bell (rung $(bells) times, $1 expected)"
 }
 # start WIDTH HEIGHT DIR: the program at its prompt "Xb>" in a fresh window.

@@ -11,6 +11,8 @@ sent is recorded too.
 import socket
 import time
 
+from xbtime import secs as _secs, until as _until
+
 IAC, DONT, DO, WONT, WILL, SB, SE, AYT = 255, 254, 253, 252, 251, 250, 240, 246
 
 
@@ -154,7 +156,7 @@ class Peer:
 
     def until(self, pred, secs=20):
         """Reads until pred(self) holds; False when it never did."""
-        end = time.time() + secs
+        end = time.time() + _secs(secs)
         while not pred(self):
             if self.eof or time.time() >= end:
                 return pred(self)
@@ -173,7 +175,7 @@ class Peer:
 
 
 def connect(port, **kw):
-    s = socket.create_connection(('127.0.0.1', port), timeout=20)
+    s = socket.create_connection(('127.0.0.1', port), timeout=_secs(20))
     return Peer(s, **kw)
 
 
@@ -206,12 +208,8 @@ def _start(argv_for_port):
     for _ in range(5):
         port = free_port()
         p = subprocess.Popen(argv_for_port(port), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if listening(port):
-                return p, port
-            if p.poll() is not None:
-                break
-            time.sleep(0.025)
+        if _until(lambda: listening(port) or p.poll() is not None, 5, 0.025) and p.poll() is None:
+            return p, port
         p.kill()
         p.wait()
     raise RuntimeError('no listener')
@@ -253,15 +251,10 @@ def listener():
 
 
 def accept(ls, secs=20, **kw):
-    ls.settimeout(secs)
+    ls.settimeout(_secs(secs))
     c, _ = ls.accept()
     return Peer(c, **kw)
 
 
 def wait_listening(port, secs=20):
-    end = time.time() + secs
-    while time.time() < end:
-        if listening(port):
-            return True
-        time.sleep(0.05)
-    return False
+    return _until(lambda: listening(port), secs)

@@ -11,6 +11,8 @@ import termios
 import time
 import tty
 
+from xbtime import secs as _secs
+
 
 def tochar(n):
     return chr(n + 32)
@@ -87,7 +89,7 @@ class Peer:
 
     def recv(self, timeout=None):
         """The next good packet: (type, seq, data)."""
-        end = time.time() + (timeout if timeout is not None else self.timeout)
+        end = time.time() + _secs(timeout if timeout is not None else self.timeout)
         while True:
             i = self.buf.find(b"\x01")
             if i >= 0:
