@@ -259,8 +259,9 @@ if command -v tmux >/dev/null; then
   tmux -L "$S" new-session -d -s "$S" -x 100 -y 30 "cd '$XB_TMP' && HOME='$XB_TMP' '$XAMBER' -Y; sleep 30"
   trap 'tmux -L "$S" kill-server 2>/dev/null; rm -rf "$XB_TMP"' EXIT
   screen() { tmux -L "$S" capture-pane -p -t "$S"; }
+  _shows() { screen | grep -q "$1"; }
   waitfor() {
-    for _ in $(seq 1 100); do screen | grep -q "$1" && return 0; sleep 0.1; done
+    wait_for 10 _shows "$1" && return 0
     fail "no \"$1\" on the screen: $(screen)"
   }
   waitfor "Xamber>"

@@ -87,7 +87,7 @@ waitcur "Xb>take file-number-1"
 $TM send-keys C-u '?'
 waitcur "more? "
 [ "$(paged ' Command, one of the following')" = 10 ] || { screen_ >&2; fail "60x12 keyword page not 10 lines"; }
-while [ "$(curline)" = "more? " ]; do $TM send-keys ' '; sleep 0.2; done
+page_on
 waitcur "Xb>"
 screen_ | grep -q ' xecho' || { screen_ >&2; fail "keyword listing did not go on to the end"; }
 exit 0

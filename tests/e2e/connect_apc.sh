@@ -87,7 +87,7 @@ waitfor "got:on-3"
 n=$(prompts)
 keys -l a5; keys Enter
 waitfor "X-AFTER"
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "APC UNCHECKED: the session resumed after CLEAR APC"; }
 keys -l connect; keys Enter
 line unchecked-0
@@ -109,7 +109,7 @@ keys -l "connect /trigger:{{aab}}"; keys Enter
 waitfor "got:unchecked-1"
 n=$(prompts)
 keys -l t1; keys Enter
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "the trigger did not end the session"; }
 cmd 'echo [\v(trigger)]'
 waitfor "[aab]"
@@ -117,7 +117,7 @@ keys -l connect; keys Enter
 waitfor "xaaab"
 n=$(prompts)
 keys -l t2; keys Enter
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "SET TERMINAL TRIGGER did not end the session"; }
 cmd 'echo [\v(trigger)]'
 waitfor "[zz]"

@@ -39,7 +39,7 @@ cmp -s snd/data.txt data.txt || fail "the received file differs: $(ls -l data.tx
 # The session went on: what is typed reaches the far end, which ends.
 n=$(prompts)
 keys -l "bye"; keys Enter
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the far end left"; }
 cmd "close connection"
 
@@ -47,7 +47,7 @@ cmd "close connection"
 n=$(prompts)
 keys -l "pty sh failer.sh"; keys Enter
 waitfor "failer-up"
-for _ in $(seq 1 200); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 10 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the failed transfer"; }
 sleep 0.5
 screen_ | grep -q "still-here" && { screen_ >&2; fail "the session was entered again after a failed transfer"; }
@@ -76,14 +76,14 @@ echo after-zmodem
 while read l; do case "$l" in *bye*) break ;; esac; done
 EOF
   keys -l "pty sh zsender.sh"; keys Enter
-  for _ in $(seq 1 600); do cmp -s snd/zdata.txt zdata.txt && break; sleep 0.05; done
+  wait_for 30 eval 'cmp -s snd/zdata.txt zdata.txt'
   cmp -s snd/zdata.txt zdata.txt || fail "ZMODEM: the received file differs: $(ls -l zdata.txt 2>&1)"
   waitfor "ZMODEM receive complete"
   keys -l "go"; keys C-j
   waitfor "after-zmodem"
   n=$(prompts)
   keys -l "bye"; keys C-j
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+  wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
   [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the ZMODEM sender left"; }
 
   # The same from the far end of a line (a pty that socat joins to a
@@ -145,7 +145,7 @@ cmd "set protocol zmodem rz rz {sz %s} {sz -a %s} {touch zm-ran} {touch zm-ran}"
 cmd "set protocol xamber"
 $TM pipe-pane -t "x$TM_N" -o "cat >> '$XB_TMP/raw'"
 keys -l "pty sh zm.sh"; keys Enter
-for _ in $(seq 1 200); do [ -e zm-ran ] && break; sleep 0.05; done
+wait_for 10 eval '[ -e zm-ran ]'
 [ -e zm-ran ] || { screen_ >&2; fail "the ZMODEM receive command did not run"; }
 keys -l again; keys Enter
 waitfor "zm-after:again"
@@ -153,6 +153,6 @@ $TM pipe-pane -t "x$TM_N"
 od -An -tx1 raw | tr -d ' \n' | grep -q '2a2a184230181818' || fail "no three CANs after the ZMODEM start: $(od -c raw | tail -5)"
 n=$(prompts)
 keys Enter
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the far end left"; }
 exit 0

@@ -34,15 +34,16 @@ session() {
   : > raw
   rm -f rec.bin
   keys -l "pty sh $1"; keys Enter
-  for _ in $(seq 1 100); do grep -aq 'ready:' raw && break; sleep 0.05; done
+  wait_for 5 grep -aq 'ready:' raw
   sleep 0.2
   keys -H e9
   keys -l "z"
-  for _ in $(seq 1 100); do [ "$(stat -c %s rec.bin 2>/dev/null || echo 0)" -ge "$(( ${#3} / 2 ))" ] && break; sleep 0.05; done
+  local want=$(( ${#3} / 2 ))
+  wait_for 5 eval '[ "$(stat -c %s rec.bin 2>/dev/null || echo 0)" -ge "$want" ]'
   local n
   n=$(prompts)
   keys 'C-\' c
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+  wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
   case "$(hexof raw)" in
     *"$(printf 'ready:' | od -An -tx1 | tr -d ' \n')$2"*) ;;
     *) fail "$1: the screen got $(hexof raw)" ;;

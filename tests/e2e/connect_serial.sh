@@ -32,7 +32,7 @@ screen_ | grep -q "network\|Telnet" && { screen_ >&2; fail "menu rows of another
 keys Space
 keys 'C-\' i
 keys -l abc
-for _ in $(seq 1 100); do [ "$(stat -c %s rec.bin 2>/dev/null)" = 3 ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(stat -c %s rec.bin 2>/dev/null)" = 3 ]'
 [ "$(cat rec.bin)" = abc ] || fail "at the far end: $(od -c rec.bin | head -2)"
 
 keys 'C-\' s
@@ -47,7 +47,7 @@ printf 'far-end-text\r\n' > pb
 waitfor "far-end-text"
 n=$(count "(Back at $(hostname))")
 keys 'C-\' c
-for _ in $(seq 1 100); do [ "$(count "(Back at $(hostname))")" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(count "(Back at $(hostname))")" -gt "$n" ]'
 [ "$(count "(Back at $(hostname))")" -gt "$n" ] || { screen_ >&2; fail "the session did not end"; }
 [ "$(cat rec.bin)" = abc ] || fail "more at the far end: $(od -c rec.bin | head -2)"
 exit 0

@@ -90,10 +90,10 @@ waitfor "got:after-push"
 # The menu, then U from it: the connection is hung up and closed.
 n=$(count "Press a key>")
 keys 'C-\' '?'
-for _ in $(seq 1 100); do [ "$(count "Press a key>")" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(count "Press a key>")" -gt "$n" ]'
 n=$(count "(Back at $HOST)")
 keys u
-for _ in $(seq 1 100); do [ "$(count "(Back at $HOST)")" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(count "(Back at $HOST)")" -gt "$n" ]'
 screen_ | grep -q "^Hanging up (Back at $HOST)" || { screen_ >&2; fail "U: no \"Hanging up\""; }
 cmd "close connection"
 waitfor "?Connection was not open"
@@ -114,7 +114,7 @@ keys z
 # A key macro with the escape character in it sends it; a key mapped to
 # another character sends that one.
 keys -H 01 02
-for _ in $(seq 1 100); do [ "$(stat -c %s rec.bin 2>/dev/null)" = 7 ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(stat -c %s rec.bin 2>/dev/null)" = 7 ]'
 [ "$(od -An -tx1 rec.bin | tr -d ' \n')" = "411c417a1c7a51" ] || fail "bytes at the peer: $(od -An -tx1 rec.bin)"
 back C
 cmd "close connection"
@@ -123,7 +123,7 @@ cmd "close connection"
 n=$(prompts)
 keys -l "pty sh -c 'echo leaving-now'"; keys Enter
 waitfor "Communications disconnect"
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after the peer left"; }
 
 # The session log in text mode: no CR, no NUL.
@@ -151,7 +151,7 @@ for i in 1 2; do
 done
 cmd "close connection"
 waitfor "?Connection was not open"
-for _ in $(seq 1 40); do [ "$(wc -l < cx.txt 2>/dev/null)" = 2 ] && break; sleep 0.05; done
+wait_for 2 eval '[ "$(wc -l < cx.txt 2>/dev/null)" = 2 ]'
 [ "$(grep -c ' T=NET N=sh peer.sh H=.* E=[0-9][0-9]:[0-9][0-9]:[0-9][0-9]$' cx.txt)" = 2 ] ||
   fail "connection log: $(cat cx.txt)"
 cmd "close cx-log"

@@ -29,7 +29,7 @@ p.s.close()
 open(tmp + '/raw', 'wb').write(bytes(p.raw))
 PY
 SRV=$!
-for _ in $(seq 1 100); do [ -e port ] && break; sleep 0.05; done
+wait_for 5 eval '[ -e port ]'
 [ -e port ] || fail "the recording server did not start"
 
 tm_start
@@ -51,11 +51,11 @@ for m in "lf d" "cr-nul e" "raw f"; do
   set -- $m
   n=$(prompts)
   keys 'C-\' c
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+  wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
   cmd "set telnet newline-mode nvt $1"
   n=$(count "or followed by ? to see other options.")
   keys -l connect; keys Enter
-  for _ in $(seq 1 100); do [ "$(count "or followed by ? to see other options.")" -gt "$n" ] && break; sleep 0.05; done
+  wait_for 5 eval '[ "$(count "or followed by ? to see other options.")" -gt "$n" ]'
   keys -l "$2"; keys Enter
 done
 keys -H ff
@@ -100,11 +100,11 @@ p.until(lambda q: q.eof, 60)
 open(tmp + '/events', 'w').write(repr(p.events))
 PY
 SRV=$!
-for _ in $(seq 1 100); do [ -e port ] && break; sleep 0.05; done
+wait_for 5 eval '[ -e port ]'
 [ -e port ] || fail "the second server did not start"
 n=$(count "Enter Client/Server Mode...  Use:")
 keys -l "telnet 127.0.0.1 $(cat port)"; keys Enter
-for _ in $(seq 1 200); do [ "$(count "Enter Client/Server Mode...  Use:")" -gt "$n" ] && break; sleep 0.05; done
+wait_for 10 eval '[ "$(count "Enter Client/Server Mode...  Use:")" -gt "$n" ]'
 [ "$(count "Enter Client/Server Mode...  Use:")" -gt "$n" ] || { screen_ >&2; fail "no client/server help"; }
 waitfor " BYE to terminate and close connection."
 screen_ | grep -q "Connecting to host 127.0.0.1:$(cat port)" && { screen_ >&2; fail "the session was entered"; }
@@ -112,7 +112,7 @@ keys -l connect; keys Enter
 waitfor "xa-session"
 n=$(prompts)
 keys 'C-\' c
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 cmd "close connection"
 wait $SRV
 grep -qF "('SB', 47, b'\\x00')" events || fail "this side's server was not announced: $(cat events)"
@@ -133,13 +133,13 @@ EOS
   /usr/sbin/inetd -d "$T/inetd.conf" >inetd.log 2>&1 &
   INETD=$!
   trap 'kill $INETD 2>/dev/null; $TM kill-server 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-  for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && break; sleep 0.05; done
+  wait_for 10 eval 'ss -ltnH "sport = :$P" 2>/dev/null | grep -q .'
   n=$(prompts)
   keys -l "telnet 127.0.0.1 $P"; keys Enter
   waitfor "telnetd-session" 30
   keys -l "x1"; keys Enter
   waitfor "leaving after x1"
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.05; done
+  wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
   [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "telnetd: no prompt after the session ended"; }
   screen_ | grep -q "Communications disconnect\|Connection closed by peer" ||
     { screen_ >&2; fail "telnetd: no message at the end"; }

@@ -12,7 +12,7 @@ cd "$XB_TMP" || exit 1
 
 # Waits (at most 10 s) until file $1 contains $2.
 waitfor() {
-  for _ in $(seq 100); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  wait_for 10 grep -q "$2" "$1" 2>/dev/null && return 0
   return 1
 }
 

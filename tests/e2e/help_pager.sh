@@ -14,8 +14,8 @@ waitcur "Xb>help wi"
 screen_ | grep -qx ' wildcards' || { screen_ >&2; fail "help wi? does not offer wildcards"; }
 screen_ | grep -q 'Xb>help wi? Xamber command, one of the following:' || { screen_ >&2; fail "help wi? heading"; }
 $TM send-keys C-u 'help ?'
-sleep 0.3
-while [ "$(curline)" = "more? " ]; do $TM send-keys ' '; sleep 0.2; done
+waitfor '^Xb>help ? .*one of the following'
+page_on
 waitcur "Xb>help "
 for t in extended-options function options regular-expressions wildcards; do
   screen_ | grep -q " $t " || screen_ | grep -q " $t\$" || { screen_ >&2; fail "help ? does not offer $t"; }
@@ -36,7 +36,7 @@ after=$(screen_ | awk '/^more\?/ { buf = ""; on = 1; next } on { buf = buf $0 "|
 [[ $after == "Xb>|"* ]] || { screen_ >&2; fail "after n: '$after'"; }
 $TM send-keys 'help send' Enter
 waitcur "more? "
-while [ "$(curline)" = "more? " ]; do $TM send-keys ' '; sleep 0.2; done
+page_on
 waitcur "Xb>"
 screen_ | grep -q 'SET TRANSFER, ADD SEND-LIST, STATISTICS, WHERE.' || { screen_ >&2; fail "help send did not go on to its end"; }
 

@@ -486,11 +486,12 @@ telnet_tmux() {
     "EXEC:$XAMBER -A --dbfile=$XB_TMP/t.db --wtmpfile=$XB_TMP/wtmp --userfile=$XB_TMP/fu --timeout=60,nofork" \
     2>/dev/null &
   spid=$!
-  for i in $(seq 1 200); do ss -Hltn "sport = :$port" | grep -q . && break; sleep 0.05; done
+  wait_for 10 eval 'ss -Hltn "sport = :$port" | grep -q .'
   tm=(tmux -L "xbl$$" -f /dev/null)
   "${tm[@]}" new-session -d -x 100 -y 30 "inetutils-telnet 127.0.0.1 $port; sleep 60"
   waitfor() {
-    for i in $(seq 1 300); do "${tm[@]}" capture-pane -p | grep -qF -- "$1" && return 0; sleep 0.05; done
+    local text=$1
+    wait_for 15 eval '"${tm[@]}" capture-pane -p | grep -qF -- "$text"' && return 0
     echo "FAIL: telnet in tmux: no \"$1\":"; "${tm[@]}" capture-pane -p; return 1
   }
   local ok=1

@@ -17,7 +17,7 @@ SOCAT=$!
 sleep 300 &
 LIVE=$!
 trap 'kill $SOCAT $LIVE 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-for i in $(seq 100); do [ -e "$T/A" ] && break; sleep 0.1; done
+wait_for 10 eval '[ -e "$T/A" ]'
 [ -e "$T/A" ] || fail "socat made no pty pair"
 PTS=$(basename "$(readlink "$T/A")")
 
@@ -105,7 +105,7 @@ mkfifo "$T/seize.in"
 SEIZER=$!
 exec {SFD}>"$T/seize.in"
 printf 'lockdir %s\nopen %s 1 0 0\n' "$L" "$T/A" >&"$SFD"
-for _ in $(seq 300); do grep -q '^open ' "$T/seize.out" && break; sleep 0.05; done
+wait_for 15 grep -q '^open ' "$T/seize.out"
 grep -q '^open 0 ' "$T/seize.out" || fail "the holder did not open: $(cat "$T/seize.out")"
 chmod 644 "$L/LCK..A"; ascii $LIVE >"$L/LCK..A"
 echo close >&"$SFD"
@@ -184,7 +184,7 @@ mkfifo "$T/tmp.in"
 HOLDER=$!
 exec {TFD}>"$T/tmp.in"
 printf 'lockdir %s\npid\n' "$L" >&"$TFD"
-for _ in $(seq 300); do grep -q '^pid ' "$T/tmp.out" && break; sleep 0.05; done
+wait_for 15 grep -q '^pid ' "$T/tmp.out"
 mkdir "$L/LTMP.$(printf %05d "$(sed -n 's/^pid //p' "$T/tmp.out")")"
 printf 'ttlock %s\nttunlck\n' "$T/racedev" >&"$TFD"
 exec {TFD}>&-

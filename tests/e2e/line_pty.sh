@@ -22,7 +22,7 @@ cleanup() {
   rm -rf "$XB_TMP"
 }
 trap cleanup EXIT
-for i in $(seq 100); do [ -e "$T/A" ] && [ -e "$T/B" ] && break; sleep 0.1; done
+wait_for 10 eval '[ -e "$T/A" ] && [ -e "$T/B" ]'
 [ -e "$T/A" ] && [ -e "$T/B" ] || fail "socat made no pty pair"
 PTSA=$(basename "$(readlink "$T/A")")
 
@@ -208,7 +208,7 @@ for i in $(seq 300); do
   sleep 0.1
 done
 kill -INT "$PID_e"
-for i in $(seq 300); do grep -q '^open -1' "$T/out.e" && break; sleep 0.1; done
+wait_for 30 grep -q '^open -1' "$T/out.e"
 grep -q '^open -1' "$T/out.e" || { cat "$T/out.e"; fail "Ctrl-C did not end the carrier wait"; }
 ls "$T/lock" | grep -q . && fail "lock left after an interrupted open: $(ls "$T/lock")"
 cmd e cwatch 0

@@ -58,7 +58,7 @@ has " Transaction log: $W/t.log (brief) (separator=',')"
 [ -f p1.log ] || fail "no first packet log"
 grep -q 'p2\.log$' fds.txt || fail "the second packet log is not open: $(cat fds.txt)"
 grep -q 'p1\.log$' fds.txt && fail "the first packet log is still open: $(cat fds.txt)"
-for _ in $(seq 1 40); do grep -q "Debug Log Closed" dbg.txt 2>/dev/null && break; sleep 0.05; done
+wait_for 2 eval 'grep -q "Debug Log Closed" dbg.txt 2>/dev/null'
 head -1 dbg.txt | grep -q '^Debug Log \[Xamber' || fail "debug header: $(head -3 dbg.txt)"
 for t in "build target" byteorder "Debug Log Closed"; do
   grep -q "$t" dbg.txt || fail "no \"$t\" in the debug log: $(cat dbg.txt)"

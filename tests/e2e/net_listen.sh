@@ -62,7 +62,7 @@ head -c 100000 /dev/urandom > file
 printf 'set host /server *:%s\n' "$P" > srv/a.xb
 (cd srv && HOME="$XB_TMP" exec timeout 60 "$XAMBER" a.xb -Y </dev/null >../a.out 2>&1) &
 SRV=$!
-for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && break; sleep 0.05; done
+wait_for 10 eval 'ss -ltnH "sport = :$P" 2>/dev/null | grep -q .'
 (HOME="$XB_TMP" timeout 60 "$XAMBER" -Y -j 127.0.0.1 "$P" -s file </dev/null >b.out 2>&1) ||
   fail "sender: $(cat b.out) / server: $(cat a.out)"
 wait "$SRV"

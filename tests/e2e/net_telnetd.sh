@@ -35,7 +35,7 @@ echo "127.0.0.1:$P stream tcp nowait root /usr/sbin/telnetd telnetd -h -E $T/log
 /usr/sbin/inetd -d "$T/inetd.conf" >inetd.log 2>&1 &
 INETD=$!
 trap 'kill $INETD 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && break; sleep 0.05; done
+wait_for 10 eval 'ss -ltnH "sport = :$P" 2>/dev/null | grep -q .'
 printf 'set host 127.0.0.1 %s /telnet\necho T status=\\v(status)\n' "$P" > c.xb
 OUT=$(cd recv && HOME="$T" timeout 60 "$XAMBER" ../c.xb -Y -q -r </dev/null 2>&1 | tr -d '\r')
 has "$OUT" "^T status=0$" "Telnet connection to telnetd"

@@ -14,12 +14,22 @@ d = sys.argv[1]
 open(os.path.join(d, "random.bin"), "wb").write(bytes(random.getrandbits(8) for _ in range(3000000)))
 open(os.path.join(d, "runs.bin"), "wb").write(b"".join(bytes([i % 256]) * (i % 300) for i in range(2000)))
 PY
-# The sender starts a moment later, so that its first packet does not meet
-# a receiver that has not yet set up its line (and flushes what came).
-printf '#!/bin/bash\nsleep 0.5\ncd "%s" && exec "%s" -Y -i -s random.bin runs.bin 2>"%s/s.err"\n' "$S" "$XAMBER" "$XB_TMP" >"$XB_TMP/snd.sh"
-printf '#!/bin/bash\ncd "%s" && exec "%s" -Y -i -r 2>"%s/r.err"\n' "$R" "$XAMBER" "$XB_TMP" >"$XB_TMP/rcv.sh"
+# The sender starts once the receiver waits for its first packet, so that
+# the packet does not meet a receiver that has not yet set up its line (and
+# flushes what came).
+cat >"$XB_TMP/snd.sh" <<EOF
+#!/bin/bash
+for _ in \$(seq 400); do
+  st=\$(cat /proc/\$(cat "$XB_TMP/r.pid" 2>/dev/null)/status 2>/dev/null)
+  grep -q '^Name:[[:space:]]*xamber' <<<"\$st" && grep -q '^State:[[:space:]]*S' <<<"\$st" && break
+  sleep 0.05
+done
+cd "$S" && exec "$XAMBER" -Y -i -s random.bin runs.bin 2>"$XB_TMP/s.err"
+EOF
+printf '#!/bin/bash\necho $$ >"%s/r.pid"\ncd "%s" && exec "%s" -Y -i -r 2>"%s/r.err"\n' "$XB_TMP" "$R" "$XAMBER" "$XB_TMP" >"$XB_TMP/rcv.sh"
 chmod +x "$XB_TMP/snd.sh" "$XB_TMP/rcv.sh"
-timeout 50 socat EXEC:"$XB_TMP/snd.sh",pty,setsid,ctty,rawer EXEC:"$XB_TMP/rcv.sh",pty,setsid,ctty,rawer \
+# The receiver's last answer reaches the sender before socat ends (-t).
+timeout 50 socat -t "$(xb_secs 30)" EXEC:"$XB_TMP/snd.sh",pty,setsid,ctty,rawer EXEC:"$XB_TMP/rcv.sh",pty,setsid,ctty,rawer \
   2>"$XB_TMP/socat.log"
 rc=$?
 [ $rc = 0 ] || { cat "$XB_TMP/socat.log" "$XB_TMP/s.err" "$XB_TMP/r.err"; ls -l "$R"; fail "socat/xamber exit $rc"; }

@@ -110,8 +110,9 @@ EOF
     "cd '$XB_TMP' && HOME='$XB_TMP' '$XAMBER' key.xb -Y; echo EXITED; sleep 30"
   trap 'tmux -L "$S" kill-server 2>/dev/null; rm -rf "$XB_TMP"' EXIT
   screen() { tmux -L "$S" capture-pane -p -t "$S" -S -100; }
+  _shows() { screen | grep -q "$1"; }
   waitfor() {
-    for _ in $(seq 1 200); do screen | grep -q "$1" && return 0; sleep 0.1; done
+    wait_for 20 _shows "$1" && return 0
     fail "no \"$1\" on the screen: $(screen)"
   }
   # The program is in PAUSE once its process sleeps; then a key.

@@ -20,7 +20,7 @@ round() {
   printf '%s\nset host /server *:%s\n' "$2" "$P" >"srv-$n/a.xb"
   (cd "srv-$n" && HOME="$XB_TMP" exec timeout 60 "$XAMBER" a.xb -Y </dev/null >"../srv-$n.out" 2>&1) &
   srv=$!
-  for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && break; sleep 0.05; done
+  wait_for 10 eval 'ss -ltnH "sport = :$P" 2>/dev/null | grep -q .'
   printf 'set host 127.0.0.1 %s /raw-socket\n%s\nfinish\n' "$P" "$3" >"cli-$n/c"
   (cd "cli-$n" && HOME="$XB_TMP" timeout 60 "$XAMBER" -Y -C 'take c, exit' </dev/null 2>&1) |
     tr -d '\r' >"cli-$n.out"

@@ -442,7 +442,7 @@ CAT=$!
 XB=$!
 exec 7>"$XB_TMP/cmds"
 printf 'set line %s\nset transmit timeout 20\ntransmit f.txt\n' "$PA" >&7
-for _ in $(seq 1 100); do grep -q text "$XB_TMP/far.out" && break; sleep 0.1; done
+wait_for 10 eval 'grep -q text "$XB_TMP/far.out"'
 grep -q text "$XB_TMP/far.out" || fail "nothing transmitted"
 kill $SOCAT $CAT
 wait $SOCAT $CAT 2>/dev/null

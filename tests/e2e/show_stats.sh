@@ -58,7 +58,7 @@ head -c 300000 /dev/urandom >"$S/big"
   "cd $R && printf 'statistics\\nexit\\n' | HOME=$XB_TMP exec $XAMBER -Y -q -l 3 -S -r >$XB_TMP/intr.out 2>&1" \
   >/dev/null 2>&1 &
 sim=$!
-for _ in $(seq 1 300); do [ -n "$(find "$R" -type f -size +0 2>/dev/null)" ] && break; sleep 0.1; done
+wait_for 30 eval '[ -n "$(find "$R" -type f -size +0 2>/dev/null)" ]'
 # The receiver itself, not the shell that started it.
 pid=$(pgrep -f -- "^$XAMBER -Y -q -l 3 -S -r")
 [ -n "$pid" ] || fail "no receiver to interrupt"

@@ -49,7 +49,7 @@ cmd() {
   local n
   n=$(prompts)
   keys "$1" Enter
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.1; done
+  wait_for 10 eval '[ "$(prompts)" -gt "$n" ]' && return 0
   screen_ >&2
   fail "no prompt after: $1"
 }
@@ -67,11 +67,11 @@ screen_ | grep -qF "Please respond Yes or No or Quit" && fail "quit offered to E
 [ "$(count "OK to exit?")" = 2 ] || { screen_ >&2; fail "the question was not asked again"; }
 n=$(prompts)
 keys no Enter
-for _ in $(seq 1 50); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.1; done
+wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 [ "$(prompts)" -gt "$n" ] || { screen_ >&2; fail "no prompt after no"; }
 screen_ | grep -q "RC=" && fail "the program ended after no"
 keys exit Enter
-for _ in $(seq 1 50); do [ "$(count "OK to exit?")" = 3 ] && break; sleep 0.1; done
+wait_for 5 eval '[ "$(count "OK to exit?")" = 3 ]'
 keys ok Enter
 waitfor "RC=0"
 
@@ -97,7 +97,7 @@ keys "pipe cat" Enter  # PIPE goes on into CONNECT: the escape character and C c
 waitfor "or followed by ? to see other options."
 n=$(prompts)
 keys 'C-\' c
-for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.1; done
+wait_for 10 eval '[ "$(prompts)" -gt "$n" ]'
 keys exit Enter
 waitfor "OK to exit?"
 screen_ | grep -qxF " A network connection to cat might still be active." ||
@@ -117,7 +117,7 @@ keys "show features" Enter
 waitfor "more?"
 screen_ | grep -q "byte order" && fail "the byte-order line came before the question"
 keys n
-for _ in $(seq 1 50); do [ "$(prompts)" -gt 1 ] && break; sleep 0.1; done
+wait_for 5 eval '[ "$(prompts)" -gt 1 ]'
 [ "$(prompts)" -gt 1 ] || { screen_ >&2; fail "no prompt after n"; }
 screen_ | grep -q "byte order\|sizeofs" && { screen_ >&2; fail "lines after n"; }
 
@@ -130,7 +130,7 @@ for k in a b A; do
   waitfor " Press key:"
   n=$(prompts)
   keys "$k"
-  for _ in $(seq 1 50); do [ "$(prompts)" -gt "$n" ] && break; sleep 0.1; done
+  wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 done
 screen_ | grep -qxF ' Key code \97 => Character: a \97 (self, no translation)' || { screen_ >&2; fail "SHOW KEY a"; }
 screen_ | grep -qxF ' Key code \98 => Character: c \99' || { screen_ >&2; fail "SHOW KEY b"; }

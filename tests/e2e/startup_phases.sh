@@ -71,7 +71,7 @@ case "$out" in *after-700197*) ;; *) fail "Ctrl-C in -C did not come back to the
 socat pty,link="$XB_TMP/ptyA$$",raw,echo=0 pty,link="$XB_TMP/ptyB$$",raw,echo=0 2>/dev/null &
 spid=$!
 trap 'kill $spid 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-for i in $(seq 50); do [ -e "$XB_TMP/ptyA$$" ] && break; sleep 0.1; done
+wait_for 5 eval '[ -e "$XB_TMP/ptyA$$" ]'
 [ -e "$XB_TMP/ptyA$$" ] || exit 77
 term ':' -l "$XB_TMP/ptyA$$" -n
 [ "$rc" = 0 ] || fail "-l -n: status $rc: $out"

@@ -25,7 +25,7 @@ echo "127.0.0.1:$P stream tcp nowait root /usr/sbin/telnetd telnetd -h -E $T/log
 /usr/sbin/inetd -d "$T/inetd.conf" >inetd.log 2>&1 &
 INETD=$!
 trap 'kill $INETD 2>/dev/null; rm -rf "$XB_TMP"' EXIT
-for _ in $(seq 1 200); do ss -ltnH "sport = :$P" 2>/dev/null | grep -q . && break; sleep 0.05; done
+wait_for 10 eval 'ss -ltnH "sport = :$P" 2>/dev/null | grep -q .'
 printf 'set host 127.0.0.1 %s /telnet\n' "$P" > c.xb
 start=$(date +%s)
 out=$(cd recv && TERM=vt100 timeout 60 "$XAMBER" ../c.xb -Y -q -d -r </dev/null 2>&1)

@@ -66,7 +66,7 @@ for keep in 1 0; do
   wait_open $rp "$PB"
   (cd "$S" && exec timeout 40 "$XAMBER" -Y -l "$PA" -i -v 1 -e 94 -s big.bin </dev/null >"$XB_TMP/s.out" 2>&1) &
   sp=$!
-  for _ in $(seq 1 100); do [ -s "$R/big.bin" ] && break; sleep 0.05; done
+  wait_for 5 eval '[ -s "$R/big.bin" ]'
   kill -9 $sp 2>/dev/null
   wait $sp 2>/dev/null
   pair_down

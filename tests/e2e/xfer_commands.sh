@@ -170,7 +170,7 @@ RP=$!
 wait_open $RP "$PA"
 xb "$CL" -l "$PB" -s b.bin t.txt >"$XB_TMP/s3.out" 2>&1 || { cat "$XB_TMP/s3.out"; fail "-s to RECEIVE failed"; }
 # The next sender starts once CRECEIVE waits (its start flushes the line).
-for _ in $(seq 1 100); do grep -q received "$XB_TMP/c3.out" && break; sleep 0.05; done
+wait_for 5 eval 'grep -q received "$XB_TMP/c3.out"'
 wait_open $RP "$PA"
 xb "$CL" -l "$PB" -s as.txt >"$XB_TMP/s4.out" 2>&1 || { cat "$XB_TMP/s4.out"; fail "-s to CRECEIVE failed"; }
 wait $RP

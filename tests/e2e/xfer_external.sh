@@ -29,7 +29,7 @@ pair_up
 peer "$R" rz
 client "$S" c1 || { cat "$XB_TMP/c1.out"; fail "SEND /PROTOCOL:ZMODEM failed"; }
 # rz has the file once the sender is done; it need not linger.
-for _ in $(seq 1 50); do cmp -s "$S/z.bin" "$R/z.bin" && break; sleep 0.1; done
+wait_for 5 eval 'cmp -s "$S/z.bin" "$R/z.bin"'
 kill $PP 2>/dev/null
 wait $PP
 pair_down
@@ -45,7 +45,7 @@ wait_open $CP "$PA"
 (cd "$S" && timeout 30 sz -b z.bin <"$PB" >"$PB" 2>/dev/null) || fail "sz to RECEIVE /PROTOCOL:ZMODEM failed"
 # On a pty rz waits half a minute for more after the last file; once the
 # file is whole, the rz this test's xamber started is ended instead.
-for _ in $(seq 1 50); do cmp -s "$S/z.bin" "$R/z.bin" && break; sleep 0.1; done
+wait_for 5 eval 'cmp -s "$S/z.bin" "$R/z.bin"'
 for c in $(_xb_below $CP); do [ "$(cat /proc/$c/comm 2>/dev/null)" = rz ] && kill "$c"; done
 wait $CP
 pair_down

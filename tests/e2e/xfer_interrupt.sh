@@ -29,7 +29,7 @@ head -c 300000 /dev/urandom >"$XB_TMP/s/big"
   >/dev/null 2>&1 &
 sim=$!
 # Mid-transfer: once data have reached the receiver's file.
-for _ in $(seq 1 300); do [ -n "$(find "$XB_TMP/r" -type f -size +0 2>/dev/null)" ] && break; sleep 0.1; done
+wait_for 30 eval '[ -n "$(find "$XB_TMP/r" -type f -size +0 2>/dev/null)" ]'
 pkill -INT -P "$sim" -f -- "-l 3 -r" || fail "no receiver to interrupt"
 wait "$sim"
 grep -q "a_status=2 b_status=4" "$XB_TMP/rep" || fail "statuses: $(cat "$XB_TMP/rep")"

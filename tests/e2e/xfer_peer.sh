@@ -201,10 +201,10 @@ pair_down
 [ $prc = 0 ] || { cat "$XB_TMP/peer3.out" >&2; fail "BYE to a local server"; }
 
 rm -f "$PA" "$XB_TMP/survived"
-(cd "$S" && exec socat pty,rawer,link="$PA" SYSTEM:"timeout --foreground 40 $XAMBER -Y -x; echo yes >$XB_TMP/survived",pty,setsid,ctty,rawer 2>/dev/null) &
+(cd "$S" && exec socat "${XB_SOCAT_KEEP[@]}" pty,rawer,link="$PA" SYSTEM:"timeout --foreground 40 $XAMBER -Y -x; echo yes >$XB_TMP/survived",pty,setsid,ctty,rawer 2>/dev/null) &
 XB_SOCAT_PID=$!
 wait_links "$PA"
-sleep 0.5
+wait_asleep "$XB_SOCAT_PID" xamber
 PYTHONPATH=$XB_TESTLIB python3 - "$PA" >"$XB_TMP/peer4.out" 2>&1 <<'PY'
 import sys
 from xbpeer import Peer
@@ -215,8 +215,8 @@ t, s, d = p.exchange("G", "L")
 assert t == "Y", (t, d)
 PY
 prc=$?
-wait $XB_SOCAT_PID
-XB_SOCAT_PID=
+wait_childless "$XB_SOCAT_PID" 40
+pair_down
 [ $prc = 0 ] || { cat "$XB_TMP/peer4.out" >&2; fail "BYE to a remote server"; }
 [ -f "$XB_TMP/survived" ] || fail "BYE signalled a parent that is not the line's session leader"
 exit 0

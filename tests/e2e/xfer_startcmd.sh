@@ -14,11 +14,13 @@ rm -f "$PA"
 (cd "$FAR" && HOME=$FAR PATH=$BIN:$PATH exec timeout 45 socat pty,rawer,link="$PA" EXEC:"sh -i",pty,setsid,ctty,stderr 2>/dev/null) &
 XB_SOCAT_PID=$!
 wait_links "$PA"
-sleep 0.5
+wait_asleep "$XB_SOCAT_PID" sh
 
 xb "$S" -l "$PA" -i -s up.bin >"$XB_TMP/s.out" 2>&1 || { cat "$XB_TMP/s.out"; fail "send through the start command"; }
 same "$S/up.bin" "$FAR/up.bin"
-sleep 1  # the far receiver gives the line back to the shell
+# The far receiver gives the line back to the shell.
+wait_none "$XB_SOCAT_PID" xamber || fail "the far receiver did not end"
+wait_asleep "$XB_SOCAT_PID" sh
 xb "$S" -l "$PA" -i -g down.bin >"$XB_TMP/g.out" 2>&1 || { cat "$XB_TMP/g.out"; fail "GET through the server start command"; }
 same "$FAR/down.bin" "$S/down.bin"
 xb "$S" -l "$PA" -f >"$XB_TMP/f.out" 2>&1 || fail "FINISH to the started server"

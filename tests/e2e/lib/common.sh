@@ -22,11 +22,11 @@ _xb_now() { echo "${EPOCHREALTIME/[.,]/}"; }
 # wait_for SECONDS COMMAND...: runs COMMAND every twentieth of a second
 # until it succeeds; 1 when it has not within SECONDS (stretched).
 wait_for() {
-  local end
-  end=$(($(_xb_now) + $(awk -v n="$1" -v s="$XB_TIME_SCALE" 'BEGIN { printf "%d\n", n * s * 1000000 }')))
+  local _xb_end
+  _xb_end=$(($(_xb_now) + $(awk -v n="$1" -v s="$XB_TIME_SCALE" 'BEGIN { printf "%d\n", n * s * 1000000 }')))
   shift
   until "$@"; do
-    [ "$(_xb_now)" -lt "$end" ] || return 1
+    [ "$(_xb_now)" -lt "$_xb_end" ] || return 1
     sleep 0.05
   done
 }
@@ -90,3 +90,14 @@ _xb_asleep() {
   return 1
 }
 wait_asleep() { wait_for "${3:-15}" _xb_asleep "$1" "${2:-}"; }
+
+# wait_none PID NAME [SECONDS]: waits until no process called NAME runs
+# below PID (10 s by default); 1 when one still does.
+_xb_none() {
+  local p
+  for p in $(_xb_below "$1"); do
+    grep -q "^Name:[[:space:]]*$2\$" "/proc/$p/status" 2>/dev/null && return 1
+  done
+  return 0
+}
+wait_none() { wait_for "${3:-10}" _xb_none "$1" "$2"; }

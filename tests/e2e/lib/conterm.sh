@@ -46,7 +46,7 @@ leave() {
   local n
   n=$(prompts)
   keys 'C-\' c
-  for _ in $(seq 1 100); do [ "$(prompts)" -gt "$n" ] && return 0; sleep 0.05; done
+  wait_for 5 _more_prompts "$n" && return 0
   screen_ >&2
   fail "$1: the session did not end"
 }

@@ -29,6 +29,22 @@ waitcur() {  # waitcur TEXT: the cursor's line is exactly TEXT
   screen_ >&2
   fail "cursor line is '$(curline)', not '$1'"
 }
+# page_on: once the output has stopped at a "more? " or the prompt "Xb>",
+# answers each "more? " with a space until the prompt is back.
+_stopped() {
+  [ "$(screen_)" != "$1" ] || return 1
+  case $(curline) in "more? "|Xb\>*) return 0 ;; esac
+  return 1
+}
+page_on() {
+  wait_for 5 _stopped "" || { screen_ >&2; fail "the output did not stop at more? or the prompt"; }
+  while [ "$(curline)" = "more? " ]; do
+    local before
+    before=$(screen_)
+    $TM send-keys ' '
+    wait_for 5 _stopped "$before" || { screen_ >&2; fail "no more? or prompt after a space"; }
+  done
+}
 bells() { tr -cd '\a' <"$RAW" | wc -c; }
 _rung() { [ "$(bells)" -ge "$1" ]; }
 waitbell() {  # waitbell COUNT: the program has rung the bell COUNT times in all
