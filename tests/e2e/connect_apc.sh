@@ -42,10 +42,7 @@ back() {
   local n
   n=$(prompts)
   keys 'C-\' c
-  for _ in $(seq 1 100); do
-    [ "$(prompts)" -gt "$n" ] && screen_ | sed '/^$/d' | tail -1 | grep -q 'Xamber>$' && return 0
-    sleep 0.05
-  done
+  wait_for 5 eval '[ "$(prompts)" -gt "$n" ] && screen_ | sed "/^\$/d" | tail -1 | grep -q "Xamber>\$"' && return 0
   screen_ >&2
   fail "the session did not end"
 }
@@ -92,11 +89,7 @@ wait_for 5 eval '[ "$(prompts)" -gt "$n" ]'
 keys -l connect; keys Enter
 line unchecked-0
 keys -l a2; keys Enter
-for _ in $(seq 1 60); do
-  [ ! -e victim ] && break
-  screen_ | grep -q "DELETE.* not available" && break
-  sleep 0.05
-done
+wait_for 3 eval '[ ! -e victim ] || screen_ | grep -q "DELETE.* not available"'
 [ ! -e victim ] || screen_ | grep -q "DELETE.* not available" || { screen_ >&2; fail "APC UNCHECKED: delete was refused"; }
 line unchecked-1
 back

@@ -35,7 +35,6 @@ session() {
   rm -f rec.bin
   keys -l "pty sh $1"; keys Enter
   wait_for 5 grep -aq 'ready:' raw
-  sleep 0.2
   keys -H e9
   keys -l "z"
   local want=$(( ${#3} / 2 ))

@@ -15,10 +15,8 @@ back() {
   local n
   n=$(count "(Back at $HOST)")
   keys 'C-\' "${1:-c}"
-  for _ in $(seq 1 100); do
-    [ "$(count "(Back at $HOST)")" -gt "$n" ] && screen_ | sed '/^$/d' | tail -1 | grep -q 'Xamber>$' && return 0
-    sleep 0.05
-  done
+  wait_for 5 eval '[ "$(count "(Back at $HOST)")" -gt "$n" ] && screen_ | sed "/^\$/d" | tail -1 | grep -q "Xamber>\$"' &&
+    return 0
   screen_ >&2
   fail "the session did not end"
 }

@@ -120,12 +120,13 @@ grep -qF "('SB', 47, b'\\x00')" events || fail "this side's server was not annou
 # A real Telnet server whose login program ends.
 if [ -x /usr/sbin/inetd ] && [ -x /usr/sbin/telnetd ] && [ "$(id -u)" = 0 ]; then
   T=$(pwd -P)
-  cat > login.sh <<'EOS'
+  # (telnetd drops what its pty still holds when the program ends)
+  cat > login.sh <<EOS
 #!/bin/sh
 echo "telnetd-session"
 read l
-echo "leaving after $l"
-sleep 1  # telnetd drops what its pty still holds when the program ends
+echo "leaving after \$l"
+sleep $(xb_secs 1)
 EOS
   chmod +x login.sh
   P=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])')

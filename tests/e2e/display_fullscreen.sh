@@ -48,11 +48,9 @@ sender() {
     "cd '$S'; TERM=$1 timeout --foreground 50 '$XAMBER' -Y -l '$A' -i -s file.bin; echo RC=\$?; exec sh"
 }
 screen_() { $TM capture-pane -p; }
+_shows() { screen_ | grep -q -- "$1"; }
 waitfor() {  # waitfor TEXT SECONDS
-  for _ in $(seq 1 $(($2 * 10))); do
-    screen_ | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
+  wait_for "$2" _shows "$1" && return 0
   screen_ >&2
   fail "screen never showed: $1"
 }

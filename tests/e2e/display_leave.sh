@@ -29,11 +29,9 @@ cleanup() {
 trap cleanup EXIT
 
 screen_() { $TM capture-pane -p -t "$1"; }
+_shows() { screen_ "$1" | grep -q "$3" -- "$2"; }
 waitfor() {  # waitfor PANE TEXT SECONDS [grep option]
-  for _ in $(seq 1 $(($3 * 10))); do
-    screen_ "$1" | grep -q "${4:--F}" -- "$2" && return 0
-    sleep 0.1
-  done
+  wait_for "$3" _shows "$1" "$2" "${4:--F}" && return 0
   screen_ "$1" >&2
   fail "$1 never showed: $2"
 }
@@ -56,8 +54,10 @@ start() {
   local tail='echo RC=$?; PS1="shell> " exec bash --norc --noprofile'
   SHELL=/bin/bash $TM new-session -d -s r -x 80 -y 24 \
     "cd '$R'; TERM=xterm '$XAMBER' -Y -l '$b' -i -e 500 -r; $tail"
+  # The sender starts once the receiver waits on its line.
+  wait_open "$($TM display -p -t r '#{pane_pid}')" "$b"
   SHELL=/bin/bash $TM new-session -d -s s -x 80 -y 24 \
-    "cd '$S'; sleep 0.5; TERM=xterm '$XAMBER' -Y -l '$a' -i -v 2 -s ${*:-big.bin}; $tail"
+    "cd '$S'; TERM=xterm '$XAMBER' -Y -l '$a' -i -v 2 -s ${*:-big.bin}; $tail"
   waitfor s "Percent Done:" 15
   waitfor r "Bytes so far:" 15
   waitfor r "Bytes so far: [1-9]" 15 -E  # data is going

@@ -253,7 +253,7 @@ done
 D8='[0-9]{8},[0-9]{2}:[0-9]{2}:[0-9]{2}'
 run "$XB_TMP/rb.log" 0 "| cat > '$XB_TMP/sb.log'" 0 a.txt b.bin 'we,ird "n".txt'
 # The log's command may still be writing when the sender has ended.
-for _ in $(seq 1 200); do pgrep -f "$XB_TMP/sb.log" >/dev/null || break; sleep 0.05; done
+wait_for 10 eval '! pgrep -f "$XB_TMP/sb.log" >/dev/null'
 hasre "$XB_TMP/sb.log" "^$D8,SEND,$S/a\.txt,6,binary,OK,\"[0-9]+\.[0-9]{3}sec [0-9]+cps\"$"
 hasre "$XB_TMP/sb.log" "^$D8,SEND,$S/b\.bin,5000,binary,FAILED,\"Refused: [^\"]*\"$"
 has "$XB_TMP/sb.log" "$(grep -o '^[0-9]*,[0-9:]*' "$XB_TMP/sb.log" | tail -1),SEND,\"$S/we,ird \"\"n\"\".txt\",1,binary,OK,$(tail -1 "$XB_TMP/sb.log" | sed 's/.*,OK,//')"
@@ -278,11 +278,9 @@ RP=$!
 wait_open $RP "$B"
 $TM new-session -d -x 80 -y 24 \
   "cd '$S'; TERM=nosuchterm timeout --foreground 30 '$DRV' '$XB_TMP/sc.log' 0 - -Y -l '$A' -i -v 1 -e 1000 -s big.bin a.txt; echo RC=\$?; exec sh"
+_shows() { $TM capture-pane -p | grep -q -- "$1"; }
 waitfor() {
-  for _ in $(seq 1 $(($2 * 10))); do
-    $TM capture-pane -p | grep -q -- "$1" && return 0
-    sleep 0.1
-  done
+  wait_for "$2" _shows "$1" && return 0
   $TM capture-pane -p >&2
   fail "screen never showed: $1"
 }

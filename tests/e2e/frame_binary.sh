@@ -125,8 +125,8 @@ for _ in range(5):
         os.write(fd, b"\r")
 else:
     sys.exit("no prompt")
-os.write(fd, b"ech")  # a partial command, then Ctrl-C
-time.sleep(0.5)
+os.write(fd, b"ech")  # a partial command, then Ctrl-C once it is echoed
+readuntil(b"ech")
 os.write(fd, b"\x03")
 out = readuntil(b"^C...")
 if b">" not in out.split(b"^C...", 1)[1]:

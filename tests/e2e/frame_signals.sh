@@ -35,7 +35,7 @@ out=$("$D" alarm 1 </dev/null 2>&1); st=$?
 el=$(( $(date +%s) - start ))
 [ "$st" = 0 ] || fail "alarm: status $st"
 [ "$out" = $'TIMEOUT\nRESULT -1' ] || fail "alarm output: $out"
-[ "$el" -le 5 ] || fail "a 1 s limit took $el s"
+[ "$el" -le "$(xb_isecs 5)" ] || fail "a 1 s limit took $el s"
 
 # --- Ctrl-C at a terminal -------------------------------------------------
 command -v python3 >/dev/null || { echo "no python3 for the pty part"; exit 0; }

@@ -78,7 +78,7 @@ assert not children(t.pid), "the command outlived the interrupt"
 t.type("define spin :top, goto top\r")
 t.expect(PROMPT)
 t.type("echo \\fexecute(spin)\r")
-time.sleep(0.5)
+t.expect(rb"\(spin\)\r*\n")  # the line is taken: the macro runs
 os.write(t.fd, b"\x03")
 t.expect(PROMPT, 10)
 

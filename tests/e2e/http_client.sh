@@ -32,13 +32,8 @@ python3 -m http.server --bind 127.0.0.1 --directory srv "$P" >/dev/null 2>&1 &
 SRVPID=$!
 trap 'kill $SRVPID 2>/dev/null; rm -rf "$XB_TMP"' EXIT
 # up PORT: until something listens on PORT of 127.0.0.1.
-up() {
-  for _ in $(seq 1 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no server on port $1"
-}
+_listens() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+up() { wait_for 10 _listens "$1" || fail "no server on port $1"; }
 up "$P"
 H="set host 127.0.0.1 $P /raw-socket"
 

@@ -66,16 +66,17 @@ grep -q "^Authorization: Basic $(printf bob:sekrit | base64)"$'\r'"\$" auth.0 ||
 $TM send-keys "set host 127.0.0.1 $P /raw-socket" Enter
 waitfor "Trying 127.0.0.1... (OK).*"
 $TM send-keys "http /user:bob /password:hunter2 get f hang.txt" Enter
-sleep 0.5
+wait_file auth.1 || fail "the request did not reach the server"
 T0=$(date +%s)
 $TM send-keys C-c
 waitcur "Xb>"
 T1=$(date +%s)
-[ $((T1 - T0)) -le 5 ] || fail "Ctrl-C took $((T1 - T0)) s"
+lim=$(xb_secs 5)
+[ $((T1 - T0)) -le "${lim%.*}" ] || fail "Ctrl-C took $((T1 - T0)) s"
 [ -e hang.txt ] && fail "an interrupted GET left its file"
 ls -a | grep -q '^\.hang' && fail "an interrupted GET left a temporary file: $(ls -a)"
 $TM send-keys C-p
-sleep 0.3
+wait_for 5 eval 'curline | grep -q "set host"'
 curline | grep -q hunter2 && fail "the /PASSWORD command came back from recall: $(curline)"
 curline | grep -q "set host" || fail "recall: '$(curline)'"
 $TM send-keys C-u "exit" Enter

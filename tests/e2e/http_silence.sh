@@ -21,6 +21,6 @@ T=$(( $(date +%s) - T0 ))
 kill "$PEERPID" 2>/dev/null
 has "$OUT" "^\?HTTP reply timed out$" "the silence"
 has "$OUT" "^S status=1$" "the request fails and the program goes on"
-[ "$T" -ge 59 ] && [ "$T" -le 90 ] || fail "failed after $T s, not about 60"
+[ "$T" -ge 59 ] && [ "$T" -le "$(xb_isecs 90)" ] || fail "failed after $T s, not about 60"
 [ -e silent.txt ] && fail "a file was left"
 exit 0

@@ -54,7 +54,7 @@ t.expect(PROMPT)
 t.type("define spin :top, goto top\r")
 t.expect(PROMPT)
 t.type("spin\r")
-time.sleep(0.5)
+t.expect(rb"spin\r*\n")  # the line is taken: the macro runs
 os.write(t.fd, b"\x03")
 t.expect(PROMPT, 10)
 t.type("echo alive \\v(cmdlevel)\r")

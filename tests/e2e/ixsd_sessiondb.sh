@@ -13,6 +13,7 @@ mkdir -m 777 "$XB_TMP/open"
 PYTHONPATH=$XB_TESTLIB timeout 200 python3 - "$XAMBER" "$XB_TMP" <<'PY' || fail "see above"
 import os, re, signal, sys, time
 from ixsdpeer import direct, at, status, parallel, PROMPT
+from xbtime import secs as limit
 
 xamber, tmp = sys.argv[1:3]
 DATE = re.compile(rb'\d{8} \d\d:\d\d:\d\d')
@@ -118,7 +119,7 @@ def sequence():
     t0 = time.time()
     s6 = start(d)
     check(ready(s6), 'after a stale lock: no prompt')
-    check(time.time() - t0 < 10 and slot(d, s6[0].pid) == 0 and not os.path.exists(d + '/ixsd.lck'),
+    check(time.time() - t0 < limit(10) and slot(d, s6[0].pid) == 0 and not os.path.exists(d + '/ixsd.lck'),
           'stale lock: %.1f s, slot %d, lock %s' % (time.time() - t0, slot(d, s6[0].pid),
                                                     os.path.exists(d + '/ixsd.lck')))
     end(s6)

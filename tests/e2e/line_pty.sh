@@ -52,8 +52,10 @@ expect() {  # pattern: the last reply matches
   echo "$R" | grep -Eq -- "$1" || fail "expected /$1/, got: $R"
 }
 ms() { echo "$R" | sed -n 's/.*ms=\([0-9]*\).*/\1/p'; }
-between() {  # value low high what
-  [ "$1" -ge "$2" ] && [ "$1" -le "$3" ] || fail "$4: $1 not in $2..$3"
+between() {  # value low high what (high stretched by the time factor)
+  local hi
+  hi=$(xb_isecs "$3")
+  [ "$1" -ge "$2" ] && [ "$1" -le "$hi" ] || fail "$4: $1 not in $2..$hi"
 }
 
 start a

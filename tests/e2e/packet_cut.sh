@@ -15,6 +15,7 @@ wait_open $rp "$PB"
 PYTHONPATH=$XB_TESTLIB timeout 55 python3 - "$PA" >"$XB_TMP/peer.out" 2>&1 <<'PY'
 import os, sys, time
 from xbpeer import Peer, chk1, tochar
+from xbtime import secs
 p = Peer(sys.argv[1], timeout=30)
 
 def raw(b):
@@ -31,7 +32,7 @@ def within(limit, *want):
         t, s, d = p.recv(timeout=limit)
         assert (t, s) == w, ("expected", w, "got", t, s, d)
     took = time.time() - t0
-    assert took < limit, ("replies took %.1fs" % took, want)
+    assert took < secs(limit), ("replies took %.1fs" % took, want)
 
 # TIME 20 seconds: the receiver's own timeout is far away.
 t, s, d = p.exchange("S", "~4 @-#N1 " + tochar(8))

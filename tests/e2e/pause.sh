@@ -20,8 +20,13 @@ timed() {
   t1=$(now_ms)
   MS=$(( t1 - t0 ))
 }
-# within LO HI WHAT: the last run took LO to HI milliseconds.
-within() { [ "$MS" -ge "$1" ] && [ "$MS" -le "$2" ] || fail "$3 took $MS ms (wanted $1 to $2)"; }
+# within LO HI WHAT: the last run took LO to HI milliseconds (HI stretched
+# by the time factor).
+within() {
+  local hi
+  hi=$(xb_isecs "$2")
+  [ "$MS" -ge "$1" ] && [ "$MS" -le "$hi" ] || fail "$3 took $MS ms (wanted $1 to $hi)"
+}
 # says NAME TEXT: NAME.got is TEXT.
 says() { [ "$(cat "$1.got")" = "$2" ] || fail "$1: $(cat "$1.got")"; }
 

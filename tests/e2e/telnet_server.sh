@@ -14,6 +14,10 @@ cd "$XB_TMP" || fail "no scratch directory"
 PYTHONPATH=$XB_TESTLIB timeout 250 python3 - "$XAMBER" "$XB_TMP" <<'PY' || fail "see above"
 import re, subprocess, sys, time
 import tnpeer as T
+import xbtime
+
+# Far below the negotiation's own time limit (two minutes).
+LIMIT = xbtime.secs(15)
 
 xamber, tmp = sys.argv[1], sys.argv[2]
 FIRST = bytes.fromhex('fffd1f fffb03 fffd03 fffb01 fffd18 fffd27')
@@ -65,7 +69,7 @@ try:
           'requests after the answers: %r' % asked)
     check(b'[Yes]\r\n' in p.data, 'AYT: %r' % bytes(p.data))
     check(atlogin(p), 'login: %r' % bytes(p.data))
-    check(secs < 15, 'negotiation took %.1f s' % secs)
+    check(secs < LIMIT, 'negotiation took %.1f s' % secs)
 
     # Bad input, each case on a connection of its own: nothing extra is
     # answered and the negotiation completes at once.
@@ -79,14 +83,14 @@ try:
     for what, pre in cases:
         p, secs = session(port, pre=pre)
         check(bytes(p.raw).startswith(whole) and atlogin(p), '%s: got %s' % (what, T.hexs(p.raw[:400])))
-        check(secs < 15, '%s: took %.1f s' % (what, secs))
+        check(secs < LIMIT, '%s: took %.1f s' % (what, secs))
 
     # More data before any answer than the wait keeps: the wait ends when
     # its buffer is full, and the service goes on to its login without a
     # timeout; what was typed ahead of the prompt is thrown away.
     p, secs = session(port, pre=b'x' * 5000, answer=False)
     check(bytes(p.raw).startswith(FIRST + XAMBER) and atlogin(p), '5000 bytes: ' + T.hexs(p.raw))
-    check(secs < 15, '5000 bytes: took %.1f s' % secs)
+    check(secs < LIMIT, '5000 bytes: took %.1f s' % secs)
 
     # inetutils-telnet as the client: negotiation completes without a
     # timeout and the service's prompts arrive.
@@ -113,7 +117,7 @@ try:
     tc.wait()
     check(LOGIN in out and b"Enter nosuchuser's Password: " in out and b'Timeout' not in out,
           'inetutils-telnet: %r' % out)
-    check(time.time() - t0 < 15, 'inetutils-telnet took %.1f s' % (time.time() - t0))
+    check(time.time() - t0 < LIMIT, 'inetutils-telnet took %.1f s' % (time.time() - t0))
 finally:
     T.stop(srv)
 
@@ -122,7 +126,7 @@ srv, port = T.inetd_service(tmp, xamber, 'xamber -A')
 try:
     p, secs = session(port)
     check(bytes(p.raw).startswith(FIRST + ASKS + XAMBER) and atlogin(p), 'inetd: ' + T.hexs(p.raw))
-    check(secs < 15, 'inetd: took %.1f s' % secs)
+    check(secs < LIMIT, 'inetd: took %.1f s' % secs)
 finally:
     T.stop(srv)
 

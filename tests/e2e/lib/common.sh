@@ -17,6 +17,8 @@ PATH=$XB_TESTLIB/bin:$PATH
 
 # xb_secs SECONDS: the time limit stretched by the factor.
 xb_secs() { awk -v n="$1" -v s="$XB_TIME_SCALE" 'BEGIN { printf "%g\n", n * s }'; }
+# xb_isecs SECONDS: the same rounded up to a whole number (for [ -le ]).
+xb_isecs() { awk -v n="$1" -v s="$XB_TIME_SCALE" 'BEGIN { v = n * s; i = int(v); if (i < v) i++; print i }'; }
 _xb_now() { echo "${EPOCHREALTIME/[.,]/}"; }
 
 # wait_for SECONDS COMMAND...: runs COMMAND every twentieth of a second
