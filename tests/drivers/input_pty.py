@@ -271,7 +271,7 @@ def case_interrupt():
     con.type("echo MARK1\r")
     con.expect(b"\nMARK1")
     con.type("input 30 never\r")
-    time.sleep(0.5)
+    con.expect(rb"never\r*\n")  # the command is taken: INPUT waits
     line.write("partial")
     time.sleep(0.3)
     con.type(b"\x03")

@@ -118,7 +118,11 @@ typeit("set host /password:hunter2 127.0.0.1 %s\r" % port)
 expect(rb"Failed")
 expect(rb"Xamber>")
 os.write(fd, b"\x10")
-time.sleep(0.5)
+# The recalled command on the line after the prompt, once it has come.
+end = time.time() + 10
+while not re.search(rb"Xamber>[^\r\n]+$", seen) and time.time() < end:
+    if select.select([fd], [], [], 0.05)[0]:
+        seen += os.read(fd, 4096)
 while select.select([fd], [], [], 0.1)[0]:
     seen += os.read(fd, 4096)
 m = re.search(rb"Xamber>([^\r\n]*)$", seen)

@@ -17,15 +17,8 @@ PY
 # The sender starts once the receiver waits for its first packet, so that
 # the packet does not meet a receiver that has not yet set up its line (and
 # flushes what came).
-cat >"$XB_TMP/snd.sh" <<EOF
-#!/bin/bash
-for _ in \$(seq 400); do
-  st=\$(cat /proc/\$(cat "$XB_TMP/r.pid" 2>/dev/null)/status 2>/dev/null)
-  grep -q '^Name:[[:space:]]*xamber' <<<"\$st" && grep -q '^State:[[:space:]]*S' <<<"\$st" && break
-  sleep 0.05
-done
-cd "$S" && exec "$XAMBER" -Y -i -s random.bin runs.bin 2>"$XB_TMP/s.err"
-EOF
+printf '#!/bin/bash\nwait-asleep "%s/r.pid"\ncd "%s" && exec "%s" -Y -i -s random.bin runs.bin 2>"%s/s.err"\n' \
+  "$XB_TMP" "$S" "$XAMBER" "$XB_TMP" >"$XB_TMP/snd.sh"
 printf '#!/bin/bash\necho $$ >"%s/r.pid"\ncd "%s" && exec "%s" -Y -i -r 2>"%s/r.err"\n' "$XB_TMP" "$R" "$XAMBER" "$XB_TMP" >"$XB_TMP/rcv.sh"
 chmod +x "$XB_TMP/snd.sh" "$XB_TMP/rcv.sh"
 # The receiver's last answer reaches the sender before socat ends (-t).

@@ -49,12 +49,27 @@ if [ "$(date +%H%M)" != 2359 ]; then
 fi
 
 # --- WAIT FILE
+# during NAME CMD...: runs CMD in the background once the program running
+# NAME.xb here sleeps (in its WAIT), a second after that.
+_waiting() {
+  local p
+  for p in $(pgrep -x "$(basename "$XBRUN" | cut -c1-15)"); do
+    [ "$(readlink "/proc/$p/cwd")" = "$XB_TMP" ] && tr '\0' ' ' <"/proc/$p/cmdline" | grep -q " $1 " &&
+      grep -q '^State:[[:space:]]*S' "/proc/$p/status" && return 0
+  done 2>/dev/null
+  return 1
+}
+during() {
+  local n=$1
+  shift
+  ( wait_for 30 _waiting "$n.xb" && sleep 1 && "$@" ) &
+}
 printf 'wait 10 file creation %s/new\necho \\v(status)\nexit 0\n' "$XB_TMP" > wc.xb
-( sleep 1; touch "$XB_TMP/new" ) &
+during wc touch "$XB_TMP/new"
 timed wc; within 500 8000 "WAIT FILE CREATION"; says wc 0
 wait
 printf 'wait 10 file deletion %s/new\necho \\v(status)\nexit 0\n' "$XB_TMP" > wd.xb
-( sleep 1; rm -f "$XB_TMP/new" ) &
+during wd rm -f "$XB_TMP/new"
 timed wd; within 500 8000 "WAIT FILE DELETION"; says wd 0
 wait
 printf 'wait 10 file deletion %s/gone\necho \\v(status)\nwait 10 file creation %s/wc.xb\necho \\v(status)\nexit 0\n' \
@@ -62,11 +77,11 @@ printf 'wait 10 file deletion %s/gone\necho \\v(status)\nwait 10 file creation %
 timed wnow; within 0 3000 "WAIT FILE with the event already there"; says wnow "$(printf '0\n0')"
 touch -d '2000-01-01 00:00:00' "$XB_TMP/mod"
 printf 'wait 10 file modification %s/mod\necho \\v(status)\nexit 0\n' "$XB_TMP" > wm.xb
-( sleep 1; touch -d '2001-01-01 00:00:00' "$XB_TMP/mod" ) &
+during wm touch -d '2001-01-01 00:00:00' "$XB_TMP/mod"
 timed wm; within 500 8000 "WAIT FILE MODIFICATION"; says wm 0
 wait
 printf 'wait 10 file modification %s/mod\necho \\v(status)\nexit 0\n' "$XB_TMP" > wmrm.xb
-( sleep 1; rm -f "$XB_TMP/mod" ) &
+during wmrm rm -f "$XB_TMP/mod"
 timed wmrm; within 500 8000 "WAIT FILE MODIFICATION of a file removed"; says wmrm 1
 wait
 printf 'wait 1 file creation %s/never\necho \\v(status)\nexit 0\n' "$XB_TMP" > wto.xb
@@ -121,7 +136,8 @@ EOF
     fail "no \"$1\" on the screen: $(screen)"
   }
   # The program is in PAUSE once its process sleeps; then a key.
-  sleep 1
+  pane=$(tmux -L "$S" display -p -t "$S" '#{pane_pid}')
+  wait_asleep "$pane" "$(basename "$XAMBER" | cut -c1-15)"
   tmux -L "$S" send-keys -t "$S" x
   waitfor "^RESULT "
   line=$(screen | grep "^RESULT ")
@@ -131,7 +147,7 @@ EOF
   tmux -L "$S" send-keys -t "$S" n
   waitfor "^RESULT3"
   screen | grep -q "How to report a problem" && fail "SUPPORT went on after \"no\""
-  sleep 0.5
+  wait_asleep "$pane" "$(basename "$XAMBER" | cut -c1-15)"
   tmux -L "$S" send-keys -t "$S" y
   waitfor "^RESULT2 "
   line=$(screen | grep "^RESULT2 ")

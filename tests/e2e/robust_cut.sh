@@ -14,11 +14,11 @@ LOCKDIR=/var/lock
 # run MODE FILE: the receiver opens its pty by name (through a link of its
 # own), so it takes UUCP lock files; the sender uses descriptor 3.
 run() {
-  rm -rf recv "$XB_TMP/pids"
+  rm -rf recv "$XB_TMP/pids" r.pid
   mkdir recv
-  "$XB_LINESIM" -k pty -c 300000 -T 60 -o rep \
-    "cd send && echo \$\$ >>$XB_TMP/pids && sleep 0.3 && exec $XAMBER -Y $1 -l 3 -s $2 </dev/null >../s.out 2>&1" \
-    "ln -sf \$(readlink /proc/self/fd/3) $XB_TMP/lineB$$; echo \$\$ >>$XB_TMP/pids; cd recv && exec $XAMBER -Y $1 -l $XB_TMP/lineB$$ -r </dev/null >../r.out 2>&1" \
+  "$XB_LINESIM" -k pty -c 300000 -T "$(xb_isecs 60)" -o rep \
+    "cd send && echo \$\$ >>$XB_TMP/pids && wait-asleep ../r.pid; exec $XAMBER -Y $1 -l 3 -s $2 </dev/null >../s.out 2>&1" \
+    "ln -sf \$(readlink /proc/self/fd/3) $XB_TMP/lineB$$; echo \$\$ >>$XB_TMP/pids; echo \$\$ >r.pid; cd recv && exec $XAMBER -Y $1 -l $XB_TMP/lineB$$ -r </dev/null >../r.out 2>&1" \
     2>/dev/null
   grep -q "cut=1" rep || fail "$2: the line was not cut: $(cat rep)"
   grep -q "timed_out=0" rep || fail "$2: an end hung after the cut: $(cat rep)"

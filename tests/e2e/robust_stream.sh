@@ -9,12 +9,12 @@ mkdir -p send
 head -c 2000000 /dev/urandom >send/data.bin
 
 stream() {  # stream LINESIM-OPTIONS: one streamed transfer, report in rep
-  rm -rf recv
+  rm -rf recv r.pid
   mkdir recv
   # shellcheck disable=SC2086
-  "$XB_LINESIM" -k pty $1 -T 60 -o rep \
-    "cd send && sleep 0.3 && exec timeout 50 $XAMBER -Y -I -i -l 3 -s data.bin </dev/null >../s.out 2>&1" \
-    "cd recv && exec timeout 50 $XAMBER -Y -I -i -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null
+  "$XB_LINESIM" -k pty $1 -T "$(xb_isecs 60)" -o rep \
+    "cd send && wait-asleep ../r.pid; exec timeout 50 $XAMBER -Y -I -i -l 3 -s data.bin </dev/null >../s.out 2>&1" \
+    "echo \$\$ >r.pid; cd recv && exec timeout 50 $XAMBER -Y -I -i -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null
   grep -q "timed_out=0" rep || fail "$1: an end hung: $(cat rep)"
 }
 

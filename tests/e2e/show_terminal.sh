@@ -24,11 +24,9 @@ wait_links "$PA" "$PB" || fail "socat pty pair did not come up"
 
 N=0
 screen_() { $TM capture-pane -p -t "x$N"; }
+_shows() { screen_ | grep -q "$2" -- "$1"; }
 waitfor() {  # waitfor TEXT [SECONDS] [grep option]
-  for _ in $(seq 1 $((${2:-10} * 10))); do
-    screen_ | grep -q "${3:--F}" -- "$1" && return 0
-    sleep 0.1
-  done
+  wait_for "${2:-10}" _shows "$1" "${3:--F}" && return 0
   screen_ >&2
   fail "the screen never showed: $1"
 }

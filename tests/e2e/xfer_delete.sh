@@ -49,7 +49,7 @@ assert zdata.get("stop.bin") == "D", zdata
 print("done")
 PY
 pp=$!
-sleep 0.5
+wait_open $pp "$PB"
 (cd "$S" && XBD_MOVING=1 exec timeout 40 "$XBD" -Y -l "$PA" -i -s refused.txt kept.txt newer.txt cancel.bin stop.bin after.txt </dev/null >"$XB_TMP/s.out" 2>&1)
 src=$?
 wait $pp || { cat "$XB_TMP/peer.out"; fail "peer failed"; }

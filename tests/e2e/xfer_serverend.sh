@@ -11,11 +11,15 @@ rc=$?
 pair_down
 [ $rc != 124 ] || fail "the idle limit did not end server mode"
 case "$out" in *"SERVER IDLE TIMEOUT: 2 sec"*) ;; *) fail "no idle message: $out" ;; esac
-[ $(( $(date +%s) - start )) -lt 20 ] || fail "idle limit took too long"
+[ $(( $(date +%s) - start )) -lt "$(xb_isecs 20)" ] || fail "idle limit took too long"
 
+# The connection goes once the server waits on it.
 pair_up
-(sleep 1; pair_down) &
-(cd "$XB_TMP" && timeout 30 "$XAMBER" -Y -l "$PB" -x </dev/null >/dev/null 2>&1)
+(cd "$XB_TMP" && exec timeout 30 "$XAMBER" -Y -l "$PB" -x </dev/null >/dev/null 2>&1) &
+sp=$!
+wait_open $sp "$PB"
+pair_down
+wait $sp
 rc=$?
 [ $rc != 124 ] || fail "a lost connection did not end server mode"
 exit 0

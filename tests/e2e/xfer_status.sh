@@ -20,7 +20,7 @@ while True:
         break
 PY
   PP=$!
-  sleep 0.5
+  wait_open $PP "$PB"
 }
 
 pair_up
