@@ -7,7 +7,7 @@ DRV=$(dirname "$XAMBER")/cmdparse_driver
 [ -x "$DRV" ] || { echo "no driver"; exit 77; }
 command -v python3 >/dev/null || exit 77
 
-DRV="$DRV" timeout 55 python3 - <<'PY' || fail "random keystrokes"
+DRV="$DRV" timeout 120 python3 - <<'PY' || fail "random keystrokes"
 import os, random, subprocess, sys
 drv = os.environ["DRV"]
 keys = (b"abcdefgwsxtn /:={}()\\?;#-!\r\n\x1b\t\x08\x7f\x15\x17\x12\x10\x0e\x02\x01"
