@@ -80,9 +80,9 @@ _xb_has_open() {
 }
 wait_open() { wait_for 15 _xb_has_open "$1" "$(readlink -f "$2")"; return 0; }
 
-# wait_asleep PID [NAME] [SECONDS]: waits until PID, or a process below it
-# called NAME, sleeps (waiting for input, a timer or a child); 15 seconds by
-# default; 1 when it never does.
+# wait_asleep PID [NAME] [SECONDS]: waits until PID or a process below it
+# (one called NAME, when given) sleeps, waiting for input, a timer or a
+# child; 15 seconds by default; 1 when none does.
 _xb_asleep() {
   local p
   for p in "$1" $(_xb_below "$1"); do
