@@ -49,7 +49,7 @@ inetd_up() {
     printf '%s\n' "${1//@PORT@/$PORT}" >"$conf"
     /usr/sbin/inetd -d "$conf" 2>>"$XB_TMP/inetd.log" &
     PIDS+=($!)
-    for i in $(seq 1 100); do listening "$PORT" && return 0; sleep 0.05; done
+    wait_for 5 listening "$PORT" && return 0
   done
   fail "inetd did not listen"
 }
@@ -203,7 +203,7 @@ LPORT=$(freeport)
 (cd "$SRVDIR" && exec timeout 150 "$XAMBER" -Y -q -C "set server login lisuser lispass, set host /server * $LPORT, exit" \
   </dev/null >"$XB_TMP/listener.out" 2>&1) &
 PIDS+=($!)
-for _ in $(seq 1 100); do listening "$LPORT" && break; sleep 0.05; done
+wait_for 5 listening "$LPORT"
 cp "$XB_TMP/big.bin" "$SRVDIR/big.bin"
 mix "set host 127.0.0.1 $LPORT /telnet" "remote login lisuser lispass" >"$XB_TMP/cli/lis.xb"
 runmix lis lis.xb
@@ -229,6 +229,7 @@ rm -f "/var/lock/LCK..${SL##*/}"
 PYTHONPATH=$XB_TESTLIB timeout 120 python3 - "$XAMBER" "$XB_TMP" <<'PY' || fail "see above"
 import sys, time
 import tnpeer as T
+import xbtime
 from ixsdpeer import direct, status, parallel
 from xbpeer import chk1, tochar
 xamber, tmp = sys.argv[1:3]
@@ -256,7 +257,7 @@ def dropped(what, **kw):
         bad = []
         # The limit holds: not before it, and well before the minutes that
         # negotiation waits used to add.
-        if not p.eof or st != 1 or secs < LIMIT - 0.5 or secs > LIMIT + 6:
+        if not p.eof or st != 1 or secs < LIMIT - 0.5 or secs > LIMIT + xbtime.secs(6):
             bad.append('%s client: status %r after %.1f s, %r' % (what, st, secs, bytes(p.data[-60:])))
         if what == 'server' and b'Login Timeout' not in bytes(p.data):
             bad.append('server client: no "Login Timeout": %r' % bytes(p.data[-80:]))
@@ -279,8 +280,9 @@ if command -v tmux >/dev/null; then
   $TM new-session -d -x 100 -y 40 \
     "cd '$XB_TMP/cli' && TERM=xterm HOME='$XB_TMP' exec timeout --foreground 120 '$XAMBER' -Y -C 'set prompt Xb>'"
   scr() { $TM capture-pane -p -S -; }
+  _shows() { scr | grep -qF -- "$1"; }
   seen() {  # seen TEXT: the screen shows TEXT (a fixed string)
-    for _ in $(seq 1 200); do scr | grep -qF -- "$1" && return 0; sleep 0.05; done
+    wait_for 10 _shows "$1" && return 0
     scr >&2
     fail "the screen never showed: $1"
   }
@@ -301,7 +303,7 @@ if command -v tmux >/dev/null; then
   keys "remote directory"
   seen "  big.bin"
   keys "remote pwd"
-  for _ in $(seq 1 200); do [ "$(scr | grep -cx -- "$HOMED")" -ge 1 ] && break; sleep 0.05; done
+  wait_for 10 eval '[ "$(scr | grep -cx -- "$HOMED")" -ge 1 ]'
   # The answers stay on the normal screen after the commands, nothing of
   # the form or of the packets around them.
   keys "echo DONE"
