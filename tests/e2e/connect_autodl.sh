@@ -106,14 +106,14 @@ EOF
     socat pty,rawer,link="$ZL" EXEC:"sh zfar.sh" 2>/dev/null &
     ZPID=$!
     trap '$TM kill-server 2>/dev/null; kill $ZPID 2>/dev/null; rm -f "/var/lock/LCK..${ZL##*/}"; rm -rf "$XB_TMP"' EXIT
-    for _ in $(seq 1 100); do [ -e "$ZL" ] && break; sleep 0.05; done
+    wait_links "$ZL"
     cmd "set line $ZL"
     cmd "set carrier-watch off"
     tm_clear
     keys -l "connect"; keys Enter
     waitfor "zfar-up"
     keys -l "go"; keys C-j
-    for _ in $(seq 1 1200); do [ -s snd/sz.rc ] && break; sleep 0.05; done
+    wait_for 60 eval '[ -s snd/sz.rc ]'
     [ "$(cat snd/sz.rc 2>&1)" = 0 ] || fail "ZMODEM on a line: sz ended with $(cat snd/sz.rc 2>&1)"
     cmp -s snd/zline.txt zline.txt || fail "ZMODEM on a line: the received file differs: $(ls -l zline.txt 2>&1)"
     waitfor "ZMODEM receive complete"
