@@ -481,19 +481,27 @@ int ttpending(void) {
   int n = le_inbuf();
   if (n > 0) return n;
   if (ttyfd < 0) return -2;
-  if (my_count > 0) return my_count;
   int fd = ttpipe ? ttpiperfd : ttyfd;
   const int rlog = netconn && cxnettype == NET_TCPB && ttnproto == NP_LOGIN && !ttpipe && !ttpty;
   if (!nbread(fd) || rlog) return in_chk(1, fd);
   if (!netconn && local && (ttcarr == 1 || (ttcarr == 2 && linemodem != 0)) && in_chk(1, fd) < 0)
     return -2;
-  // What waits is read at once: the read that follows takes it from the
-  // buffer. An empty line, its end or a failure are left for that read.
-  ssize_t k = read(fd, lineinbuf, sizeof lineinbuf);
-  if (k <= 0) return 0;
-  my_count = (int)k;
+  // What waits is read at once, behind what the buffer still holds (the
+  // end character after the last packet, or a packet's first bytes): the
+  // read that follows takes it from the buffer. An empty line, its end or
+  // a failure are left for that read.
+  if (my_count > 0) {
+    if (my_count >= LINBUFSIZ / 2) return my_count;
+    memmove(lineinbuf, lineinbuf + my_pos + 1, (size_t)my_count);
+  } else {
+    my_count = 0;
+  }
   my_pos = -1;
-  lastfill = (int)k;
+  ssize_t k = read(fd, lineinbuf + my_count, sizeof lineinbuf - (size_t)my_count);
+  if (k > 0) {
+    my_count += (int)k;
+    lastfill = (int)k;
+  }
   return my_count;
 }
 

@@ -1,7 +1,9 @@
 # Streaming (-I, a reliable link) through the line simulator: on a clean
 # line the file arrives whole; a flipped bit or a dropped byte, which
 # streaming cannot repair, ends the transfer at once with a failure status
-# on both ends, and what was received is a true beginning of the file.
+# on both ends, and what was received is a true beginning of the file. The
+# sender sees the receiver's error packet while it streams and stops there,
+# instead of sending the rest of the file into a line nobody reads.
 source "$XB_TESTLIB/common.sh"
 [ -x "${XB_LINESIM:-}" ] || { echo "no linesim"; exit 77; }
 cd "$XB_TMP"
@@ -26,6 +28,8 @@ for faults in "-f 200000 -w ab -s 3" "-x 300000 -w ab -s 4" "-u 150000 -w ab -s 
   stream "$faults"
   grep -q "a_status=0" rep && fail "$faults: the sender reported success: $(cat rep)"
   grep -q "b_status=0" rep && fail "$faults: the receiver reported success: $(cat rep)"
+  sent=$(sed -n 's/.* ab_in=\([0-9]*\).*/\1/p' rep)
+  [ -n "$sent" ] && [ "$sent" -lt 1000000 ] || fail "$faults: the sender went on after the error: $(cat rep)"
   if [ -f recv/data.bin ]; then
     n=$(stat -c %s recv/data.bin)
     [ "$n" -lt 2000000 ] || fail "$faults: a whole file after a failed stream"

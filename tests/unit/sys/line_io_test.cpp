@@ -252,6 +252,24 @@ TEST_F(LineSock, ModesLeaveASocketAlone) {
   EXPECT_EQ(ttsndb(), -1);  // not a terminal: no break condition
 }
 
+// After a packet the end character is still in the input buffer; what
+// arrives behind it is still seen, so that a streaming sender notices the
+// receiver's error packet in the middle of a file.
+TEST_F(LineSock, PendingSeesWhatFollowsALeftoverByte) {
+  ttpkt(-1, 0, 0);
+  EXPECT_EQ(ttol("<", 1), 1);  // the line is in non-blocking mode now
+  EXPECT_EQ(recvall(1), "<");
+  send("\x01# Y3\r");
+  char buf[100];
+  ASSERT_EQ(ttinl(buf, 100, 2, 13, 1, 0), 5);
+  send("\x01, EDisk full3\r");
+  usleep(50 * 1000);
+  EXPECT_EQ(ttpending(), 16);  // the CR and the error packet
+  ASSERT_EQ(ttinl(buf, 100, 2, 13, 1, 0), 14);
+  EXPECT_STREQ(buf, "\x01, EDisk full3");
+  EXPECT_EQ(ttres(), 0);
+}
+
 // The same socket adopted as an open Telnet connection.
 class LineTelnet : public ::testing::Test {
  protected:
