@@ -15,5 +15,14 @@ int ttsetdrain(int fd, const struct termios *t);
 extern int ttpktmode;
 
 // Forgets every byte read ahead from a line (the input buffer and the
-// read-ahead ring): a new line starts with nothing of the old one's.
+// read-ahead ring) and what its writes showed: a new line starts with
+// nothing of the old one's.
 void ttinreset(void);
+
+// A transfer's long packets on a pty go whole or in pieces, whichever the
+// line's writes show to be cheaper. ttpiecesize: the piece for the next
+// such write (0 whole); ttpiecetook: that write of bytes took ns
+// nanoseconds, waits for room included; ttpiecereset: nothing known yet.
+int ttpiecesize(void);
+void ttpiecetook(long long bytes, long long ns);
+void ttpiecereset(void);

@@ -7,9 +7,11 @@
 // precede every read: they expire on time, and they never touch the alarm,
 // so an outer limit (alrm_execute) keeps running untouched. A nested limit
 // (a Telnet command read inside a packet read) can only shorten the wait.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <fcntl.h>
@@ -609,13 +611,93 @@ int ttwstall = 0;           // the last ttol gave up: the line took nothing
 enum { TT_WRITE_TRIES = 5, TT_WRITE_WAIT = 200 };
 
 // A pseudo-terminal hands what is written to its other end through the
-// kernel's flip buffers, which it keeps on a free list for pieces of up to
-// 256 bytes and allocates anew for every larger one. Written in such
-// pieces, a window of long packets crosses a pty one and a half to two
-// times as fast as in whole packets. Only a transfer's packets go in
-// pieces: other lines, and everything written outside a transfer
-// (TRANSMIT's blocks, the terminal session), take each write whole.
-enum { TT_PTY_PIECE = 256 };
+// kernel's flip buffers. Some kernels keep those of up to 256 bytes on a
+// free list and allocate every larger one anew, so that a window of long
+// packets crosses in pieces of 256 bytes one and a half to two times as fast
+// as in whole packets; others take a whole packet in one write about twice
+// as fast as in pieces, and wake the reader a tenth as often. Which kind
+// this line is, its writes tell: during a transfer the time a long packet's
+// write takes (the write calls and the waits for room, which is where a slow
+// reader shows) is summed per byte in epochs. The first four epochs go
+// whole, in pieces, in pieces and whole, and the cheaper way is kept; now
+// and then a pair of epochs (the other way, then this one) looks again, and
+// when the other way wins two pairs in a row by a fifth it is taken. Pairs
+// come more seldom while the choice holds, and the clearer the first
+// difference was, the later the first pair. Only a transfer's packets are
+// measured and go in pieces: other lines, and everything written outside a
+// transfer (TRANSMIT's blocks, the terminal session), take each write whole.
+enum {
+  TT_PTY_PIECE = 256,          // the piece
+  TT_PIECE_EPOCH = 128 * 1024, // bytes measured in one epoch
+  TT_PIECE_GAP = 8,            // epochs before the first pair, and after a change
+  TT_PIECE_GAPMAX = 256        // the longest gap between pairs
+};
+
+struct PieceState {
+  int epoch = 0;               // epochs finished since the line was opened
+  int best = 0;                // 0 whole packets, 1 pieces: the cheaper way
+  int next = 4 + TT_PIECE_GAP; // the epoch that begins the next pair
+  int gap = TT_PIECE_GAP;      // epochs from one pair to the next
+  int doubts = 0;              // pairs in a row that the other way won
+  long long bytes = 0, ns = 0; // the running epoch
+  double cost[4] = {};         // ns per byte: the first epochs; [0] a pair's first
+};
+static PieceState ttpc;
+
+void ttpiecereset(void) { ttpc = PieceState(); }
+
+static int ttpieceway(void) {
+  if (ttpc.epoch < 4) return ttpc.epoch == 1 || ttpc.epoch == 2;
+  return ttpc.epoch == ttpc.next ? !ttpc.best : ttpc.best;
+}
+
+int ttpiecesize(void) { return ttpieceway() ? TT_PTY_PIECE : 0; }
+
+void ttpiecetook(long long bytes, long long ns) {
+  ttpc.bytes += bytes;
+  ttpc.ns += ns;
+  if (ttpc.bytes < TT_PIECE_EPOCH) return;
+  double c = (double)ttpc.ns / (double)ttpc.bytes;
+  ttpc.bytes = ttpc.ns = 0;
+  int e = ttpc.epoch++;
+  if (e < 4) {
+    ttpc.cost[e] = c;
+    if (e == 3) {
+      // Each way by its cheaper epoch (a pause of the machine only ever
+      // makes one dearer); a difference that both epochs of each way
+      // show is looked at again later than a close one.
+      const double *c4 = ttpc.cost;
+      double wlo = std::min(c4[0], c4[3]), whi = std::max(c4[0], c4[3]);
+      double plo = std::min(c4[1], c4[2]), phi = std::max(c4[1], c4[2]);
+      ttpc.best = plo < wlo;
+      double clear = ttpc.best ? wlo / phi : plo / whi;
+      ttpc.gap = clear >= 1.5 ? TT_PIECE_GAPMAX / 2 : clear >= 1.2 ? 4 * TT_PIECE_GAP : TT_PIECE_GAP;
+      ttpc.next = 4 + ttpc.gap;
+    }
+  } else if (e == ttpc.next) {
+    ttpc.cost[0] = c;
+  } else if (e == ttpc.next + 1) {
+    if (ttpc.cost[0] < 0.8 * c) {
+      if (++ttpc.doubts >= 2) {
+        ttpc.best = !ttpc.best;
+        ttpc.doubts = 0;
+        ttpc.gap = TT_PIECE_GAP;
+        debug(F101, "ttol pty pieces now", "", ttpc.best);
+      }
+    } else {
+      ttpc.doubts = 0;
+      if (ttpc.gap < TT_PIECE_GAPMAX) ttpc.gap *= 2;
+    }
+    // A doubt is looked at again at once.
+    ttpc.next = ttpc.doubts ? ttpc.epoch : ttpc.epoch + ttpc.gap;
+  }
+}
+
+static long long ttnowns(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
 
 // Either end of a pty: the multiplexer's masters (5,2), Unix 98 masters
 // and slaves (128-143) and the old BSD pairs (2 and 3).
@@ -677,10 +759,14 @@ static int ttwriteall(int fd, const char *p, int len) {
   ttnonblock(fd);
   int done = 0, stalls = 0, lastq = -1;
   const int tries = wasstuck ? 1 : TT_WRITE_TRIES;
+  // A transfer's long packet on a pty: measured, whole or in pieces.
+  const int measured = nbpty && kactive && fd == nbfd && len > TT_PTY_PIECE;
+  const int chunk = measured ? ttpiecesize() : 0;
+  const long long t0 = measured ? ttnowns() : 0;
   while (done < len) {
     if (xbsigpending()) xbsafepoint();
     int piece = len - done;
-    if (nbpty && kactive && fd == nbfd && piece > TT_PTY_PIECE) piece = TT_PTY_PIECE;
+    if (chunk && piece > chunk) piece = chunk;
     ssize_t w = write(fd, p + done, (size_t)piece);
     if (w > 0) {
       done += (int)w;
@@ -706,6 +792,7 @@ static int ttwriteall(int fd, const char *p, int len) {
     lastq = q;
     if (stalls >= tries) break;
   }
+  if (measured) ttpiecetook(done, ttnowns() - t0);
   if (done < len) {
     wasstuck = 1;
     debug(F101, "ttol line takes no data, bytes left", "", len - done);
@@ -845,6 +932,7 @@ void ttinreset(void) {
   my_count = 0;
   my_pos = -1;
   le_init();
+  ttpiecereset();
 }
 
 int le_inbuf(void) {

@@ -17,6 +17,7 @@
 #include "commands/commands.h"
 #include "connect/connect.h"
 #include "sys/line.h"
+#include "sys/lineint.h"
 
 extern int my_count, my_pos;
 extern int kactive;
@@ -268,6 +269,59 @@ TEST_F(LineSock, PendingSeesWhatFollowsALeftoverByte) {
   ASSERT_EQ(ttinl(buf, 100, 2, 13, 1, 0), 14);
   EXPECT_STREQ(buf, "\x01, EDisk full3");
   EXPECT_EQ(ttres(), 0);
+}
+
+// How a transfer's long packets go to a pty: each way's cost per byte is
+// what its writes took; the way chosen follows the cheaper one, tries the
+// other only now and then, and is not misled by one slow epoch.
+TEST(LinePieces, TheCheaperWayIsKept) {
+  struct Case {
+    const char *what;
+    double whole, pieces;  // ns per byte
+    double firstslow;      // the very first epoch's cost, times this
+    int want;              // the piece at the end
+  } cases[] = {
+      {"whole packets cheaper", 5, 11, 1, 0},
+      {"pieces cheaper", 9, 5, 1, 256},
+      {"a slow first epoch", 5, 11, 10, 0},
+      {"close: the cheaper still", 6, 7, 1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ttpiecereset();
+    long long bytes = 0, inpieces = 0;
+    for (int i = 0; i < 4000; i++) {  // 4000 packets of 4096 bytes
+      int way = ttpiecesize() != 0;
+      double cost = way ? c.pieces : c.whole;
+      if (bytes < 128 * 1024) cost *= c.firstslow;
+      ttpiecetook(4096, (long long)(4096 * cost));
+      bytes += 4096;
+      if (way) inpieces += 4096;
+    }
+    EXPECT_EQ(ttpiecesize(), c.want);
+    long long inother = c.want ? bytes - inpieces : inpieces;
+    EXPECT_LT(inother, bytes / 10) << "bytes the dearer way: " << inother;
+  }
+}
+
+TEST(LinePieces, AChangeIsFollowed) {
+  ttpiecereset();
+  double whole = 5, pieces = 11;
+  int changedat = -1;
+  for (int i = 0; i < 40000; i++) {
+    if (i == 2000) {  // the line changes: pieces are now half the cost
+      whole = 10;
+      pieces = 5;
+    }
+    int way = ttpiecesize() != 0;
+    if (i >= 2000 && way && changedat < 0) changedat = i;
+    ttpiecetook(4096, (long long)(4096 * (way ? pieces : whole)));
+  }
+  EXPECT_EQ(ttpiecesize(), 256);
+  // Within 64 MiB of the change, at the latest.
+  EXPECT_GE(changedat, 2000);
+  EXPECT_LT(changedat, 2000 + 16384);
+  ttpiecereset();
 }
 
 // The same socket adopted as an open Telnet connection.
