@@ -243,9 +243,11 @@ int spack(char type, int n, int len, char *d) {
     spktl = i;
     if (k >= 0) s_pkt[k].pk_len = spktl;
     // The acknowledgement of a data packet may wait for the next write
-    // while more of the window is already read.
+    // while more of the window is already read; a stream's data packet for
+    // the ones that follow it.
     if (spackskip) x = 0;
     else if (type == 'Y' && len == 0 && lastrtype == 'D' && pkt_writefn == ttol) x = ttolhold(p, spktl);
+    else if (type == 'D' && streaming && pkt_writefn == ttol) x = ttolmore(p, spktl);
     else x = pkt_writefn(p, spktl);
     if (x == -1 && ttwstall) {
       // The line takes nothing now (a stopped or vanished receiver, a

@@ -508,7 +508,16 @@ int sfile(int x) {
   return 1;
 }
 
+static int sdata1(void);
+
+// A stream's packets held for one write go out when the burst ends.
 int sdata(void) {
+  int r = sdata1();
+  if (streaming && pkt_writefn == ttol) ttolflush();
+  return r;
+}
+
+static int sdata1(void) {
   if (pktfirst == 1) draining = 0;
   if (draining) return winlo == pktnum ? -1 : 0;
   while (sbufnum > 0 || streaming) {

@@ -152,7 +152,11 @@ int ttpending(void);
 // buffered (acknowledgements of a window): held packets go out in one
 // write before the next wait for input, the next other write or the close.
 int ttolhold(const char *s, int n);
-void ttolflush(void);      // writes what ttolhold holds back
+// ttol for a packet that more follow at once (a stream's data): held up to
+// what the line takes in one write, and then written with the ones before
+// it; -1 (ttwstall set when the line took nothing) when that write failed.
+int ttolmore(const char *s, int n);
+void ttolflush(void);      // writes what ttolhold and ttolmore hold back
 void ttflufor(int fd);     // the line's descriptor closes: forget what is known of it
 int in_chk(int which, int fd);  // which 1: the line's count
 // Takes n bytes known to be waiting into buf (n + 1 bytes, NUL added);

@@ -752,12 +752,15 @@ static int ttwritewait(void) {
   return ms;
 }
 
+static int ttwatonce = 0;  // bytes the last ttwriteall wrote before its first wait
+
 // Writes len bytes of p to fd; len, or -1 when the line stopped taking
 // them (errno EAGAIN) or failed (errno from write).
 static int ttwriteall(int fd, const char *p, int len) {
   static int wasstuck = 0;  // the last write gave up and nothing moved since
   ttnonblock(fd);
   int done = 0, stalls = 0, lastq = -1;
+  ttwatonce = -1;
   const int tries = wasstuck ? 1 : TT_WRITE_TRIES;
   // A transfer's long packet on a pty: measured, whole or in pieces.
   const int measured = nbpty && kactive && fd == nbfd && len > TT_PTY_PIECE;
@@ -776,6 +779,7 @@ static int ttwriteall(int fd, const char *p, int len) {
     }
     if (w < 0 && errno == EINTR) continue;
     if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (ttwatonce < 0) ttwatonce = done;
     if (fd != nbfd) {  // could not be made non-blocking: the old pause
       if (++stalls >= tries) break;
       msleep(10);
@@ -793,6 +797,7 @@ static int ttwriteall(int fd, const char *p, int len) {
     if (stalls >= tries) break;
   }
   if (measured) ttpiecetook(done, ttnowns() - t0);
+  if (ttwatonce < 0) ttwatonce = done;
   if (done < len) {
     wasstuck = 1;
     debug(F101, "ttol line takes no data, bytes left", "", len - done);
@@ -819,17 +824,24 @@ struct Writing {
 };
 }  // namespace
 
-// Short packets held back while more input already waits in lineinbuf:
-// they go out in one write with what follows, at the latest before the
-// next wait for input, another write or the line's close.
-static char holdbuf[128];
+// Packets held back, written in one go with what follows them, at the
+// latest before the next wait for input, another write or the line's close:
+// short acknowledgements while more input already waits in lineinbuf
+// (ttolhold), and the data packets of a stream, which follow one another
+// without a pause (ttolmore). A stream's packets are held up to what the
+// line took at once in the last such write (a pty about 8 to 12 kB, a pipe
+// or socket much more), so that one write call carries several packets
+// where the line takes them and a full line is not asked again and again.
+enum { TT_HOLDACKS = 128, TT_HOLDMAX = 32768 };
+static char holdbuf[TT_HOLDMAX];
 static int holdlen = 0;
+static int holdmore = 8192;  // how much of a stream may wait (adjusted per write)
 
 int ttolhold(const char *s, int n) {
   if (ttyfd < 0) return -3;
   if (n <= 0 || !s) return 0;
   int fd = ttpipe ? ttpipewfd : ttyfd;
-  if (ttpktmode && my_count > 0 && !dblflag && fd == nbfd && holdlen + n <= (int)sizeof holdbuf) {
+  if (ttpktmode && my_count > 0 && !dblflag && fd == nbfd && holdlen + n <= TT_HOLDACKS) {
     memcpy(holdbuf + holdlen, s, (size_t)n);
     holdlen += n;
     return n;
@@ -837,17 +849,60 @@ int ttolhold(const char *s, int n) {
   return ttol(s, n);
 }
 
-void ttolflush(void) {
-  if (holdlen <= 0) return;
+// What a write's result r (errno e) means to ttol's callers: r; -1 a
+// failure, with ttwstall set when the line took nothing; -3 a TCP/IP
+// connection that failed and is closed.
+static int ttwriteresult(int r, int e) {
+  ttwstall = r < 0 && e == EAGAIN;
+  if (r >= 0) return r;
+  if (!ttwstall) {
+    debug(F101, "ttol write error", "", e);
+    if (netconn && cxnettype == NET_TCPB && !ttpipe && !ttpty) {
+      ttclos(0);
+      return -3;
+    }
+  }
+  return -1;
+}
+
+// Writes what is held; the result of the write (-1 failed, errno kept).
+static int ttolflush1(void) {
+  if (holdlen <= 0) return 0;
   int n = holdlen;
   holdlen = 0;
-  if (ttyfd < 0) return;
+  if (ttyfd < 0) return -1;
   Writing busy;
   int fd = ttpipe ? ttpipewfd : ttyfd;
+  int r = ttwriteall(fd, holdbuf, n);
+  int e = errno;
+  ttwritedone();
+  errno = e;
+  return r;
+}
+
+void ttolflush(void) {
   // The packets held counted as sent: a write that fails costs their
   // sender a retry, as a packet lost on the line would.
-  if (ttwriteall(fd, holdbuf, n) < 0) debug(F101, "ttolflush write failed", "", errno);
-  ttwritedone();
+  if (ttolflush1() < 0) debug(F101, "ttolflush write failed", "", errno);
+}
+
+int ttolmore(const char *s, int n) {
+  if (ttyfd < 0) return -3;
+  if (n <= 0 || !s) return 0;
+  int fd = ttpipe ? ttpipewfd : ttyfd;
+  if (!ttpktmode || dblflag || fd != nbfd || holdlen + n > TT_HOLDMAX) return ttol(s, n);
+  memcpy(holdbuf + holdlen, s, (size_t)n);
+  holdlen += n;
+  if (holdlen < holdmore) return n;
+  int len = holdlen;
+  int r = ttolflush1();
+  r = ttwriteresult(r, errno);
+  if (r < 0) return r;
+  // The line took all of it at once: next time it may take more; else
+  // what it took at once is what it takes.
+  if (ttwatonce >= len) holdmore = len * 2 < TT_HOLDMAX ? len * 2 : TT_HOLDMAX;
+  else holdmore = ttwatonce > n ? ttwatonce : n;
+  return n;
 }
 
 int ttol(const char *s, int n) {
@@ -875,17 +930,9 @@ int ttol(const char *s, int n) {
     }
   }
   int r = ttwriteall(fd, p, len);
-  ttwstall = r < 0 && errno == EAGAIN;
+  int e = errno;
   ttwritedone();
-  if (r >= 0) return r;
-  if (!ttwstall) {
-    debug(F101, "ttol write error", "", errno);
-    if (netconn && cxnettype == NET_TCPB && !ttpipe && !ttpty) {
-      ttclos(0);
-      return -3;
-    }
-  }
-  return -1;
+  return ttwriteresult(r, e);
 }
 
 int ttoc(int c) {

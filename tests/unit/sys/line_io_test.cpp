@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 #include "commands/commands.h"
@@ -268,6 +269,33 @@ TEST_F(LineSock, PendingSeesWhatFollowsALeftoverByte) {
   EXPECT_EQ(ttpending(), 16);  // the CR and the error packet
   ASSERT_EQ(ttinl(buf, 100, 2, 13, 1, 0), 14);
   EXPECT_STREQ(buf, "\x01, EDisk full3");
+  EXPECT_EQ(ttres(), 0);
+}
+
+// A stream's data packets may wait to go out together, but never behind
+// a later write and never while the line waits for an answer.
+TEST_F(LineSock, StreamedPacketsKeepTheirOrderAndGoBeforeAWait) {
+  ttpkt(-1, 0, 0);
+  EXPECT_EQ(ttol("<", 1), 1);
+  EXPECT_EQ(recvall(1), "<");
+  std::string p1(300, 'a'), p2(300, 'b'), p3 = "\x01# Z3\r", p4(500, 'c');
+  EXPECT_EQ(ttolmore(p1.data(), (int)p1.size()), (int)p1.size());
+  EXPECT_EQ(ttolmore(p2.data(), (int)p2.size()), (int)p2.size());
+  EXPECT_EQ(ttol(p3.data(), (int)p3.size()), (int)p3.size());
+  EXPECT_EQ(recvall(p1.size() + p2.size() + p3.size()), p1 + p2 + p3);
+  EXPECT_EQ(ttolmore(p4.data(), (int)p4.size()), (int)p4.size());
+  // The far end answers only once it has the packet.
+  std::string got;
+  std::thread peer([&] {
+    got = recvall(p4.size());
+    if (got == p4) send("\x01# Y4\r");
+  });
+  char buf[100];
+  int x = ttinl(buf, 100, 3, 13, 1, 0);
+  peer.join();
+  EXPECT_EQ(got, p4);
+  ASSERT_EQ(x, 5);
+  EXPECT_STREQ(buf, "\x01# Y4");
   EXPECT_EQ(ttres(), 0);
 }
 
