@@ -554,6 +554,9 @@ static int sdata1(void) {
     if (r == -1) return -2;  // the line failed: not the end of the file
     if (r < 0) return r;
     if (streaming) winlo = pktnum;
+    // A packet held for one write with the next ones: the line is looked
+    // at once that write has gone out.
+    if (streaming && ttolheld()) continue;
     int w = pkt_chkfn == ttchk ? ttpending() : pkt_chkfn();
     if (w < 0) return w;
     if (w > bctused + 4) return 1;

@@ -156,6 +156,7 @@ int ttolhold(const char *s, int n);
 // what the line takes in one write, and then written with the ones before
 // it; -1 (ttwstall set when the line took nothing) when that write failed.
 int ttolmore(const char *s, int n);
+int ttolheld(void);        // bytes ttolhold and ttolmore hold now
 void ttolflush(void);      // writes what ttolhold and ttolmore hold back
 void ttflufor(int fd);     // the line's descriptor closes: forget what is known of it
 int in_chk(int which, int fd);  // which 1: the line's count

@@ -84,6 +84,7 @@ int ttspeakstelnet(void) {
 int ttkeyfd = -1;
 static int keywatch = 0;   // this read may end for a key at ttkeyfd
 static int lastfill = 0;   // bytes the last read gave
+static int readfirst = 0;  // the last read went first and found bytes
 static int nbread(int fd);  // the line is in non-blocking mode
 
 int myfillbuf(void) {
@@ -93,13 +94,15 @@ int myfillbuf(void) {
   // On rlogin the server's control bytes come as urgent data: they are
   // waited for too and taken before the read.
   const int rlog = netconn && cxnettype == NET_TCPB && ttnproto == NP_LOGIN && !ttpipe && !ttpty;
-  // While data streams in (the last read gave a good part of what the
-  // line gives at a time) the next read goes first, without a poll before
-  // it: there is more waiting, or the non-blocking read says so at once.
-  if (lastfill >= 2048 && !rlog && nbread(fd) && !xbsigpending()) {
+  // While data streams in (the last read found its bytes without a wait,
+  // or gave a good part of what the line gives at a time) the next read
+  // goes first, without a poll before it: there is more waiting, or the
+  // non-blocking read says so at once.
+  if ((lastfill >= 2048 || readfirst) && !rlog && nbread(fd) && !xbsigpending()) {
     ssize_t n = read(fd, lineinbuf, sizeof lineinbuf);
     if (n > 0) {
       lastfill = (int)n;
+      readfirst = 1;
       return (int)n;
     }
     if (n == 0) {
@@ -109,6 +112,7 @@ int myfillbuf(void) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -3;
   }
   lastfill = 0;
+  readfirst = 0;
   ttolflush();  // nothing we hold back waits while we wait
   for (;;) {
     int ms = msleft();
@@ -885,6 +889,8 @@ void ttolflush(void) {
   // sender a retry, as a packet lost on the line would.
   if (ttolflush1() < 0) debug(F101, "ttolflush write failed", "", errno);
 }
+
+int ttolheld(void) { return holdlen; }
 
 int ttolmore(const char *s, int n) {
   if (ttyfd < 0) return -3;
