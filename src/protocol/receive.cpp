@@ -168,7 +168,18 @@ int rcvfil(char *name) {
       if (!ofn1[0]) strcopyn(ofn1, "NONAME", sizeof ofn1);
       rcvpeername = 1;
     }
-    if (zchko(ofn1) < 0 && !isdir(ofn1)) {
+    // A symbolic link in the way (dangling or not) is a name that exists,
+    // never a way to the file it points to: renamed or backed up like a
+    // file, and what would write where it points (replace, append, update)
+    // fails to open it.
+    // One look at the name tells link, directory or nothing there; only a
+    // link needs a second look to tell what it leads to.
+    struct stat lst;
+    int looked = stdouf ? -1 : lstat(ofn1, &lst);
+    int absent = looked < 0 && !stdouf && (errno == ENOENT || errno == ENOTDIR);
+    int islink = looked == 0 && S_ISLNK(lst.st_mode);
+    int leadsdir = stdouf || islink ? isdir(ofn1) : looked == 0 && S_ISDIR(lst.st_mode);
+    if (zchkoknown(ofn1, leadsdir) < 0 && !leadsdir) {
       rf_err = "Write access denied";
       rfrefused = 1;
       discard = 1;
@@ -203,16 +214,7 @@ int rcvfil(char *name) {
         return 0;
       }
     }
-    // A symbolic link in the way (dangling or not) is a name that exists,
-    // never a way to the file it points to: renamed or backed up like a
-    // file, and what would write where it points (replace, append, update)
-    // fails to open it.
-    // One look at the name tells link, directory or nothing there.
-    struct stat lst;
-    int looked = stdouf ? -1 : lstat(ofn1, &lst);
-    int absent = looked < 0 && !stdouf && (errno == ENOENT || errno == ENOTDIR);
-    int islink = looked == 0 && S_ISLNK(lst.st_mode);
-    int isd = stdouf ? isdir(ofn1) : !islink && looked == 0 && S_ISDIR(lst.st_mode);
+    int isd = stdouf ? leadsdir : !islink && looked == 0 && S_ISDIR(lst.st_mode);
     ofn1x = islink || (!isd && !absent && zchki(ofn1) >= 0);
     int collision = isd || (strcmp(ofn1, "/dev/null") != 0 && !stdouf && ofn1x);
     if (collision && !pipesend) {
@@ -324,13 +326,19 @@ int openo(char *name, fileattr *a, filecb *fcb) {
     vlog(nbuf, "authorization failure");
     return 0;
   }
+  int excl = 0;
   if (rcvpeername && !xflg && fcb && dest != 1) {
     // A name the peer chose is never opened through a symbolic link, and
-    // a new one only if it is still new when it is opened.
-    struct stat st;
-    fcb->os = ZO_NOFOLLOW | (lstat(nbuf, &st) < 0 && errno == ENOENT ? ZO_EXCL : 0);
+    // a new one only if it is still new when it is opened: it is created
+    // as a new file first, and opened as it is only when it is there.
+    excl = 1;
+    fcb->os = ZO_NOFOLLOW | ZO_EXCL;
   }
   int r = zopeno(dest == 1 ? ZSCREEN : ZOFILE, nbuf, a, fcb);
+  if (r <= 0 && excl && zoerr() == EEXIST) {
+    fcb->os = ZO_NOFOLLOW;
+    r = zopeno(ZOFILE, nbuf, a, fcb);
+  }
   o_isopen = r > 0;
   return o_isopen;
 }

@@ -129,6 +129,7 @@ static void zoutreset(void) {
 static int zoerrno = 0;  // errno of the last failed open for writing
 
 const char *zoerrtext(void) { return zoerrno ? strerror(zoerrno) : ""; }
+int zoerr(void) { return zoerrno; }
 
 int zopeno(int n, const char *name, fileattr *, filecb *fcb) {
   zoerrno = 0;
@@ -155,7 +156,12 @@ int zopeno(int n, const char *name, fileattr *, filecb *fcb) {
   const char *what = append ? "append" : "create";
   if (xferlog || syslogging(4)) setxfername((char *)name);
   int os = fcb && n == ZOFILE ? fcb->os : 0;
-  if (os & (ZO_NOFOLLOW | ZO_EXCL)) {
+  if ((os & ZO_EXCL) && !append) {
+    // A new file: the exclusive create never follows a link in the last
+    // segment either.
+    fp[n] = fopen(name, "wxe");
+    if (!fp[n]) zoerrno = errno;
+  } else if (os & (ZO_NOFOLLOW | ZO_EXCL)) {
     int fl = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     if (os & ZO_NOFOLLOW) fl |= O_NOFOLLOW;
     if (os & ZO_EXCL) fl |= O_EXCL;

@@ -85,6 +85,7 @@ int zopeno(int n, const char *name, fileattr *attr, filecb *fcb);
 // The system's text for why the last zopeno could not open its file ("No
 // space left on device", ...), "" when it did not fail for such a reason.
 const char *zoerrtext(void);
+int zoerr(void);           // the errno behind zoerrtext, 0 none
 int zclose(int n);         // 1 closed, 0 not open, -1 error
 // Next byte of channel n into *c; 0, or -1 at end of file. Channel 2
 // returns the byte (0..255) or zinfill's negative code.

@@ -74,11 +74,15 @@ long zchki(const char *name) {
 
 // The directory in which the file would be created must be writable. For
 // an absolute name whose parents do not exist the root is tested.
-int zchko(const char *name) {
+int zchko(const char *name) { return zchkoknown(name, -1); }
+
+int zchkoknown(const char *name, int isd) {
   if (!name || !*name) return -1;
   if (isdevnull(name)) return 0;
+  if (name[0] == '~') isd = -1;  // the caller looked at another name
   name = expandtyped(name);
-  if (isdir(name) && !zchko_dirok) return -1;
+  if (isd < 0) isd = isdir(name);
+  if (isd && !zchko_dirok) return -1;
   std::string dir = name;
   bool absolute = dir[0] == '/';
   size_t slash = dir.find_last_of('/');

@@ -24,6 +24,9 @@ extern int longestname;       // incoming names are cut to this length (255)
 long zchki(const char *name);
 // 0 when the file may be created or written, -1 not.
 int zchko(const char *name);
+// The same for a name the caller has just looked at: isd 1 it is a
+// directory (through a link), 0 it is not, -1 not known.
+int zchkoknown(const char *name, int isd);
 // The unlink result; -1 for a guest of the Internet service.
 int zdelet(const char *name);
 

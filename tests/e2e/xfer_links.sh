@@ -131,7 +131,18 @@ n = header("bk.bin")
 assert n == "bk.bin", n
 body("new\n")
 p.exchange("Z")
-p.exchange("B")
+# A name taken after its header was acknowledged: a file that appeared
+# there is written over as before, a link that appeared is not opened.
+import os
+n = header("late.bin")
+assert n == "late.bin", n
+open(R + "/late.bin", "w").write("intruder\n")
+body("late\n")
+p.exchange("Z")
+header("late2.bin")
+os.symlink(OUT + "/late-target", R + "/late2.bin")
+t, s, d = p.exchange("D", encode("through\n"))
+assert t == "E", (t, d)
 print("peer done")
 '
 [ "$(cat "$OUT/bk-target")" = original ] || fail "backup wrote through the link"
@@ -139,4 +150,7 @@ print("peer done")
 ls "$OUT" | grep -q '~' && fail "a backup name was made outside the directory: $(ls "$OUT")"
 [ -L "$R/bk.bin.~1~" ] || fail "the link was not kept as the backup: $(ls -l "$R")"
 [ -f "$R/bk.bin" ] && [ ! -L "$R/bk.bin" ] && [ "$(cat "$R/bk.bin")" = new ] || fail "the new file: $(ls -l "$R")"
+[ "$(cat "$R/late.bin")" = late ] || fail "a file that appeared after the header: $(cat "$R/late.bin")"
+[ -e "$OUT/late-target" ] && fail "a link that appeared after the header was followed"
+[ -L "$R/late2.bin" ] || fail "the link that appeared after the header was replaced"
 exit 0
