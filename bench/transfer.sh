@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Transfer benchmark: cat, lrzsz (sz to rz) and two
-# xamber processes moving one file over a pty pair and over a socketpair,
-# one hop, no relay (bench/tools/pair), for random data and for text; then
-# one transfer through a line with 100 ms delay each way (bench/tools/linesim)
-# to show the sliding window against window x packet length / round trip.
-# The receiver always starts 0.3 s before its sender. The round trip of the
-# pty itself (bench/tools/pingpong: a 92-byte packet one way, an 8-byte
-# answer back, between two processes; the fastest of its rounds) bounds
-# window-1 mode, which waits a round trip for each packet.
+# Transfer benchmark: cat, lrzsz (sz to rz) and two xamber processes moving
+# one file over a pty pair and over a socketpair, one hop, no relay
+# (bench/tools/pair), for random data and for text; then one transfer
+# through a line with 100 ms delay each way (bench/tools/linesim) to show
+# the sliding window against window x packet length / round trip.
+# The cases run interleaved, in rounds: each round runs every case once, so
+# that a slow spell of this shared machine falls on all of them alike, and
+# the table gives the median of the rounds for each figure. The receiver
+# always starts 0.3 s before its sender. The round trip of the pty itself
+# (bench/tools/pingpong: a 92-byte packet one way, an 8-byte answer back,
+# between two processes), measured in every round, bounds window-1 mode,
+# which waits a round trip for each packet.
 #
-#   bench/transfer.sh [-b builddir] [-n repeats] [-s MiB] [-S MiB] [-o table]
+#   bench/transfer.sh [-b builddir] [-n rounds] [-s MiB] [-S MiB] [-o table]
 #
 #   -b  a build directory holding xamber and bench/tools (default: a Release
 #       build made in /tmp/xb-bench-rel)
-#   -n  runs of each case; the fastest counts (default 3)
-#   -s  file size for cat, lrzsz and the fast settings (default 64 MiB)
+#   -n  rounds; every figure is the median of the rounds (default 5)
+#   -s  file size for cat, lrzsz and the fast settings (default 32 MiB)
 #   -S  file size for the basic settings, whose 90-byte packets make each
 #       run long (default 4 MiB)
 #   -o  also write the table to this file
@@ -27,30 +30,31 @@
 # half-second pause, the program's exit); file MB/s = file bytes / seconds
 # from the received file's creation to its last change, the time the data
 # itself took (without the pauses before and after the file that the
-# protocol asks for); x cat and x lrzsz = MB/s over the rate of cat / lrzsz
-# for the same data on the same channel in this run, f x cat and f x lrzsz
-# the same for file MB/s; CPU A and CPU B = user + system seconds of the
-# sending and the receiving side; wire/B = bytes on the wire in both
-# directions per byte of file, taken from the kernel's write counters of
-# the two processes: everything the sender wrote plus everything the
-# receiver wrote less the file it wrote (both sides write nothing else but
-# a few bytes of messages).
+# protocol asks for); each rate is the file size over the median of the
+# rounds' times; x cat and x lrzsz = MB/s over the rate of cat / lrzsz for
+# the same data on the same channel in this run, f x cat and f x lrzsz the
+# same for file MB/s; CPU A and CPU B = user + system seconds of the sending
+# and the receiving side; wire/B = bytes on the wire in both directions per
+# byte of file, taken from the kernel's write counters of the two
+# processes: everything the sender wrote plus everything the receiver wrote
+# less the file it wrote (both sides write nothing else but a few bytes of
+# messages).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=
-reps=3
-mib=64
+rounds=5
+mib=32
 basic_mib=4
 out=
 while getopts "b:n:s:S:o:" opt; do
   case $opt in
     b) build=$OPTARG ;;
-    n) reps=$OPTARG ;;
+    n) rounds=$OPTARG ;;
     s) mib=$OPTARG ;;
     S) basic_mib=$OPTARG ;;
     o) out=$OPTARG ;;
-    *) sed -n '12,20p' "$0"; exit 2 ;;
+    *) sed -n '15,23p' "$0"; exit 2 ;;
   esac
 done
 if [ -z "$build" ]; then
@@ -70,7 +74,7 @@ command -v sz >/dev/null && command -v rz >/dev/null || {
 load0=$(cut -d' ' -f1-3 /proc/loadavg)
 W=$(mktemp -d /tmp/xbbench.XXXXXX)
 trap 'rm -rf "$W"' EXIT
-mkdir -p "$W/rcv"
+mkdir -p "$W/rcv" "$W/res"
 
 # ---- Data ----
 # Random bytes from a seeded stream cipher (the same file in every run) and
@@ -97,163 +101,159 @@ for kind in random text; do
   make_$kind "$W/$kind" "$mib"
   head -c $((basic_mib * 1048576)) "$W/$kind" >"$W/$kind.small"
 done
+dsize=$((8 * 1048576))
+head -c $dsize "$W/random" >"$W/delayed"
+dsize=$(stat -c %s "$W/delayed")
 
-# ---- Running one case ----
-# run_case NAME KIND FILE 'command A' 'command B': runs the case $reps
-# times, checks the received file, and leaves the fastest run's report in
-# $W/best (empty when no run delivered the file).
-field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" "$2"; }
-run_case() {
-  local kind=$2 file=$3 a=$4 b=$5 best=
-  : >"$W/best"
-  for _ in $(seq 1 "$reps"); do
-    rm -f "$W/rcv"/*
-    local t0 rf
-    rf=$W/rcv/$(basename "$file")
-    t0=$(date +%s.%N)
-    "$PAIR" -k "$kind" -D 0.3 -T 300 -o "$W/rep" "$a" "$b" 2>/dev/null
-    if [ -f "$rf" ]; then
-      local d
-      d=$(awk -v c="$(stat -c %.9Z "$rf")" -v t="$t0" 'BEGIN{printf "%.3f", c - t - 0.3}')
-      # From the file's creation to its last change: the time the data
-      # itself took, without what each end does before and after the file.
-      fs=$(awk -v c="$(stat -c %.9Z "$rf")" -v b="$(stat -c %.9W "$rf")" 'BEGIN{if (b > 0) printf "%.3f", c - b}')
-      sed -i "s/\$/ done=$d file=$fs/" "$W/rep"
-    fi
-    if ! cmp -s "$file" "$rf"; then
-      echo "  ($1 on $kind: file not delivered intact: $(cat "$W/rep"))" >&2
-      continue
-    fi
-    local wall
-    wall=$(field wall "$W/rep")
-    if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN{exit !(a<b)}'; then
-      best=$wall
-      cp "$W/rep" "$W/best"
-    fi
-  done
-}
-
-# Commands for each side. Xamber's line is the descriptor it is given: on a
-# pty the slave or master as descriptor 3 in local mode (-l 3); a socket has
-# no line speed, which a local transfer needs, so on a socketpair both ends
-# run in remote mode on their standard input (-l 0), as the far-end partner
-# runs on a terminal. Remote mode offers streaming on its own and pauses half
-# a second at the end of a transfer; that half second is in the wall time.
-xb_cmds() {  # xb_cmds KIND FILE OPTIONS: sets A and B
-  local line=3 redir="</dev/null"
-  if [ "$1" = socketpair ]; then line=0; redir=""; fi
-  A="cd $W && exec $XB $3 -q -i -l $line -s $(basename "$2") $redir >$W/a.log 2>&1"
-  B="cd $W/rcv && exec $XB $3 -q -i -l $line -r $redir >$W/b.log 2>&1"
-}
-
+# ---- The cases ----
+# One line each: channel, data, name, file, command A, command B.
+# Xamber's line is the descriptor it is given: on a pty the slave or master
+# as descriptor 3 in local mode (-l 3); a socket has no line speed, which a
+# local transfer needs, so on a socketpair both ends run in remote mode on
+# their standard input (-l 0), as the far-end partner runs on a terminal.
+# Remote mode offers streaming on its own and pauses half a second at the
+# end of a transfer; that half second is in the wall time. On the pty the
+# last case runs both ends that way too.
 printf '%s\n' "set streaming off" >"$W/nostream.ini"
-# The pty's own round trip, measured just before each window-1 case on it:
-# the fastest of 3000 rounds bounds what one packet per round trip can
-# carry (the median is shown beside it).
-rtt_us= rtt_med=
-rows=()
-bounds=()
-declare -A rate frate
-add_row() {  # add_row CHANNEL DATA NAME BYTES: a table row from $W/best
-  local ch=$1 data=$2 name=$3 size=$4
-  if [ ! -s "$W/best" ]; then
-    rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "$name" "$((size / 1048576))" "failed" "" "" "" "" "" "" "" "" "" "")")
-    return
-  fi
-  local r
-  r=$(awk -v s="$size" -v w="$(field wall "$W/best")" 'BEGIN{printf "%.1f", s / w / 1e6}')
-  rate["$ch/$data/$name"]=$r
-  local c=${rate["$ch/$data/cat"]:-} l=${rate["$ch/$data/lrzsz sz -> rz"]:-}
-  local fc=${frate["$ch/$data/cat"]:-} fl=${frate["$ch/$data/lrzsz sz -> rz"]:-}
-  local xc xl
-  xc=$(awk -v r="$r" -v c="$c" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
-  xl=$(awk -v r="$r" -v c="$l" 'BEGIN{if (c > 0) printf "%.2f", r / c}')
-  local lr dr fr
-  lr=$(awk -v s="$size" -v d="$(field a_end "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
-  dr=$(awk -v s="$size" -v d="$(field done "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
-  fr=$(awk -v s="$size" -v d="$(field file "$W/best")" 'BEGIN{if (d > 0) printf "%.1f", s / d / 1e6}')
-  # cat's file is made by the shell before any data comes: its whole run
-  # is the data's time.
-  [ "$name" = cat ] && fr=$dr
-  frate["$ch/$data/$name"]=$fr
-  local fxc fxl
-  fxc=$(awk -v r="$fr" -v c="$fc" 'BEGIN{if (c > 0 && r > 0) printf "%.2f", r / c}')
-  fxl=$(awk -v r="$fr" -v c="$fl" 'BEGIN{if (c > 0 && r > 0) printf "%.2f", r / c}')
-  local cpua cpub wire
-  cpua=$(awk -v u="$(field a_user "$W/best")" -v s="$(field a_sys "$W/best")" 'BEGIN{printf "%.2f", u + s}')
-  cpub=$(awk -v u="$(field b_user "$W/best")" -v s="$(field b_sys "$W/best")" 'BEGIN{printf "%.2f", u + s}')
-  wire=$(awk -v a="$(field a_wchar "$W/best")" -v b="$(field b_wchar "$W/best")" -v s="$size" \
-    'BEGIN{printf "%.3f", (a + b - s) / s}')
-  rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' \
-    "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$lr" "$dr" "$fr" "$xc" "$xl" "$fxc" "$fxl" "$cpua" "$cpub" "$wire")")
-  case $name in
-    *"basic, no streaming"*) [ "$ch" = pty ] && bounds+=("$(awk -v d="$data" -v n="$name" -v f="$fr" -v w="$wire" -v t="$rtt_us" -v m="$rtt_med" 'BEGIN{
-      b = 100 / w / (t / 1e6) / 1e6
-      printf "| %s | %s | %s | %.2f | %.0f | %.0f | %.2f |", d, n, f, b, t, m, (b > 0 ? f / b : 0) }')") ;;
-  esac
+cases=()
+add_case() { cases+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t'"$5"$'\t'"$6"); }
+xb_case() {  # xb_case CHANNEL DATA NAME FILE OPTIONS [LINE]
+  local line=${6:-3} redir="</dev/null"
+  if [ "$1" = socketpair ] || [ "$line" = 0 ]; then line=0; redir=""; fi
+  add_case "$1" "$2" "$3" "$4" \
+    "cd $W && exec $XB $5 -q -i -l $line -s $(basename "$4") $redir >$W/a.log 2>&1" \
+    "cd $W/rcv && exec $XB $5 -q -i -l $line -r $redir >$W/b.log 2>&1"
 }
-
 for ch in pty socketpair; do
   for data in random text; do
     f=$W/$data
     size=$(stat -c %s "$f")
-    echo "== $ch, $data" >&2
-    run_case cat "$ch" "$f" "cd $W && exec cat $data" "cd $W/rcv && exec head -c $size >$data"
-    add_row "$ch" "$data" cat "$size"
-    run_case lrzsz "$ch" "$f" "cd $W && exec sz -b -q $data 2>/dev/null" "cd $W/rcv && exec rz -b -q -y 2>/dev/null"
-    add_row "$ch" "$data" "lrzsz sz -> rz" "$size"
+    add_case "$ch" "$data" cat "$f" "cd $W && exec cat $data" "cd $W/rcv && exec head -c $size >$data"
+    add_case "$ch" "$data" "lrzsz sz -> rz" "$f" \
+      "cd $W && exec sz -b -q $data 2>/dev/null" "cd $W/rcv && exec rz -b -q -y 2>/dev/null"
     for settings in basic fast; do
       opts="" sf=$f
       if [ $settings = basic ]; then opts="-v 1 -e 90"; sf=$W/$data.small; fi
-      ssize=$(stat -c %s "$sf")
       # Without streaming: local mode does not stream on its own; remote
       # mode (the socketpair) needs streaming turned off.
       base="-Y"
       [ "$ch" = socketpair ] && base="-y $W/nostream.ini"
-      xb_cmds "$ch" "$sf" "$base $opts"
-      if [ "$ch" = pty ] && [ $settings = basic ]; then
-        "$PINGPONG" -k pty -r 3000 >"$W/rtt"
-        rtt_us=$(sed -n 's/.*rtt_min_us=\([0-9.]*\).*/\1/p' "$W/rtt")
-        rtt_med=$(sed -n 's/.*rtt_median_us=\([0-9.]*\).*/\1/p' "$W/rtt")
-      fi
-      run_case "xamber $settings" "$ch" "$sf" "$A" "$B"
-      if grep -q "not available" "$W/a.log" "$W/b.log" 2>/dev/null; then
-        rows+=("$(printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |' "$ch" "$data" "xamber $settings, no streaming" "" "n/a" "" "" "" "" "" "" "" "" "" "")")
-      else
-        add_row "$ch" "$data" "xamber $settings, no streaming" "$ssize"
-      fi
+      xb_case "$ch" "$data" "xamber $settings, no streaming" "$sf" "$base $opts"
       # With streaming on a reliable channel (-I: reliable connection,
       # which also asks for a clear channel).
-      xb_cmds "$ch" "$sf" "-Y -I $opts"
-      run_case "xamber $settings streaming" "$ch" "$sf" "$A" "$B"
-      add_row "$ch" "$data" "xamber $settings, streaming (-I)" "$ssize"
+      xb_case "$ch" "$data" "xamber $settings, streaming (-I)" "$sf" "-Y -I $opts"
     done
+    [ "$ch" = pty ] && xb_case "$ch" "$data" "xamber fast, remote mode (-l 0)" "$f" "-Y" 0
   done
 done
 
-# ---- Sliding window over a delayed line ----
-# 100 ms each way, the fast window (30 slots x 4000 bytes), no streaming:
-# at most 30 x 4000 bytes can be on their way per round trip of 0.2 s.
-dsize=$((8 * 1048576))
-head -c $dsize "$W/random" >"$W/delayed"
-dsize=$(stat -c %s "$W/delayed")
-echo "== linesim, 100 ms each way" >&2
-rm -f "$W/rcv"/*
-"$LINESIM" -k pty -d 100 -T 280 -o "$W/drep" \
-  "cd $W && sleep 0.3 && exec $XB -Y -q -i -l 3 -s delayed </dev/null >$W/a.log 2>&1" \
-  "cd $W/rcv && exec $XB -Y -q -i -l 3 -r </dev/null >$W/b.log 2>&1" 2>/dev/null
-dok=ok
-cmp -s "$W/delayed" "$W/rcv/delayed" || dok="NOT DELIVERED: $(cat "$W/drep")"
-dwall=$(awk -v w="$(field wall "$W/drep")" 'BEGIN{printf "%.3f", w - 0.3}')
-dline=$(awk -v s="$dsize" -v w="$dwall" -v ab="$(field ab_out "$W/drep")" 'BEGIN{
-  lim = 30 * 4000 / 0.2
-  printf "| delay 100 ms each way | 30 x 4000 | %.0f | %.0f | %.0f | %.2f |", s / w / 1e3, ab / w / 1e3, lim / 1e3, ab / w / lim }')
+# ---- Running the rounds ----
+# run_once ID ROUND: one run of case ID; its report (the pair's fields and
+# done= and file=) goes to $W/res/ID.ROUND when the file arrived intact.
+run_once() {
+  local id=$1 r=$2 ch data name file a b
+  IFS=$'\t' read -r ch data name file a b <<<"${cases[$id]}"
+  rm -f "$W/rcv"/*
+  local t0 rf
+  rf=$W/rcv/$(basename "$file")
+  t0=$(date +%s.%N)
+  "$PAIR" -k "$ch" -D 0.3 -T 300 -o "$W/rep" "$a" "$b" 2>/dev/null
+  if ! cmp -s "$file" "$rf"; then
+    echo "  ($name, $ch, $data: file not delivered intact: $(cat "$W/rep"))" >&2
+    return
+  fi
+  # done: until the receiver closed the file; file: from the file's
+  # creation to its last change, the time the data itself took.
+  awk -v c="$(stat -c %.9Z "$rf")" -v b="$(stat -c %.9W "$rf")" -v t="$t0" \
+    '{ printf "%s done=%.3f file=%s\n", $0, c - t - 0.3, (b > 0 ? sprintf("%.3f", c - b) : "") }' \
+    "$W/rep" >"$W/res/$id.$r"
+}
+# The pty's own round trip: the fastest and the median of 3000 rounds.
+run_rtt() {  # run_rtt ROUND
+  "$PINGPONG" -k pty -r 3000 >"$W/res/rtt.$1"
+}
+run_delayed() {  # run_delayed ROUND
+  rm -f "$W/rcv"/*
+  "$LINESIM" -k pty -d 100 -T 280 -o "$W/drep" \
+    "cd $W && sleep 0.3 && exec $XB -Y -q -i -l 3 -s delayed </dev/null >$W/a.log 2>&1" \
+    "cd $W/rcv && exec $XB -Y -q -i -l 3 -r </dev/null >$W/b.log 2>&1" 2>/dev/null
+  if cmp -s "$W/delayed" "$W/rcv/delayed"; then
+    cp "$W/drep" "$W/res/delayed.$1"
+  else
+    echo "  (delayed line: file not delivered intact: $(cat "$W/drep"))" >&2
+  fi
+}
+for r in $(seq 1 "$rounds"); do
+  echo "== round $r of $rounds (load $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+  run_rtt "$r"
+  for id in "${!cases[@]}"; do run_once "$id" "$r"; done
+  run_delayed "$r"
+done
+
+# ---- Medians ----
+# med ID EXPR: the median over the rounds of an awk expression of the
+# report's fields (f["wall"], ...); empty when no round delivered.
+med() {
+  cat "$W/res/$1".* 2>/dev/null | awk "{
+      delete f
+      for (i = 1; i <= NF; i++) { split(\$i, kv, \"=\"); f[kv[1]] = kv[2] }
+      v = $2
+      if (v != \"\") print v
+    }" | sort -g | awk '{ a[NR] = $1 } END { if (NR) printf "%.6g", (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'
+}
+rate() { awk -v s="$1" -v t="$2" 'BEGIN { if (t > 0) printf "%.1f", s / t / 1e6 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b }'; }
+rowfmt='| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s | %6s |'
+rows=()
+bounds=()
+declare -A wrate frate
+for id in "${!cases[@]}"; do
+  IFS=$'\t' read -r ch data name file _ _ <<<"${cases[$id]}"
+  size=$(stat -c %s "$file")
+  n=$(ls "$W/res/$id".* 2>/dev/null | wc -l)
+  if [ "$n" = 0 ]; then
+    rows+=("$(printf "$rowfmt" "$ch" "$data" "$name" "$((size / 1048576))" failed "" "" "" "" "" "" "" "" "" "" 0)")
+    continue
+  fi
+  r=$(rate "$size" "$(med "$id" 'f["wall"]')")
+  lr=$(rate "$size" "$(med "$id" 'f["a_end"]')")
+  dr=$(rate "$size" "$(med "$id" 'f["done"]')")
+  # cat's file is made by the shell before any data come: its whole run
+  # is the data's time.
+  if [ "$name" = cat ]; then fr=$dr; else fr=$(rate "$size" "$(med "$id" 'f["file"]')"); fi
+  wrate["$ch/$data/$name"]=$r
+  frate["$ch/$data/$name"]=$fr
+  c=${wrate["$ch/$data/cat"]:-} l=${wrate["$ch/$data/lrzsz sz -> rz"]:-}
+  fc=${frate["$ch/$data/cat"]:-} fl=${frate["$ch/$data/lrzsz sz -> rz"]:-}
+  xc=$(ratio "$r" "$c") xl=$(ratio "$r" "$l") fxc=$(ratio "$fr" "$fc") fxl=$(ratio "$fr" "$fl")
+  cpua=$(med "$id" 'f["a_user"] + f["a_sys"]')
+  cpub=$(med "$id" 'f["b_user"] + f["b_sys"]')
+  wire=$(med "$id" "(f[\"a_wchar\"] + f[\"b_wchar\"] - $size) / $size")
+  rows+=("$(printf "$rowfmt" "$ch" "$data" "$name" "$((size / 1048576))" "$r" "$lr" "$dr" "$fr" "$xc" "$xl" \
+    "$fxc" "$fxl" "$(printf %.2f "$cpua")" "$(printf %.2f "$cpub")" "$(printf %.3f "$wire")" "$n")")
+  if [ "$ch" = pty ] && [ "$name" = "xamber basic, no streaming" ]; then
+    rtt_min=$(med rtt 'f["rtt_min_us"]')
+    rtt_med=$(med rtt 'f["rtt_median_us"]')
+    bounds+=("$(awk -v d="$data" -v n="$name" -v f="$fr" -v w="$wire" -v t="$rtt_min" -v m="$rtt_med" 'BEGIN{
+      b = 100 / w / (t / 1e6) / 1e6
+      printf "| %s | %s | %s | %.2f | %.0f | %.0f | %.2f |", d, n, f, b, t, m, (b > 0 ? f / b : 0) }')")
+  fi
+done
+dn=$(ls "$W/res/delayed".* 2>/dev/null | wc -l)
+dline="| delay 100 ms each way | 30 x 4000 | failed | | 600 | |"
+if [ "$dn" -gt 0 ]; then
+  dwall=$(med delayed 'f["wall"] - 0.3')
+  dab=$(med delayed 'f["ab_out"]')
+  dline=$(awk -v s="$dsize" -v w="$dwall" -v ab="$dab" 'BEGIN{
+    lim = 30 * 4000 / 0.2
+    printf "| delay 100 ms each way | 30 x 4000 | %.0f | %.0f | %.0f | %.2f |", s / w / 1e3, ab / w / 1e3, lim / 1e3, ab / w / lim }')
+fi
 
 {
-  echo "Transfer benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load $load0 at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end, best of $reps"
+  echo "Transfer benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, load $load0 at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end, medians of $rounds interleaved rounds"
   echo
-  printf '| %-10s | %-6s | %-34s | %5s | %8s | %8s | %8s | %8s | %6s | %7s | %6s | %7s | %6s | %6s | %6s |\n' channel data case MiB "MB/s" "local MB/s" "done MB/s" "file MB/s" "x cat" "x lrzsz" "f x cat" "f x lrzsz" "CPU A" "CPU B" "wire/B"
-  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- ---------- ---------- -------- --------- -------- --------- -------- -------- --------
+  printf "$rowfmt\n" channel data case MiB "MB/s" "local MB/s" "done MB/s" "file MB/s" "x cat" "x lrzsz" "f x cat" "f x lrzsz" "CPU A" "CPU B" "wire/B" runs
+  printf '|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n' ------------ -------- ------------------------------------ ------- ---------- ---------- ---------- ---------- -------- --------- -------- --------- -------- -------- -------- --------
   printf '%s\n' "${rows[@]}"
   echo
   echo "| data | case (pty) | file MB/s | round-trip bound MB/s | fastest pty round trip, us | median, us | x bound |"
@@ -263,5 +263,4 @@ dline=$(awk -v s="$dsize" -v w="$dwall" -v ab="$(field ab_out "$W/drep")" 'BEGIN
   echo "| line | window x length | file kB/s | wire kB/s | window x length / round trip, kB/s | wire / limit |"
   echo "|---|---|---|---|---|---|"
   echo "$dline"
-  [ "$dok" = ok ] || echo "delayed transfer: $dok"
 } | tee ${out:+"$out"}
