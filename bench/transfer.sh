@@ -111,9 +111,9 @@ dsize=$(stat -c %s "$W/delayed")
 # as descriptor 3 in local mode (-l 3); a socket has no line speed, which a
 # local transfer needs, so on a socketpair both ends run in remote mode on
 # their standard input (-l 0), as the far-end partner runs on a terminal.
-# Remote mode offers streaming on its own and pauses half a second at the
-# end of a transfer; that half second is in the wall time. On the pty the
-# last case runs both ends that way too.
+# Remote mode offers streaming on its own and, on a terminal, pauses half a
+# second at the end of a transfer; that half second is in the wall time. On
+# the pty the last case runs both ends that way too.
 printf '%s\n' "set streaming off" >"$W/nostream.ini"
 cases=()
 add_case() { cases+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t'"$5"$'\t'"$6"); }
