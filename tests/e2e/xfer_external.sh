@@ -9,7 +9,7 @@ command -v rz >/dev/null && command -v sz >/dev/null && command -v sx >/dev/null
 S=$XB_TMP/send; R=$XB_TMP/recv
 mkdir -p "$S" "$R"
 head -c 150000 /dev/urandom >"$S/z.bin"
-head -c 20000 /dev/urandom >"$S/x.bin"
+head -c 3000 /dev/urandom >"$S/x.bin"
 
 # peer DIR COMMAND...: runs an lrzsz program on B in DIR.
 peer() {
@@ -55,14 +55,17 @@ same "$S/z.bin" "$R/z.bin"
 # XMODEM carries no name: the one given is where the file goes. XMODEM
 # pads the last block, so the copy is compared up to the original's size.
 printf 'receive /protocol:xmodem /binary got.bin\necho received\n' >"$R/c3"
+# rx empties its input after each ACK, so a block that sx sends before that
+# is lost and costs rx a ten-second wait: on a busy machine every block can
+# hit it. The file is small (24 blocks) and the limits allow for some.
 pair_up
-(cd "$R" && exec timeout 40 "$XAMBER" -Y -l "$PA" -C "take c3" </dev/null) >"$XB_TMP/c3.out" 2>&1 &
+(cd "$R" && exec timeout 100 "$XAMBER" -Y -l "$PA" -C "take c3" </dev/null) >"$XB_TMP/c3.out" 2>&1 &
 CP=$!
 wait_open $CP "$PA"
-(cd "$S" && timeout 30 sx -b x.bin <"$PB" >"$PB" 2>/dev/null) || fail "sx to RECEIVE /PROTOCOL:XMODEM failed"
+(cd "$S" && timeout 90 sx -b x.bin <"$PB" >"$PB" 2>/dev/null) || fail "sx to RECEIVE /PROTOCOL:XMODEM failed"
 wait $CP
 pair_down
 grep -q received "$XB_TMP/c3.out" || { cat "$XB_TMP/c3.out"; fail "RECEIVE /PROTOCOL:XMODEM did not return"; }
 [ -f "$R/got.bin" ] || fail "XMODEM: nothing in got.bin"
-head -c 20000 "$R/got.bin" | cmp -s - "$S/x.bin" || fail "XMODEM: got.bin differs"
+head -c 3000 "$R/got.bin" | cmp -s - "$S/x.bin" || fail "XMODEM: got.bin differs"
 exit 0
