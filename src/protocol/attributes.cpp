@@ -125,6 +125,7 @@ static int additem(char *buf, int &n, int room, int letter, const char *val, int
 
 int sattr(int nodate, int first) {
   static int room;
+  static long sentlen, sentlenk;
   if (!first && attrsent['@' - 32]) return 0;
   if (first) {
     memset(attrsent, 0, sizeof attrsent);
@@ -135,6 +136,16 @@ int sattr(int nodate, int first) {
       sattrrec.lengthk = calibrate / 1024;
       sattrrec.length = calibrate;
     }
+    // The length announced is what will be sent, which the receiver holds
+    // its copy against: the rest of the file after a PSEND's position;
+    // a filter's output has a length nobody knows beforehand.
+    sentlen = sattrrec.length;
+    sentlenk = sattrrec.lengthk;
+    if (sentlen >= 0 && sendmode == 3 && sendstart > 0) {
+      sentlen = sentlen > sendstart ? sentlen - sendstart : 0;
+      sentlenk = sentlen / 1024 + (sentlen % 1024 ? 1 : 0);
+    }
+    if (sndfilter && *sndfilter) sentlen = -1;
   }
   if (nxtpkt() < 0) return -1;
   char buf[MAXPKTDATA + 1];
@@ -170,11 +181,11 @@ int sattr(int nodate, int first) {
   }
   if ((!nodate || calibrate) && sattrrec.length >= 0) {
     if (atdateout && !calibrate && sattrrec.date.len > 0) item('#', sattrrec.date.val, sattrrec.date.len);
-    if (atlenout) {
+    if (atlenout && sentlen >= 0) {
       char num[32];
-      snprintf(num, sizeof num, "%ld", sattrrec.lengthk);
+      snprintf(num, sizeof num, "%ld", sentlenk);
       item('!', num, (int)strlen(num));
-      snprintf(num, sizeof num, "%ld", sattrrec.length);
+      snprintf(num, sizeof num, "%ld", sentlen);
       item('1', num, (int)strlen(num));
     }
     if (atprotout && !calibrate && sattrrec.lprotection.len > 0)

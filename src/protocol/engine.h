@@ -148,6 +148,8 @@ int xbopenx(fileattr *a);
 int openi(char *name);
 int clsif(void);
 int clsof(int disp);
+// "what: cause" for a received file that could not be written or closed.
+const char *wrfailmsg(const char *what);
 int canned(char *data);
 int srv_firstdata(void);
 

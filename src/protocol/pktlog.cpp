@@ -71,9 +71,13 @@ void filestats(void) {
   fsecsw = (long)fsecs;
 }
 
-void fstats(void) {
+void fcount(void) {
   filestats();
   tfc += ffc;
+}
+
+void fstats(void) {
+  fcount();
   if (!cxseen && !czseen && !discard && what && !epktmsg[0] && tralog && tlogfmt)
     tlog(5, (char *)" complete, size", (char *)"", ffc);
 }

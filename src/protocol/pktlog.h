@@ -6,6 +6,9 @@
 // The password field of a login request is masked.
 void logpkt(int dir, int seq, const char *text, int len);
 void filestats(void);
+// The file's statistics, its characters added to the transaction's; fstats
+// also logs a completed file's size.
+void fcount(void);
 void fstats(void);
 void tstats(void);
 void tfigures(void);       // tstats' figures, without the transaction log

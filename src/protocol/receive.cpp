@@ -480,6 +480,17 @@ int clsif(void) {
   return r;
 }
 
+// The error text of a received file that could not be written: what
+// failed and, when the system said, why ("Error writing data: No space
+// left on device").
+const char *wrfailmsg(const char *what) {
+  static char buf[300];
+  const char *why = zoerrtext();
+  if (!*why) return what;
+  snprintf(buf, sizeof buf, "%s: %s", what, why);
+  return buf;
+}
+
 int clsof(int disp) {
   if (fncact_saved >= 0) {
     fncact = fncact_saved;
@@ -490,24 +501,34 @@ int clsof(int disp) {
     int fin = (!disp && !querycap) ? decfinish() : 0;
     r = zclose(ZOFILE);
     if (fin < 0) r = -1;
+    int shown = 0;  // the outcome has been shown and logged
     if (r < 0) {
+      // What could not be written at the close is missing from the file
+      // as much as what failed before: it is incomplete.
       vlog("Failure to close", filnam);
       if (displayon()) scr(5, 4, 0, "Can't close file");
       if (tralog && !tlogfmt) doxlog(what, filnam, fsize, binary, 1, const_cast<char *>("Can't close file"));
-    } else if (disp) {
+      disp = 1;
+      shown = 1;
+    }
+    if (disp) {
       if (keepinc == 0 || (keepinc == 2 && !binary)) {
         if ((what & W_RECV) && filnam[0] && !stdouf && !pipesend) zdelet(filnam);
+        fcount();  // what arrived counts, though it is gone
         if (what > 1) {
           vlog(" incomplete: discarded", "");
-          if (!usrcancel && !xferfailed) {
+          if (!usrcancel && !xferfailed && !shown) {
             if (displayon()) scr(5, 1, 0, "Discarded");
             if (tralog && !tlogfmt) doxlog(what, filnam, fsize, binary, 1, const_cast<char *>("Discarded"));
           }
         }
       } else {
-        fstats();
+        if (shown)
+          fcount();
+        else
+          fstats();
         if (!discard && what > 1) vlog(" incomplete: kept", "");
-        if (what > 1 && !usrcancel && !xferfailed) {
+        if (what > 1 && !usrcancel && !xferfailed && !shown) {
           if (displayon()) scr(5, 6, 0, "Incomplete");
           if (tralog && !tlogfmt) doxlog(what, filnam, fsize, binary, 1, const_cast<char *>("Incomplete"));
         }
@@ -525,6 +546,21 @@ int clsof(int disp) {
   return r < 0 ? r : 0;
 }
 
+// Whether a binary file stored as it came ended with fewer bytes than the
+// length its attributes announced (what a recovery appends to counts
+// with it): it did not arrive whole, whatever the sender thought.
+static int arrivedshort(fileattr *a) {
+  if (!a || a->length < 0 || !binary || pipesend || stdouf || calibrate || xflg) return 0;
+  int disp = a->disposition.len > 0 ? a->disposition.val[0] : 0;
+  if (disp == 'M' || disp == 'P') return 0;
+  long got = ffc + (disp == 'R' ? resendsize : 0);
+  if (got >= a->length) return 0;
+  char t[100];
+  snprintf(t, sizeof t, "Incomplete, %ld of %ld bytes", got, a->length);
+  filereason(filnam, t);
+  return 1;
+}
+
 int reof(char *name, fileattr *a) {
   success = 1;
   lsshifted = 0;
@@ -536,9 +572,10 @@ int reof(char *name, fileattr *a) {
   }
   if (!cxseen) cxseen = rdatap && rdatap[0] == 'D';
   if (cxseen || czseen) interrupted = 1;
-  success = !(cxseen || czseen);
+  int isshort = !cxseen && !czseen && arrivedshort(a);
+  success = !(cxseen || czseen || isshort);
   if (!success) filskipped++;
-  int r = clsof(cxseen || czseen);
+  int r = clsof(cxseen || czseen || isshort);
   if (r < 0 && success) {
     success = 0;
     filskipped++;
@@ -623,7 +660,7 @@ int srv_firstdata(void) {
     r = opena(filnam, &iattr);
   }
   if (!r) return quog_fail(rf_err);
-  if (rcvdata() < 0) return quog_fail("Error writing data");
+  if (rcvdata() < 0) return quog_fail(wrfailmsg("Error writing data"));
   if (streaming)
     fastack();
   else

@@ -381,7 +381,7 @@ int rcv_shortreply(void) {
     r = opent(&iattr);
   if (!r) return quog_fail(rf_err);
   int (*sink)(int) = !remfile ? putscr : querycap ? capfile : putfilx;
-  if (decode(const_cast<char *>(d), sink, 1) < 0) return quog_fail("Error writing data");
+  if (decode(const_cast<char *>(d), sink, 1) < 0) return quog_fail(wrfailmsg("Error writing data"));
   if (*d) {
     if (remfile)
       zsoutl(ZOFILE, "");

@@ -32,6 +32,18 @@ void bgreason(const char *msg) {
   confprintf(stderr, "?%s\n", xbvisible(msg, v, sizeof v));
 }
 
+void filereason(const char *name, const char *reason) {
+  char t[1400];
+  snprintf(t, sizeof t, "%.1023s: %.300s", name ? name : "", reason ? reason : "");
+  if (tralog && tlogfmt) tlog(6, name ? (char *)name : (char *)"", (char *)reason, 0);
+  if (havedisplay()) {
+    screen(XSCR_ERR, 0, 0, t);
+  } else if (local && backgrd && !server && cmdsource() == 0) {
+    char v[2900];
+    confprintf(stderr, "?%s\n", xbvisible(t, v, sizeof v));
+  }
+}
+
 static void reqfail(const char *msg) {
   snprintf(reqerrmsg, sizeof reqerrmsg, "%s", msg);
 }

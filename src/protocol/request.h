@@ -8,6 +8,10 @@ void errpkt(const char *msg);
 // keyboard level failed is written to standard error, once per transfer.
 void bgreason(const char *msg);
 extern int reasontold;     // bgreason wrote this transfer's reason
+// One file of the transfer did not go (or arrive) whole: "?name: reason" on
+// the display, or in the background on standard error, and in the verbose
+// transaction log.
+void filereason(const char *name, const char *reason);
 int scmd(int type, const char *s);
 int srinit(int reget, int retrieve, int opkt);
 int sopkt(void);

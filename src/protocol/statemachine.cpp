@@ -760,10 +760,9 @@ static int act57(void) {  // D in rdata
       fastack();
     return GO_ON;
   }
-  if (rcvdata() < 0) {
-    discard = (keepinc == 0 || (keepinc == 2 && binary)) ? 1 : 0;
-    return quog_fail("Error writing data");
-  }
+  // The error packet ends the file as incomplete, kept or discarded by
+  // the incomplete-file setting.
+  if (rcvdata() < 0) return quog_fail(wrfailmsg("Error writing data"));
   if (streaming)
     fastack();
   else
@@ -808,7 +807,7 @@ static int act60(void) {  // Z in rdata
   }
   if (r == -3) return quog_fail("Can't print file");
   if (r == -2) return quog_fail("Can't mail file");
-  if (r < 0) return quog_fail("Can't close file");
+  if (r < 0) return quog_fail(wrfailmsg("Can't close file"));
   if (querycap) conputline("");
   ack();
   pstate = ST_RFILE;
@@ -848,6 +847,15 @@ static int act62(void) {  // R, G or C in ssinit: the peer's request crossed our
   return GO_ON;
 }
 
+// Whether the file just read to its end ended before the size it had
+// when it was chosen (only files read as they are: no filter, pipe,
+// string or array).
+static int sentshort(void) {
+  if (fsize < 0 || pipesend || calibrate || memstr || funcstr || sendarray || xflg || stdinf) return 0;
+  long pos = zinpos();
+  return pos >= 0 && pos < fsize;
+}
+
 // What follows the end of a file's data (sdata's result r).
 static int afterdata(int r) {
   if (r == -2) {
@@ -865,8 +873,13 @@ static int afterdata(int r) {
   }
   if (r == -1) {
     window(1);
+    // A file that ends short of the length it was announced with changed
+    // while it was read: the receiver is told that its copy is
+    // incomplete, and the file counts as not sent.
+    int changed = !cxseen && !czseen && sentshort();
+    if (changed) filereason(filnam, "File changed while being sent");
     if (clsif() < 0) cxseen = 1;
-    seof(cxseen || czseen);
+    seof(cxseen || czseen || changed);
     pstate = ST_SSEOF;
     return GO_ON;
   }

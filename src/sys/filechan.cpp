@@ -126,7 +126,9 @@ static void zoutreset(void) {
   zobufptr = zoutbuffer;
 }
 
-static int zoerrno = 0;  // errno of the last failed open for writing
+// errno of the last failed open for writing, or of the last failed write
+// or close of channel 3 (the received file): the cause a message names.
+static int zoerrno = 0;
 
 const char *zoerrtext(void) { return zoerrno ? strerror(zoerrno) : ""; }
 int zoerr(void) { return zoerrno; }
@@ -213,7 +215,10 @@ int zclose(int n) {
     if (fp[n] != stdin && fflush(fp[n]) == EOF) x = -1;
     fp[n] = NULL;
   } else {
-    if (fclose(fp[n]) == EOF) x = -1;
+    if (fclose(fp[n]) == EOF) {
+      if (n == ZOFILE && x > 0) zoerrno = errno;
+      x = -1;
+    }
     fp[n] = NULL;
   }
   zchkisize = -1;
@@ -290,6 +295,15 @@ int zinfill(void) {
   fincnt = k - 1;
   finptr = finbuf + 1;
   return (unsigned char)finbuf[0];
+}
+
+long zinpos(void) {
+  FILE *f = fp[ZINPUTF];
+  if (!f || fppipe[ZINPUTF] || f == stdin) return -1;
+  struct stat st;
+  if (fstat(fileno(f), &st) < 0 || !S_ISREG(st.st_mode)) return -1;
+  off_t o = lseek(fileno(f), 0, SEEK_CUR);
+  return o < 0 ? -1 : (long)o - (fincnt > 0 ? fincnt : 0);
 }
 
 // The next byte of channel 2's buffer: 0..255 or zinfill's code.
@@ -487,7 +501,10 @@ int zchout(int n, int c) {
     char b = (char)c;
     return write(fileno(fp[n]), &b, 1) == 1 ? 0 : -1;
   }
-  if (putc(c, fp[n]) == EOF && ferror(fp[n])) return -1;
+  if (putc(c, fp[n]) == EOF && ferror(fp[n])) {
+    if (n == ZOFILE) zoerrno = errno;
+    return -1;
+  }
   if (n == ZWRITEF) fflush(fp[n]);
   return 0;
 }
@@ -515,6 +532,7 @@ int zoutdump(void) {
   }
   fflush(fp[ZOFILE]);
   int x = zwriteall(fileno(fp[ZOFILE]), zoutbuffer, zoutcnt);
+  if (x < 0) zoerrno = errno;
   zoutcnt = 0;
   return x < 0 ? -1 : 0;
 }

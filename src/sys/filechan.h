@@ -82,8 +82,9 @@ int zopeni(int n, const char *name);
 // Opens channel n for writing (append when fcb->dsp is XYFZ_A); 1 ok,
 // 0 failed. n 0 or 1 makes channel 3 write standard output.
 int zopeno(int n, const char *name, fileattr *attr, filecb *fcb);
-// The system's text for why the last zopeno could not open its file ("No
-// space left on device", ...), "" when it did not fail for such a reason.
+// The system's text for why the last zopeno could not open its file, or
+// why channel 3's last write or close failed ("No space left on device",
+// ...); "" when it did not fail for such a reason.
 const char *zoerrtext(void);
 int zoerr(void);           // the errno behind zoerrtext, 0 none
 int zclose(int n);         // 1 closed, 0 not open, -1 error
@@ -91,6 +92,9 @@ int zclose(int n);         // 1 closed, 0 not open, -1 error
 // returns the byte (0..255) or zinfill's negative code.
 int zchin(int n, int *c);
 int zinfill(void);         // refill of channel 2: first byte, -1 eof, -2 error, -3 nothing now
+// How far channel 2's file has been taken (its offset less what waits in
+// the buffer); -1 when it is no regular file.
+long zinpos(void);
 void zinreset(void);       // channel 2 (re)opened: its buffer empty, its kind not known yet
 // One line (without its end) into buf, at most max - 1 characters and a
 // NUL; 0, or -1 at end of file before any character.

@@ -27,9 +27,12 @@ p.sendfile("../evil.txt", "evil\n")
 p.sendfile(tmp + "/abs.txt", "abs\n")
 # A name beginning with '!' never runs a command here.
 p.sendfile("!touch PWNED", "bang\n")
-# Permissions lose set-id bits and follow the umask; a 40-digit size
-# saturates instead of wrapping.
-r = p.sendfile("perm.bin", "abc", item(".", "U1") + item(",", "4777") + item("1", "9" * 40) + "@ ")
+# Permissions lose set-id bits and follow the umask.
+r = p.sendfile("perm.bin", "abc", item(".", "U1") + item(",", "4777") + item("1", "3") + "@ ")
+assert r == "", r
+# A 40-digit size saturates instead of wrapping: the file is accepted, and
+# what arrives of it is kept as incomplete (binary).
+r = p.sendfile("huge.bin", "abc", item(".", "U1") + item("1", "9" * 40) + "@ ")
 assert r == "", r
 # An empty name arrives as NONAME.
 p.sendfile("", "noname\n")
@@ -62,6 +65,8 @@ pair_down
 [ -e "$R/PWNED" ] && fail "a '!' name ran a command"
 [ "$(cat "$R/perm.bin")" = abc ] || fail "perm.bin contents"
 [ "$(stat -c %a "$R/perm.bin")" = 755 ] || fail "perm.bin mode $(stat -c %a "$R/perm.bin")"
+[ "$(cat "$R/huge.bin")" = abc ] || fail "huge.bin: $(ls -l "$R")"
+grep -q "^?huge.bin: Incomplete" "$XB_TMP/r.out" || fail "huge.bin not reported incomplete: $(cat "$XB_TMP/r.out")"
 [ -e "$R/typ.bin" ] && fail "a refused file was stored"
 [ "$(cat "$R/whole.txt")" = "first half
 second half" ] || fail "whole.txt: $(cat "$R/whole.txt")"
