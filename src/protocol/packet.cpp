@@ -3,6 +3,7 @@
 #include "protocol/packet.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "protocol/outside.h"
 #include "protocol/pktlog.h"
@@ -187,6 +188,14 @@ static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XF
 
 // ---- Sending ----
 
+long stallsince = 0;
+
+long monosecs(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long)ts.tv_sec + 1;  // never 0
+}
+
 int spack(char type, int n, int len, char *d) {
   if (!data || len < 0) {
     debug(F101, "spack no data buffer or bad length", "", len);
@@ -256,6 +265,9 @@ int spack(char type, int n, int len, char *d) {
       debug(F101, "spack line stalled, packet kept", "", n);
       ttwstall = 0;
       x = spktl;
+      if (!stallsince) stallsince = monosecs();
+    } else if (x >= 0) {
+      stallsince = 0;
     }
   }
   if (x < 0) {
@@ -458,7 +470,9 @@ int rpack(void) {
     ksbuf[0] = 0;
     if (parity) parbuf(buf, n, 's');
   } else {
-    if (timint == 0 || streaming) rcvtimo = 0;
+    // Nothing is timed while streaming, except the receiver's wait for a
+    // sender that may have gone.
+    if (timint == 0 || streaming) rcvtimo = streaming && nakstate ? streamtimo : 0;
     // What the sender always prefixes cannot occur inside a packet: the
     // line reader may then end a damaged packet at once.
     ttpktcut = (prefixtab[(unsigned char)pktstart[1]] ? TT_CUT_START : 0) |

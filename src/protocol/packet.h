@@ -74,3 +74,6 @@ extern int (*pkt_readfn)(char *dest, int max, int timo, int eol, int start, int 
 extern int (*pkt_writefn)(const char *s, int n);
 extern int (*pkt_chkfn)(void);
 extern int (*pkt_flushfn)(void);
+// When (monosecs) the line stopped taking our packets; 0 while it takes them.
+extern long stallsince;
+long monosecs(void);         // seconds of a clock that only goes forward

@@ -95,6 +95,7 @@ int tinit(int full) {
   filnam[0] = '\0';
   spktl = 0;
   nakstate = 0;
+  silentto = 0;
   if (server)
     timint = srvidle > 0 ? srvidle : srvtimeout;
   else
@@ -553,7 +554,10 @@ static int sdata1(void) {
     int r = spack('D', pktnum, len, data);
     if (r == -1) return -2;  // the line failed: not the end of the file
     if (r < 0) return r;
-    if (streaming) winlo = pktnum;
+    if (streaming) {
+      winlo = pktnum;
+      if (stallsince) return 1;  // input() decides whether the line is gone
+    }
     // A packet held for one write with the next ones: the line is looked
     // at once that write has gone out.
     if (streaming && ttolheld()) continue;

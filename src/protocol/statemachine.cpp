@@ -70,10 +70,12 @@ int srvunproven(void) { return tcp_incoming && !x_logged; }
 
 void streamon(void) {
   if (streamok) {
+    if (!streaming) streamtimo = timint;
     streaming = 1;
     timint = 0;
   }
   debug(F101, "streamon streaming", "", streaming);
+  debug(F101, "streamon receiver timeout", "", streamtimo);
 }
 
 int allowed(int sw) {

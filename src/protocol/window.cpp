@@ -31,6 +31,12 @@ static char *bigbuf = nullptr;
 
 static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
 
+// The retry limit as set, before a window raised it.
+static int userretries(void) {
+  const xfersave *b = xferbaseline();
+  return b->valid ? b->retrylimit : retrylimit;
+}
+
 // The new buffers are made before the old ones go: when they cannot be
 // made, the old ones stay in use.
 int inibufs(int ssize, int rsize) {
@@ -469,8 +475,12 @@ static int input_send(void) {
     if (int x = inputfirst()) return x;
     if (streaming && sndtyp == 'D') {
       // Nothing waits for acknowledgements: the event is a Y for winlo
-      // unless something worth a packet has arrived.
+      // unless something worth a packet has arrived. A line that has
+      // taken nothing for as long as the retry limit's timeouts leads
+      // nowhere.
       if (chkint() < 0) return readfail('z', 0);
+      if (stallsince && streamtimo > 0 && monosecs() - stallsince > (long)userretries() * streamtimo)
+        return failerr("Too many retries");
       if (pkt_chkfn() <= bctl + 4) {
         freesbuf(winlo);
         rsn = winlo;
@@ -578,6 +588,17 @@ static int lasttype(int n) {
   return k >= 0 ? r_pkt[k].pk_typ : 0;
 }
 
+int silentto = 0;
+
+// A timeout with nothing at all heard since the last one: a sender that
+// has gone quiet this long (the retry limit as set, whatever the window
+// raised it to, in timeouts in a row) is gone. The server waiting for a
+// command is only idle.
+static int silentlimit(void) {
+  if (pstate == ST_SERVE) return 0;
+  return ++silentto > userretries();
+}
+
 static int input_recv(void) {
   for (;;) {
     if (int x = inputfirst()) return x;
@@ -590,6 +611,7 @@ static int input_recv(void) {
     }
     int type = rpack();
     if (type == 'e') continue;
+    if (type != 'T') silentto = 0;
     if (type == 'z' || type < 0) return readfail(type, 1);
     // A well-formed packet whose type is no event of the state machine
     // (blank, above 127) or reads as a damaged packet or a timeout (Q, T)
@@ -600,7 +622,14 @@ static int input_recv(void) {
       freerpkt(rsn);
       if (type == ' ' || type > 127) continue;
     }
-    if (streaming && (type == 'Q' || type == 'T')) {
+    if (streaming && type == 'T') {
+      // A reliable link loses nothing: a sender that stops for a while
+      // is waited for, not asked for anything.
+      timeouts++;
+      if (silentlimit()) return failerr("Too many retries.");
+      continue;
+    }
+    if (streaming && type == 'Q') {
       crunched++;
       return failerr("Transmission error on reliable link.");
     }
@@ -627,13 +656,16 @@ static int input_recv(void) {
       rcvtimo++;
       timeouts++;
       int w = pkt_chkfn();
-      if (w > 0) continue;
+      if (w > 0) {
+        silentto = 0;
+        continue;
+      }
       if (w < 0) {
         dologend();
         fatalio = 1;
         return 'q';
       }
-      if (nack(winlo) < 0) return failerr("Too many retries.");
+      if (silentlimit() || nack(winlo) < 0) return failerr("Too many retries.");
       continue;
     }
     if (rsn == winlo) {

@@ -29,6 +29,9 @@ extern int srvcmdlen;       // its size
 // Returns the next event for the state machine: a packet type letter, the
 // start letter from sstate, 'E' after an error packet, 'q' to end at once.
 int input(void);
+// Timeouts in a row with nothing heard from the sender; tinit starts it
+// again at 0 for each transaction.
+extern int silentto;
 
 int inibufs(int ssize, int rsize);   // 0 or -1
 int window(int n);                   // sizes both pools for n slots

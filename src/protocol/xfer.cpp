@@ -35,6 +35,7 @@ int lscapu = 0, rscapu = 0, atcapu = 0, swcapu = 0, lpcapu = 0;
 int capas = 0;
 int wslotr = 1, wslotn = 1, retrylimit = 10;
 int streamopt = 2, reliable = 2, streamok = 0, streaming = 0, xferstreamed = 0;
+int streamtimo = 0;
 int clearrq = 2, urclear = 0, clearneg = 0;
 int sprmlen = -1, rprmlen = -1;
 int whatru = 0, whatru2 = 0;

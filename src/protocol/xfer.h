@@ -51,6 +51,9 @@ extern int lscapu, rscapu, atcapu, swcapu, lpcapu;
 extern int capas;          // the capability bits we offered last
 extern int wslotr, wslotn, retrylimit;
 extern int streamopt, reliable, streamok, streaming, xferstreamed;
+// The packet timeout in force when streaming began: how long a streaming
+// receiver waits for the next packet before it counts a silence.
+extern int streamtimo;
 extern int clearrq, urclear, clearneg;
 extern int sprmlen, rprmlen;
 extern int whatru, whatru2;
