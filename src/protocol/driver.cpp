@@ -148,6 +148,24 @@ static void reqfailure(char letter, const char *why) {
   xfailshown = 1;
 }
 
+void xfertellpeer(void) {
+  if (ttyfd >= 0 && data && (what & (W_SEND | W_RECV | W_REMOTE))) {
+    int len = encstr("User cancelled.");
+    if (len >= 0) spack('E', pktnum, len, data);
+  }
+}
+
+void xferabandon(int tell) {
+  if (!kactive) return;
+  if (tell) xfertellpeer();
+  int q = quiet;
+  quiet = 1;
+  xferfailed = interrupted = 1;
+  clsif();
+  clsof(1);
+  quiet = q;
+}
+
 void proto(void) {
   char letter = sstate;
   epktmsg[0] = '\0';  // the reason of this operation's failure, none yet
@@ -219,10 +237,7 @@ void proto(void) {
       // Ctrl-C (or SIGTERM) abandons the transfer: the peer is told at
       // once instead of finding out through its retries.
       fxdclose();
-      if ((j.sig == SIGINT || j.sig == SIGTERM) && ttyfd >= 0 && data && (what & (W_SEND | W_RECV | W_REMOTE))) {
-        int len = encstr("User cancelled.");
-        if (len >= 0) spack('E', pktnum, len, data);
-      }
+      if (j.sig == SIGINT || j.sig == SIGTERM) xfertellpeer();
       success = 0;
       reqfailure(letter, "Interrupted");
       reqactive = 0;

@@ -20,6 +20,12 @@ extern int xferstat;   // outcome of the last transfer, 1 ok, 0 failed
 extern int xferinterrupted;  // the last transfer was interrupted by the user
 extern int server;     // server mode is active
 extern int kactive;    // a transfer is in progress
+// The peer of a transfer ended from outside is sent an error packet at
+// once; xferabandon also closes the transfer's files as failed (a received
+// one kept or discarded by the incomplete-file setting), having told the
+// peer when tell is set. Neither does anything outside a transfer.
+void xfertellpeer(void);
+void xferabandon(int tell);
 extern int xfertelnet; // the operation runs over Telnet
 
 // ---- state machine --------------------------------------------------------

@@ -440,6 +440,9 @@ void hupcatch(int) {
   debug(F100, "***************", "", 0);
   debug(F100, "SIGHUP received", "", 0);
   debug(F100, "***************", "", 0);
+  // A hang-up in the middle of a transfer ends it as an interrupt would:
+  // the far end hears of it at once.
+  xferabandon(1);
   doexit(1, -1);
 }
 
@@ -462,6 +465,9 @@ void trap(int sig) {
     conintflg = 0;
     instatus = 2;
   }
+  // An interrupted transfer's files are failures: a received one is kept
+  // or discarded by the incomplete-file setting, not closed as if whole.
+  xferabandon(0);
   ftreset();
   binary = sv_binary;
   fncnv = sv_fncnv;

@@ -97,11 +97,14 @@ kill -TERM "$(pid_in s)"
 left s 2 "^C..."
 left r 4 "?User cancelled."
 
-# SIGHUP at the sender ends it at once; then the line goes, and the
-# receiver says so.
+# SIGHUP at the sender ends it at once, and the receiver is told at once.
 start
 kill -HUP "$(pid_in s)"
 left s 1 "Closing"
+left r 4 "?User cancelled."
+
+# The line going in the middle of a transfer: the receiver says so.
+start
 stopline
 left r 4 "?FAILED - Connection lost"
 
