@@ -13,6 +13,7 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include <cstring>
+#include <poll.h>
 #include <string>
 
 #define NKW(t) ((int)(sizeof(t) / sizeof((t)[0])))
@@ -67,6 +68,13 @@ int getyesno(const char *question, int quitallowed) {
   }
 }
 
+// Whether the line has hung up: its far side is gone (a pseudo-terminal
+// whose other end was closed, a device that reported the hang-up).
+static int linehungup(void) {
+  struct pollfd p = {ttyfd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // Whether the connection may be left: 1 go ahead, 0 not. closing is 1
 // before a connection is closed, 0 before EXIT. The user is asked when the
 // connection may still be in use (or, before EXIT with the warning
@@ -86,10 +94,10 @@ int hupok(int closing) {
     }
   } else if (ttyfd > -1 && cwatch != 0) {
     // A line whose modem signals cannot be read (a pseudo-terminal, say)
-    // counts as in use while it can still be read.
+    // counts as in use while it can still be read and has not hung up.
     int bits = ttgmdm();
     if (bits >= 0) active = (bits & BM_DCD) != 0;
-    else active = ttchk() >= 0;
+    else active = ttchk() >= 0 && !linehungup();
     if (active) conprintf(" A serial connection might still be active on %s.\n", linename);
   }
   if (!active && !(xitwarn == 2 && !closing)) return 1;

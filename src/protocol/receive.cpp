@@ -473,6 +473,11 @@ int clsif(void) {
         if (displayon()) scr(5, 0, 0, "");
         if (tralog && !tlogfmt) doxlog(what, lastsent, fsize, binary, 0, const_cast<char *>(""));
       }
+    } else {
+      // A failed transfer still moved what went before the failure.
+      ffc -= encheld();
+      if (ffc < 0) ffc = 0;
+      fcount();
     }
   }
   i_isopen = 0;

@@ -858,14 +858,20 @@ static int sentshort(void) {
   return pos >= 0 && pos < fsize;
 }
 
+// The line failed under the data: the transfer ends at once, and in the
+// background the user still learns why.
+static int datalinegone(void) {
+  if (!epktmsg[0]) snprintf(epktmsg, sizeof epktmsg, "%s", "Connection lost");
+  bgreason(epktmsg);
+  window(1);
+  clsif();
+  success = 0;
+  return 0;
+}
+
 // What follows the end of a file's data (sdata's result r).
 static int afterdata(int r) {
-  if (r == -2) {
-    window(1);
-    clsif();
-    success = 0;
-    return 0;
-  }
+  if (r == -2) return datalinegone();
   if (r == -9) {
     errpkt("User cancelled");
     window(1);
@@ -925,10 +931,7 @@ static int act66(void) {  // Y in ssattr
   if (r > 0) return GO_ON;
   if (window(wslotn) < 0) return quog_fail("Can't open window");
   r = sdata();
-  if (r == -2) {
-    success = 0;
-    return 0;
-  }
+  if (r == -2) return datalinegone();
   return afterdata(r);
 }
 

@@ -431,6 +431,14 @@ static int firstgap(int last) {
   return -1;
 }
 
+// The line is gone: the transfer ends at once, and in the background the
+// user still learns why.
+static int linelost(void) {
+  if (!epktmsg[0]) snprintf(epktmsg, sizeof epktmsg, "%s", "Connection lost");
+  bgreason(epktmsg);
+  return 'q';
+}
+
 static int readfail(int x, int receiving) {
   if (x == 'z') {
     usrcancel = 1;
@@ -439,8 +447,9 @@ static int readfail(int x, int receiving) {
   if (x < -1) {
     if (havedisplay())
       screen(XSCR_PT, 'q', 0, (char *)(x == -2 ? "FAILED - Interrupted" : "FAILED - Connection lost"));
-    if (x != -2) dologend();
-    return 'q';
+    if (x == -2) return 'q';
+    dologend();
+    return linelost();
   }
   if (receiving) {
     dumpsbuf();
@@ -458,7 +467,7 @@ static int inputfirst(void) {
   if ((pkt_chkfn == ttchk ? ttchkok() : pkt_chkfn()) < 0) {
     debug(F100, "input CONNECTION BROKEN", "", 0);
     fatalio = 1;
-    return 'q';
+    return linelost();
   }
   if (sstate) {
     int x = (unsigned char)sstate;
@@ -663,7 +672,7 @@ static int input_recv(void) {
       if (w < 0) {
         dologend();
         fatalio = 1;
-        return 'q';
+        return linelost();
       }
       if (silentlimit() || nack(winlo) < 0) return failerr("Too many retries.");
       continue;
