@@ -244,6 +244,13 @@ static int checkname(const char *cand) {
     }
     if (displayon()) scr(5, 3, 0, namebuf);
     if (tralog && !tlogfmt) doxlog(what, namebuf, fsize, binary, 1, const_cast<char *>("Skipped"));
+    // A file of the list that cannot go is said once, and the transfer
+    // does not count as a success; a server looking along its GET path
+    // only tries the next directory.
+    if (r == -3 || !(server && ngetpath > 0)) {
+      filereason(namebuf, r == -3 ? "Read access denied" : "File not found");
+      filefails++;
+    }
     return 0;
   }
   if (r == -2) return 0;

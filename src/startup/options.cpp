@@ -514,6 +514,10 @@ static int optsend(const char *p) {
     if (zchki(w) >= 0 || (haswild(w) && nzxpand(w, 0) > 0)) {
       sendwords.push_back(w);
       files++;
+    } else if (!haswild(w)) {
+      // A name that cannot be sent stays in the list, so that the
+      // transfer says so and does not count as a success.
+      sendwords.push_back(w);
     }
   }
   if (!files && !dashes) return optfail("No files for -s");
@@ -525,9 +529,9 @@ static int optsend(const char *p) {
     nfils = 0;
     cmarg = const_cast<char *>("");
   } else if (files) {
+    nfils = (int)sendwords.size();
     sendwords.push_back(nullptr);
     cmlist = sendwords.data();
-    nfils = files;
   }
   return setaction('s');
 }
