@@ -426,15 +426,20 @@ int openi(char *name) {
     return i_isopen;
   }
   if (!calibrate) {
-    if (!zopeni(chan, name)) {
+    // A FIFO's writer is waited for as long as the peer waits for us.
+    zfifotimo = (timint > 0 ? timint : streaming ? streamtimo : 0) * userretries();
+    int ok = zopeni(chan, name);
+    if (!ok) {
       char conv[1024];
       nzrtol(name, conv, fncnv, fnrpath, sizeof conv);
-      if (!zopeni(chan, conv)) {
-        strcopyn(epktmsg, "Can't open file", sizeof epktmsg);
-        vlog(name, epktmsg);
-        i_isopen = 0;
-        return 0;
-      }
+      if (strcmp(conv, name) != 0) ok = zopeni(chan, conv);
+    }
+    zfifotimo = 0;
+    if (!ok) {
+      strcopyn(epktmsg, *zierrtext() ? zierrtext() : "Can't open file", sizeof epktmsg);
+      vlog(name, epktmsg);
+      i_isopen = 0;
+      return 0;
     }
   }
   i_isopen = 1;

@@ -31,8 +31,7 @@ static char *bigbuf = nullptr;
 
 static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
 
-// The retry limit as set, before a window raised it.
-static int userretries(void) {
+int userretries(void) {
   const xfersave *b = xferbaseline();
   return b->valid ? b->retrylimit : retrylimit;
 }

@@ -32,6 +32,7 @@ int input(void);
 // Timeouts in a row with nothing heard from the sender; tinit starts it
 // again at 0 for each transaction.
 extern int silentto;
+int userretries(void);      // the retry limit as set, before a window raised it
 
 int inibufs(int ssize, int rsize);   // 0 or -1
 int window(int n);                   // sizes both pools for n slots

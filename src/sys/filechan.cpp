@@ -88,7 +88,38 @@ void zinreset(void) {
   finregular = -1;
 }
 
+int zfifotimo = 0;
+static char zierr[64];  // why the last zopeni failed
+
+const char *zierrtext(void) { return zierr; }
+
+// A FIFO opened for reading waits for a writer: it is opened without
+// waiting, and the writer is waited for at a safe point, so that an
+// interrupt ends the wait, and at most zfifotimo seconds when that is
+// set. The descriptor, made blocking again, or -1 (errno set; fifolate
+// when nobody wrote in time).
+static int fifolate;
+static int zfifoopen(const char *name) {
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) close(fd);
+    }
+  } c{fd};
+  int r = xbpoll(fd, POLLIN, zfifotimo > 0 ? zfifotimo * 1000 : -1);
+  if (r <= 0) {
+    fifolate = r == 0;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  c.fd = -1;
+  return fd;
+}
+
 int zopeni(int n, const char *name) {
+  zierr[0] = '\0';
   if (chkfn(n) != 0) return 0;
   if (n == ZINPUTF || n == ZSTDSTRM) zinreset();
   if (n == ZSYSFN) return 0;
@@ -105,11 +136,26 @@ int zopeni(int n, const char *name) {
   if (!name || !*name) return 0;
   if (n == ZINPUTF) zbufinit();
   if (xferlog || syslogging(5)) setxfername((char *)name);
-  fp[n] = fopen(name, "r");
+  struct stat st;
+  fifolate = 0;
+  if (stat(name, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    int fd = zfifoopen(name);
+    fp[n] = fd >= 0 ? fdopen(fd, "r") : NULL;
+    if (fd >= 0 && !fp[n]) close(fd);
+  } else {
+    fp[n] = fopen(name, "r");
+  }
   fppipe[n] = 0;
   if (!fp[n]) {
+    int e = errno;
     if (syslogging(5)) syslog(LOG_INFO, "file[%d] %s: open failed (%m)", n, xfername);
-    perrmsg(name);
+    snprintf(zierr, sizeof zierr, "%s", fifolate ? "Nothing was written to the FIFO" : strerror(e));
+    if (fifolate) {
+      conprintf("%s: %s\n", name, zierr);
+    } else {
+      errno = e;
+      perrmsg(name);
+    }
     return 0;
   }
   if (syslogging(5)) syslog(LOG_INFO, "file[%d] %s: open read ok", n, xfername);

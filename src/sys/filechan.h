@@ -79,6 +79,12 @@ int chkfn(int n);          // 1 open, 0 closed, -1 n outside 0..12
 // Opens channel n for reading; 1 ok, 0 failed. n = 1 makes channel 2 read
 // standard input (refused when it is a terminal).
 int zopeni(int n, const char *name);
+// Seconds zopeni waits for the writer of a FIFO, 0 as long as it takes (an
+// interrupt still ends the wait).
+extern int zfifotimo;
+// Why the last zopeni failed ("Permission denied", "Nothing was written to
+// the FIFO"), "" when it did not.
+const char *zierrtext(void);
 // Opens channel n for writing (append when fcb->dsp is XYFZ_A); 1 ok,
 // 0 failed. n 0 or 1 makes channel 3 write standard output.
 int zopeno(int n, const char *name, fileattr *attr, filecb *fcb);
