@@ -138,6 +138,10 @@ int addsendlist(int cx);
 // Closes a log: 0 debug, 1 packet, 2 session, 3 transaction, 5 READ,
 // 6 WRITE, 8 connection log. 1 closed, 0 was not open.
 int closelog(int which);
+// A log (debug, transaction or packet channel) that a write failed on: the
+// user is told once, naming the log and the system's reason, and the log
+// is closed.
+void logfailed(int channel);
 // The home directory with "/" appended, "/" when HOME is empty.
 char *cxlogdir(void);
 int dodel(void);

@@ -11,6 +11,7 @@
 #include "sys/filechan.h"
 #include "sys/files.h"
 #include "sys/sysinit.h"
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -132,6 +133,24 @@ struct logrow {
   const char *notopen;
 };
 
+void logfailed(int channel) {
+  int e = errno;
+  const char *kind;
+  char *name;
+  switch (channel) {
+    case ZDEBUGL: kind = "debug"; name = deblogname; break;
+    case ZTRANSL: kind = "transaction"; name = tralogname; tralog = 0; break;
+    case ZPACKETL: kind = "packet"; name = pktlogname; pktlog = 0; break;
+    default: return;
+  }
+  conprintf("WARNING - %s log %s: %s - log closed\n", kind, name, e ? strerror(e) : "write failed");
+  if (channel != ZDEBUGL) {
+    zclose(channel);  // what it still holds cannot be written either
+    name[0] = '\0';
+  }
+  errno = e;
+}
+
 int closelog(int which) {
   const logrow rows[] = {
     {1, &pktlog, ZPACKETL, pktlogname, "?Packet log wasn't open\n"},
@@ -152,8 +171,10 @@ int closelog(int which) {
     case 6:
       return chkfn(ZWRITEF) > 0 ? zclose(ZWRITEF) : 1;
     case 3:
-      if (tralog && tlogfmt != 0)
+      if (tralog && tlogfmt != 0) {
         tlog(F100, const_cast<char *>("Transaction Log Closed"), const_cast<char *>(""), 0);
+        if (!tralog) return 1;  // that line failed, and closed it
+      }
       break;
   }
   for (const logrow &r : rows) {
@@ -162,7 +183,12 @@ int closelog(int which) {
       conprintf("%s", r.notopen);
       return 0;
     }
-    zclose(r.channel);
+    // What a buffered log held may fail only now.
+    if (zclose(r.channel) < 0 && (r.channel == ZPACKETL || r.channel == ZTRANSL)) {
+      int e = errno;
+      conprintf("WARNING - %s log %s: %s\n", r.channel == ZPACKETL ? "packet" : "transaction", r.name,
+                e ? strerror(e) : "write failed");
+    }
     *r.open = 0;
     if (r.name) r.name[0] = '\0';
     return 1;

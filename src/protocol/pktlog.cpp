@@ -57,7 +57,7 @@ void logpkt(int dir, int seq, const char *text, int len) {
   if (dir == 's' || dir == 'r' || dir == 'S') maskpass(line + h, len);
   line[h + len] = '\n';
   line[h + len + 1] = 0;
-  if (zsoutx(ZPACKETL, line, h + len + 1) < 0) pktlog = 0;
+  if (zsoutx(ZPACKETL, line, h + len + 1) < 0) logfailed(ZPACKETL);
 }
 
 void fstart(void) { fstartsec = gftimer(); }

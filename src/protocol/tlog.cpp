@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "charset/charset.h"
+#include "commands/commands.h"
 #include "interp/interp.h"
 #include "protocol/pktlog.h"
 #include "sys/filechan.h"
@@ -16,7 +17,7 @@ enum { TLBUFL = 300 };
 // Writes one line to the log; a failure closes it logically.
 static int tlwrite(const char *line) {
   if (zsoutl(ZTRANSL, line) < 0) {
-    tralog = 0;
+    logfailed(ZTRANSL);
     return -1;
   }
   return 0;

@@ -55,6 +55,12 @@ static void debfail(void) {
   deblogname[0] = '\0';
 }
 
+// A write failed: the user hears of it once, and the log is closed.
+static void debwritefail(void) {
+  logfailed(ZDEBUGL);
+  debfail();
+}
+
 static bool debbufok(void) {
   if (!debbuf) debbuf = (char *)malloc(DEBBUFL);
   return debbuf != nullptr;
@@ -115,7 +121,7 @@ int dodebug(int f, const char *s1, const char *s2, long n) {
   if (!s2) s2 = "(NULL)";
   if (secretlabel(s1) && *s2 && f != F011) s2 = "****";
   if (debugstamp && !debstamp()) {
-    debfail();
+    debwritefail();
     return 0;
   }
   bool ok = true;
@@ -176,7 +182,7 @@ int dodebug(int f, const char *s1, const char *s2, long n) {
     if (ok && syslogit) xbsyslog(9, 1, (char *)"debug", b, nullptr);
   }
   if (!ok) {
-    debfail();
+    debwritefail();
     return 0;
   }
   deblog = 1;
@@ -196,7 +202,7 @@ void hexdump(const char *msg, const char *buf, int len) {
   else
     snprintf(debbuf, DEBBUFL, "HEXDUMP: (%d bytes)\n", len);
   if (zputs(ZDEBUGL, debbuf) < 0) {
-    debfail();
+    debwritefail();
     return;
   }
   for (int i = 0; i < len && buf; i += 16) {
@@ -211,7 +217,7 @@ void hexdump(const char *msg, const char *buf, int len) {
     *p++ = '\n';
     *p = '\0';
     if (zputs(ZDEBUGL, debbuf) < 0) {
-      debfail();
+      debwritefail();
       return;
     }
   }
