@@ -68,10 +68,10 @@ enum { BM_CTS = 1, BM_DSR = 2, BM_DCD = 4, BM_RNG = 8, BM_DTR = 16, BM_RTS = 32 
 // ---- Lock files ----
 extern char lockdir[256];  // the UUCP lock directory, "/var/lock"
 extern char flfnam[1024];  // full path of our lock file, "" none
-extern char lock2[1024];   // second lock for a symbolic link's target, "" none
+extern char lock2[1024];   // second lock, for the link a device was reached by, "" none
 extern int haslock;        // this process made the lock
 extern int lockholder;     // the process whose lock made the last open fail, 0 none
-extern char linkdev[256];  // base name of a symbolic link's target
+extern char linkdev[256];  // base name of the device a link led to, "" none
 extern const char *dirlister;  // listing command for a lock we cannot read ("ls -l ")
 
 // ---- Open, close, hang-up (line.cpp) ----

@@ -5,11 +5,13 @@
 // and four bytes (a binary short or int) are read too. The lock is made by
 // writing a temporary file and linking it to the lock name, which fails
 // when the name exists (on a file system without links the lock is created
-// exclusively instead); a device reached through a symbolic link gets a
-// second lock under its target's name. Files are created with O_EXCL and
+// exclusively instead). The lock is named after the device with its links
+// resolved; a device reached through a symbolic link gets a second lock
+// under the name it was given. Files are created with O_EXCL and
 // O_NOFOLLOW, the temporary one under a name nobody can guess, and a stale
 // lock is moved aside and its holder checked again before it is removed.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -241,19 +243,20 @@ int ttlock(const char *device) {
   if (!device || !*device) return -1;
   struct stat st;
   if (stat(device, &st) < 0) return -1;
-  char target[1024];
-  ssize_t len = readlink(device, target, sizeof target - 1);
-  if (len > 0) {
-    target[len] = '\0';
-    snprintf(linkdev, sizeof linkdev, "%.255s", basenameof(target));
-  }
-  if (snprintf(flfnam, sizeof flfnam, "%s/LCK..%s", lockdir, basenameof(device)) >=
-      (int)sizeof flfnam) {
+  // The lock is named after the device itself, with every link on the way
+  // resolved: that is the name other programs lock it by, and two
+  // different devices reached through links of one name do not share it.
+  // The name given, when it differs, gets the second lock.
+  char real[PATH_MAX];
+  const char *dev = realpath(device, real) ? real : device;
+  if (strcmp(basenameof(dev), basenameof(device)) != 0)
+    snprintf(linkdev, sizeof linkdev, "%.255s", basenameof(dev));
+  if (snprintf(flfnam, sizeof flfnam, "%s/LCK..%s", lockdir, basenameof(dev)) >= (int)sizeof flfnam) {
     flfnam[0] = '\0';
     return -1;
   }
   if (linkdev[0]) {
-    if (snprintf(lock2, sizeof lock2, "%s/LCK..%s", lockdir, linkdev) >= (int)sizeof lock2 ||
+    if (snprintf(lock2, sizeof lock2, "%s/LCK..%s", lockdir, basenameof(device)) >= (int)sizeof lock2 ||
         !strcmp(lock2, flfnam))
       lock2[0] = '\0';
   }

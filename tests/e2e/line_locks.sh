@@ -47,19 +47,23 @@ run() {  # the driver with the lock directory set, then the given commands
   "$DRV" "lockdir $L" "$@" 2>&1
 }
 
+# The device's own lock (the pty's name, every link resolved): the one
+# that keeps others off it.
+DL=$L/LCK..$PTS
+
 # case: what the lock holds | what ttopen returns | text the user sees | the lock afterwards
 check() {
   local what=$1 content_cmd=$2 want=$3 text=$4 after=$5
   rm -f "$L"/*
-  eval "$content_cmd" >"$L/LCK..A"
-  chmod 444 "$L/LCK..A"
-  local before; before=$(od -An -tx1 "$L/LCK..A")
+  eval "$content_cmd" >"$DL"
+  chmod 444 "$DL"
+  local before; before=$(od -An -tx1 "$DL")
   OUT=$(run "open $T/A 1 0 0" "pid" "close")
   echo "$OUT" | grep -q "^open $want " || fail "$what: wanted open $want, got: $OUT"
   [ -z "$text" ] || echo "$OUT" | grep -q -- "$text" || fail "$what: no '$text' in: $OUT"
   case $after in
-    kept) [ "$(od -An -tx1 "$L/LCK..A")" = "$before" ] || fail "$what: the lock was changed" ;;
-    gone) [ -e "$L/LCK..A" ] && fail "$what: our lock left after close" ;;
+    kept) [ "$(od -An -tx1 "$DL")" = "$before" ] || fail "$what: the lock was changed" ;;
+    gone) [ -e "$DL" ] && fail "$what: our lock left after close" ;;
   esac
   ls "$L" | grep -q '^LTMP' && fail "$what: temporary file left"
   return 0
@@ -67,34 +71,42 @@ check() {
 
 check "live holder, text"          "ascii $LIVE"    -5 "Locked by process $LIVE" kept
 check "live holder, blank-padded"  "printf '   %d\n' $LIVE" -5 "Locked by process $LIVE" kept
-dead_pids; check "dead holder, text"          "ascii $DEADBIG" 0 "Removing stale lock $L/LCK..A (pid $DEADBIG terminated)" gone
+dead_pids; check "dead holder, text"          "ascii $DEADBIG" 0 "Removing stale lock $DL (pid $DEADBIG terminated)" gone
 check "live holder, 4-byte binary" "bin4 $LIVE"     -5 "Locked by process $LIVE" kept
 dead_pids; check "dead holder, 4-byte binary" "bin4 $DEADBIG"  0 "Removing stale lock" gone
 check "live holder, 2-byte binary" "bin2 1"         -5 "Locked by process 1" kept
-dead_pids; check "dead holder, 2-byte binary" "bin2 $DEAD"     0 "Removing stale lock $L/LCK..A (pid $DEAD terminated)" gone
-check "no number in it"            "echo garbage"   -5 "LCK..A" kept
-check "three bytes"                "printf '12\n'"  -5 "LCK..A" kept
-check "one byte"                   "printf 7"       -5 "LCK..A" kept
-check "32 bytes"                   "printf '%31d\n' $LIVE" -5 "LCK..A" kept
-check "a pid of 0"                 "ascii 0"        -5 "LCK..A" kept
-check "a negative short"           "bin2 -2"        -5 "LCK..A" kept
+dead_pids; check "dead holder, 2-byte binary" "bin2 $DEAD"     0 "Removing stale lock $DL (pid $DEAD terminated)" gone
+check "no number in it"            "echo garbage"   -5 "LCK..$PTS" kept
+check "three bytes"                "printf '12\n'"  -5 "LCK..$PTS" kept
+check "one byte"                   "printf 7"       -5 "LCK..$PTS" kept
+check "32 bytes"                   "printf '%31d\n' $LIVE" -5 "LCK..$PTS" kept
+check "a pid of 0"                 "ascii 0"        -5 "LCK..$PTS" kept
+check "a negative short"           "bin2 -2"        -5 "LCK..$PTS" kept
 
 # The listing shown for an unreadable lock does not let the device name
-# reach a shell: a name with shell syntax in it is listed, not run.
-ln -s "$(readlink "$T/A")" "$T/x;touch PWNED"
-rm -f "$L"/*
-echo garbage >"$L/LCK..x;touch PWNED"
-OUT=$(cd "$T" && run "open $T/x;touch\x20PWNED 1 0 0")
-echo "$OUT" | grep -q '^open -5 ' || fail "odd device name: $OUT"
-echo "$OUT" | grep -q 'LCK..x;touch PWNED' || fail "no listing of the lock: $OUT"
-[ -e "$T/PWNED" ] && fail "the lock listing ran part of the device name"
-rm -f "$T/x;"* "$L"/*
+# reach a shell: a device whose own name has shell syntax in it (the pty
+# mounted on a file of that name) is listed, not run.
+: >"$T/x;touch PWNED"
+if mount --bind "$(readlink -f "$T/A")" "$T/x;touch PWNED" 2>/dev/null; then
+  rm -f "$L"/*
+  echo garbage >"$L/LCK..x;touch PWNED"
+  OUT=$(cd "$T" && run "open $T/x;touch\x20PWNED 1 0 0")
+  umount "$T/x;touch PWNED"
+  echo "$OUT" | grep -q '^open -5 ' || fail "odd device name: $OUT"
+  echo "$OUT" | grep -q 'LCK..x;touch PWNED' || fail "no listing of the lock: $OUT"
+  [ -e "$T/PWNED" ] && fail "the lock listing ran part of the device name"
+  rm -f "$L"/*
+else
+  echo "no mounts allowed here: the odd device name is not tried"
+fi
+rm -f "$T/x;"*
 
 # Our own pid in the lock counts as stale (we cannot be holding it).
 OUT=$(run "ttlock $T/A" "pid" "ttlock $T/A" "ttunlck")
 echo "$OUT" | grep -q '^ttlock 0' || fail "ttlock: $OUT"
 echo "$OUT" | grep -q 'Removing stale lock' || fail "own pid not taken as stale: $OUT"
-[ -e "$L/LCK..A" ] && fail "ttunlck left the lock"
+[ -e "$DL" ] && fail "ttunlck left the lock"
+[ -e "$L/LCK..A" ] && fail "ttunlck left the second lock"
 
 # A lock seized by another process meanwhile is left alone at close.
 rm -f "$L"/*
@@ -107,28 +119,61 @@ exec {SFD}>"$T/seize.in"
 printf 'lockdir %s\nopen %s 1 0 0\n' "$L" "$T/A" >&"$SFD"
 wait_for 15 grep -q '^open ' "$T/seize.out"
 grep -q '^open 0 ' "$T/seize.out" || fail "the holder did not open: $(cat "$T/seize.out")"
-chmod 644 "$L/LCK..A"; ascii $LIVE >"$L/LCK..A"
+chmod 644 "$DL"; ascii $LIVE >"$DL"
 echo close >&"$SFD"
 exec {SFD}>&-
 wait $SEIZER
-[ "$(grep -c "Warning - Lockfile $L/LCK..A seized by pid $LIVE" "$T/seize.out")" = 1 ] ||
+[ "$(grep -c "Warning - Lockfile $DL seized by pid $LIVE" "$T/seize.out")" = 1 ] ||
   fail "not one seize warning: $(cat "$T/seize.out")"
-[ "$(cat "$L/LCK..A")" = "$(printf '%10d' $LIVE)" ] || fail "a seized lock was removed"
+[ "$(cat "$DL")" = "$(printf '%10d' $LIVE)" ] || fail "a seized lock was removed"
 rm -f "$L"/*
 
-# A device reached through a symbolic link: both names locked; a live
-# holder of the target's name is left alone and never removed by us.
-ascii $LIVE >"$L/LCK..$PTS"
+# A device reached through a symbolic link: both names locked, the
+# device's own and the link's; a live holder of the link's name (it may
+# be another device reached through a link of that name) keeps nobody off
+# and is left alone, never removed by us.
+ascii $LIVE >"$L/LCK..A"
 OUT=$(run "open $T/A 1 0 0" "lockinfo" "close")
 echo "$OUT" | grep -q '^open 0 ' || fail "open with a held second lock: $OUT"
-[ "$(cat "$L/LCK..$PTS")" = "$(printf '%10d' $LIVE)" ] || fail "another's second lock was touched"
+[ "$(cat "$L/LCK..A")" = "$(printf '%10d' $LIVE)" ] || fail "another's second lock was touched"
 rm -f "$L"/*
 dead_pids
-ascii $DEADBIG >"$L/LCK..$PTS"
+ascii $DEADBIG >"$L/LCK..A"
 OUT=$(run "open $T/A 1 0 0" "lockinfo")
-echo "$OUT" | grep -q "lock2=$L/LCK..$PTS haslock=1" || fail "stale second lock not replaced: $OUT"
-[ -e "$L/LCK..$PTS" ] && fail "second lock left after exit"
-[ -e "$L/LCK..A" ] && fail "lock left after exit"
+echo "$OUT" | grep -q "flfnam=$DL lock2=$L/LCK..A haslock=1" || fail "stale second lock not replaced: $OUT"
+[ -e "$DL" ] && fail "lock left after exit"
+[ -e "$L/LCK..A" ] && fail "second lock left after exit"
+
+# Names and devices: two different ptys reached through links of one name
+# (in two directories) are both opened; two links of different names to
+# one pty are not, the second open naming the first holder.
+socat pty,rawer,link="$T/C" pty,rawer,link="$T/D" 2>/dev/null &
+SOCAT2=$!
+trap 'kill $SOCAT $SOCAT2 $LIVE 2>/dev/null; rm -rf "$XB_TMP"' EXIT
+wait_links "$T/C" || fail "socat made no second pty pair"
+mkdir -p "$T/one" "$T/two"
+ln -s "$(readlink -f "$T/A")" "$T/one/tty"
+ln -s "$(readlink -f "$T/C")" "$T/two/tty"
+ln -s "$(readlink -f "$T/A")" "$T/two/other"
+rm -f "$L"/*
+mkfifo "$T/hold.in"
+"$DRV" <"$T/hold.in" >"$T/hold.out" 2>&1 &
+HOLDER=$!
+exec {HFD}>"$T/hold.in"
+printf 'lockdir %s\npid\nopen %s 1 0 0\n' "$L" "$T/one/tty" >&"$HFD"
+for _ in $(seq 300); do grep -q '^open ' "$T/hold.out" && break; sleep 0.05; done
+grep -q '^open 0 ' "$T/hold.out" || fail "the first holder did not open: $(cat "$T/hold.out")"
+HPID=$(sed -n 's/^pid //p' "$T/hold.out")
+OUT=$(run "open $T/two/tty 1 0 0" "close")
+echo "$OUT" | grep -q '^open 0 ' || fail "another pty through a link of the same name: $OUT"
+OUT=$(run "open $T/two/other 1 0 0" "close")
+echo "$OUT" | grep -q '^open -5 ' || fail "the same pty through another link: $OUT"
+echo "$OUT" | grep -q "Locked by process $HPID" || fail "the holder not named: $OUT"
+echo close >&"$HFD"
+exec {HFD}>&-
+wait $HOLDER
+kill $SOCAT2 2>/dev/null
+ls "$L" | grep -q . && fail "left in the lock directory: $(ls "$L")"
 
 # No lock directory: the open fails with the lock error and says why.
 OUT=$("$DRV" "lockdir $T/nodir" "open $T/A 1 0 0" 2>&1)

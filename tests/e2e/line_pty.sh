@@ -66,15 +66,15 @@ cmd a pid; PIDA=${R#pid }
 cmd a open "$T/A" 1 0 0; expect '^open 0 local=1 fd=1$'
 cmd b open "$T/B" 1 0 0; expect '^open 0 local=1 fd=1$'
 
-# The lock: 11 bytes "%10d\n" of the holder's pid, mode 0444, one more for
-# the link's target.
+# The lock: 11 bytes "%10d\n" of the holder's pid, mode 0444, named after
+# the device, and one more for the link it was reached by.
 for f in "LCK..A" "LCK..$PTSA"; do
   [ -f "$T/lock/$f" ] || fail "no lock $f"
   [ "$(stat -c %s "$T/lock/$f")" = 11 ] || fail "$f is not 11 bytes"
   [ "$(stat -c %a "$T/lock/$f")" = 444 ] || fail "$f mode $(stat -c %a "$T/lock/$f")"
   [ "$(cat "$T/lock/$f")" = "$(printf '%10d' "$PIDA")" ] || fail "$f holds $(od -c "$T/lock/$f")"
 done
-cmd a lockinfo; expect "flfnam=$T/lock/LCK..A lock2=$T/lock/LCK..$PTSA haslock=1"
+cmd a lockinfo; expect "flfnam=$T/lock/LCK..$PTSA lock2=$T/lock/LCK..A haslock=1"
 ls "$T/lock" | grep -q LTMP && fail "temporary lock file left"
 
 # Packet mode as the system reports it.

@@ -16,16 +16,19 @@ SOCAT=$!
 trap 'kill $SOCAT 2>/dev/null; rm -rf "$XB_TMP"' EXIT
 wait_links "$A" || fail "socat made no pty pair"
 LOCK=/var/lock/LCK..netA$$
+DEVLOCK=/var/lock/LCK..$(basename "$(readlink -f "$A")")  # the device's own lock
 
 xbfifo
 xbsay "set line $A"
 xbsay 'echo L1 status=\v(status) line=\v(line) local=\v(local)'
 wait_grep xb.out "^L1 " || fail "SET LINE: $(cat xb.out)"
 [ -e "$LOCK" ] || fail "no lock file $LOCK while the line is open"
+[ -e "$DEVLOCK" ] || fail "no lock file $DEVLOCK while the line is open"
 xbsay "set line"
 xbsay 'echo L2 status=\v(status) line=\v(line)'
 wait_grep xb.out "^L2 " || fail "SET LINE alone: $(cat xb.out)"
 [ -e "$LOCK" ] && fail "lock file $LOCK left after the close"
+[ -e "$DEVLOCK" ] && fail "lock file $DEVLOCK left after the close"
 xbsay "set host /pipe cat"
 xbsay 'echo P1 status=\v(status) line=\v(line)'
 xbsay "set host /pty sh -c 'echo hi; sleep 20'"
@@ -51,7 +54,7 @@ has "$OUT" "^P4 status=0 line=/dev/tty$" "SET HOST alone closes the command"
 # process.
 sleep 60 &
 HOLDER=$!
-printf '%10d\n' "$HOLDER" > "$LOCK"
+printf '%10d\n' "$HOLDER" > "$DEVLOCK"
 cat > dev.xb <<EOF
 set line /dev/nosuch$$
 echo D1 status=\v(status) line=\v(line) msg=[\v(setlinemsg)]
@@ -61,7 +64,7 @@ exit
 EOF
 xbrun dev.xb
 kill "$HOLDER"
-rm -f "$LOCK"
+rm -f "$DEVLOCK"
 has "$OUT" "^Sorry, can't open connection: /dev/nosuch$$: No such file or directory$" "a device that does not exist"
 has "$OUT" "^D1 status=1 line=/dev/tty msg=\[.+\]$" "its failure"
 has "$OUT" "^Locked by process $HOLDER$" "the holder of the lock"

@@ -356,8 +356,8 @@ Communications Parameters:
  Parity: none, stop-bits: (default) (8N2)
  Duplex: full, flow: none, handshake: none
  Carrier-watch: auto, close-on-disconnect: off
- Lockfile: /var/lock/LCK..PTY
- Secondary lockfile: /var/lock/LCK..N
+ Lockfile: /var/lock/LCK..N
+ Secondary lockfile: /var/lock/LCK..PTY
  Terminal bytesize: 8, escape character: 28 (^\)
 
 Modem signals unavailable
@@ -371,8 +371,8 @@ Communications Parameters:
  Parity: even, stop-bits: (default) (7E2)
  Duplex: full, flow: xon/xoff, handshake: 17
  Carrier-watch: on, timeout: 30 sec, close-on-disconnect: on
- Lockfile: /var/lock/LCK..PTY
- Secondary lockfile: /var/lock/LCK..N
+ Lockfile: /var/lock/LCK..N
+ Secondary lockfile: /var/lock/LCK..PTY
  Terminal bytesize: 7, escape character: 28 (^\)
 
 Modem signals unavailable
@@ -386,8 +386,8 @@ Communications Parameters:
  Parity: hardware odd, stop-bits: 2 (8O2)
  Duplex: full, flow: xon/xoff, handshake: 17
  Carrier-watch: on, timeout: 30 sec, close-on-disconnect: on
- Lockfile: /var/lock/LCK..PTY
- Secondary lockfile: /var/lock/LCK..N
+ Lockfile: /var/lock/LCK..N
+ Secondary lockfile: /var/lock/LCK..PTY
  Terminal bytesize: 7, escape character: 28 (^\)
 
 Modem signals unavailable

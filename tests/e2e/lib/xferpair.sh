@@ -3,7 +3,9 @@
 command -v socat >/dev/null || exit 77
 
 XB_SOCAT_PID=
-# The links get names of their own: lock files are named after them.
+XB_PAIRDEVS=
+# The links get names of their own: the second lock files are named after
+# them (the first after the ptys).
 PA=$XB_TMP/xbA$$
 PB=$XB_TMP/xbB$$
 pair_up() {
@@ -11,14 +13,23 @@ pair_up() {
   socat pty,rawer,link="$PA" pty,rawer,link="$PB" 2>"$XB_TMP/socat.log" &
   XB_SOCAT_PID=$!
   wait_links "$PA" "$PB" || fail "socat pty pair did not come up"
+  XB_PAIRDEVS="$(readlink -f "$PA") $(readlink -f "$PB")"
 }
 pair_down() {
   [ -n "$XB_SOCAT_PID" ] && kill "$XB_SOCAT_PID" 2>/dev/null
   wait "$XB_SOCAT_PID" 2>/dev/null
   XB_SOCAT_PID=
-  # A side killed on purpose (kill -9) leaves its lock behind: the links'
-  # names are this run's own, so their locks go with the pair.
+  # A side killed on purpose (kill -9) leaves its locks behind: the links'
+  # names are this run's own, so their locks go with the pair; the ptys'
+  # own locks go when no live process holds them.
   rm -f "/var/lock/LCK..${PA##*/}" "/var/lock/LCK..${PB##*/}"
+  local d lk p
+  for d in $XB_PAIRDEVS; do
+    lk=/var/lock/LCK..${d##*/}
+    p=$(tr -dc 0-9 <"$lk" 2>/dev/null)
+    [ -n "$p" ] && [ "$p" -gt 0 ] && ! kill -0 "$p" 2>/dev/null && rm -f "$lk"
+  done
+  XB_PAIRDEVS=
 }
 trap 'pair_down; rm -rf "$XB_TMP"' EXIT
 
