@@ -151,12 +151,14 @@ static void reqfailure(char letter, const char *why) {
 void xfertellpeer(void) {
   if (ttyfd >= 0 && data && (what & (W_SEND | W_RECV | W_REMOTE))) {
     int len = encstr("User cancelled.");
+
     if (len >= 0) spack('E', pktnum, len, data);
   }
 }
 
 void xferabandon(int tell) {
   if (!kactive) return;
+  kactive = 0;  // once: a second signal finds the transfer over
   if (tell) xfertellpeer();
   int q = quiet;
   quiet = 1;

@@ -561,10 +561,11 @@ static int sdata1(void) {
     int r = spack('D', pktnum, len, data);
     if (r == -1) return -2;  // the line failed: not the end of the file
     if (r < 0) return r;
-    if (streaming) {
-      winlo = pktnum;
-      if (stallsince) return 1;  // input() decides whether the line is gone
-    }
+    if (streaming) winlo = pktnum;
+    // A line that stopped taking our packets: we listen before writing
+    // more (an error from the peer may wait there), and input() decides
+    // whether the line is gone.
+    if (stallsince) return 1;
     // A packet held for one write with the next ones: the line is looked
     // at once that write has gone out.
     if (streaming && ttolheld()) continue;

@@ -478,6 +478,17 @@ static int inputfirst(void) {
   return 0;
 }
 
+int silentto = 0;
+
+// A timeout with nothing at all heard since the last one: a peer that
+// has gone quiet this long (the retry limit as set, whatever the window
+// raised it to, in timeouts in a row) is gone. The server waiting for a
+// command is only idle.
+static int silentlimit(void) {
+  if (pstate == ST_SERVE) return 0;
+  return ++silentto > userretries();
+}
+
 static int input_send(void) {
   for (;;) {
     if (int x = inputfirst()) return x;
@@ -512,6 +523,7 @@ static int input_send(void) {
       if (rinuse[i]) freerbuf(i);
     int type = rpack();
     if (type == 'e') continue;
+    if (type != 'T') silentto = 0;
     if (type == 'z' || type < 0) return readfail(type, 0);
     if (streaming && (type == 'Q' || type == 'T')) {
       crunched++;
@@ -522,7 +534,7 @@ static int input_send(void) {
       pkterrs++;
       if (type == 'Q') crunched++;
       else timeouts++;
-      if (resend(winlo) < 0) return failerr("Too many retries");
+      if ((type == 'T' && silentlimit()) || resend(winlo) < 0) return failerr("Too many retries");
       if (type == 'T') shrinkto(sseqtbl[winlo]);
       continue;
     }
@@ -594,17 +606,6 @@ static int input_send(void) {
 static int lasttype(int n) {
   int k = (n >= 0 && n < 64) ? rseqtbl[n] : -1;
   return k >= 0 ? r_pkt[k].pk_typ : 0;
-}
-
-int silentto = 0;
-
-// A timeout with nothing at all heard since the last one: a sender that
-// has gone quiet this long (the retry limit as set, whatever the window
-// raised it to, in timeouts in a row) is gone. The server waiting for a
-// command is only idle.
-static int silentlimit(void) {
-  if (pstate == ST_SERVE) return 0;
-  return ++silentto > userretries();
 }
 
 static int input_recv(void) {

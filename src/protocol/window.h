@@ -29,7 +29,7 @@ extern int srvcmdlen;       // its size
 // Returns the next event for the state machine: a packet type letter, the
 // start letter from sstate, 'E' after an error packet, 'q' to end at once.
 int input(void);
-// Timeouts in a row with nothing heard from the sender; tinit starts it
+// Timeouts in a row with nothing heard from the peer; tinit starts it
 // again at 0 for each transaction.
 extern int silentto;
 int userretries(void);      // the retry limit as set, before a window raised it

@@ -26,7 +26,8 @@ pair_down() {
   local d lk p
   for d in $XB_PAIRDEVS; do
     lk=/var/lock/LCK..${d##*/}
-    p=$(tr -dc 0-9 <"$lk" 2>/dev/null)
+    [ -f "$lk" ] || continue
+    p=$(tr -dc 0-9 <"$lk")
     [ -n "$p" ] && [ "$p" -gt 0 ] && ! kill -0 "$p" 2>/dev/null && rm -f "$lk"
   done
   XB_PAIRDEVS=
