@@ -151,7 +151,6 @@ static void reqfailure(char letter, const char *why) {
 void xfertellpeer(void) {
   if (ttyfd >= 0 && data && (what & (W_SEND | W_RECV | W_REMOTE))) {
     int len = encstr("User cancelled.");
-
     if (len >= 0) spack('E', pktnum, len, data);
   }
 }

@@ -481,12 +481,12 @@ static int inputfirst(void) {
 int silentto = 0;
 
 // A timeout with nothing at all heard since the last one: a peer that
-// has gone quiet this long (the retry limit as set, whatever the window
-// raised it to, in timeouts in a row) is gone. The server waiting for a
-// command is only idle.
+// has gone quiet this long is gone, as long as one packet's retries would
+// have taken without a window (the retry limit as set, whatever the window
+// raised it to). The server waiting for a command is only idle.
 static int silentlimit(void) {
   if (pstate == ST_SERVE) return 0;
-  return ++silentto > userretries();
+  return ++silentto > userretries() + 1;
 }
 
 static int input_send(void) {

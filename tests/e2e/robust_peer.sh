@@ -110,42 +110,35 @@ wait
 cat "$XB_TMP"/c*/fail 2>/dev/null | grep . && fail "a side that was left did not give up as it should"
 
 # ---- A hang-up: the other end is told at once ----
-# The pair stays up when one end closes its pty, as a line does (a socat
-# that ended then would take what the other end had not read yet with it).
-pair_up_held() {
-  rm -f "$PA" "$PB"
-  socat pty,rawer,link="$PA",ignoreeof pty,rawer,link="$PB",ignoreeof 2>"$XB_TMP/socat.log" &
-  XB_SOCAT_PID=$!
-  wait_links "$PA" "$PB" || fail "socat pty pair did not come up"
-  XB_PAIRDEVS="$(readlink -f "$PA") $(readlink -f "$PB")"
-}
+# Through the line simulator, whose two directions go on apart (socat's
+# pair stops taking what one end sends while the other takes nothing,
+# which no line does).
 head -c 30000000 /dev/urandom >big.bin
-for who in receiver sender; do
-  rm -rf r && mkdir r
-  pair_up_held
-  (cd r && exec timeout 100 "$XAMBER" -y "$INIT" -l "$PB" -r </dev/null >../r.out 2>&1) &
-  rp=$!
-  wait_open $rp "$PB"
-  timeout 100 "$XAMBER" -y "$INIT" -l "$PA" -s big.bin </dev/null >s.out 2>&1 &
-  sp=$!
-  going r 1000 || fail "hang-up of the $who: the transfer did not get going"
-  if [ $who = receiver ]; then
-    pkill -HUP -P $rp || kill -HUP $rp
-    told=s.out
-  else
-    kill -HUP $sp
-    told=r.out
-  fi
-  wait $sp
-  src=$?
-  wait $rp
-  rrc=$?
-  [ $src = 0 ] && fail "hang-up of the $who: the sender reported success"
-  [ $rrc = 0 ] && fail "hang-up of the $who: the receiver reported success"
-  # Told by an error packet, not left to find out through its retries.
-  grep -q '^?User cancelled' $told || fail "hang-up of the $who: the other end was not told: $(cat $told)"
-  pair_down
-done
+if [ -x "${XB_LINESIM:-}" ]; then
+  for who in receiver sender; do
+    rm -rf r && mkdir r
+    "$XB_LINESIM" -k pty -T 60 -o rep \
+      "exec $XAMBER -y $INIT -l 3 -s big.bin </dev/null >s.out 2>&1" \
+      "cd r && exec $XAMBER -y $INIT -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null &
+    sim=$!
+    going r 1000 || fail "hang-up of the $who: the transfer did not get going"
+    if [ $who = receiver ]; then
+      pkill -HUP -f -- "^$XAMBER -y $INIT -l 3 -r" || fail "no receiver to hang up"
+      told=s.out
+    else
+      pkill -HUP -f -- "^$XAMBER -y $INIT -l 3 -s" || fail "no sender to hang up"
+      told=r.out
+    fi
+    wait $sim
+    grep -q "timed_out=0" rep || fail "hang-up of the $who: an end hung: $(cat rep)"
+    grep -q "a_status=0" rep && fail "hang-up of the $who: the sender reported success"
+    grep -q "b_status=0" rep && fail "hang-up of the $who: the receiver reported success"
+    # Told by an error packet, not left to find out through its retries.
+    grep -q '^?User cancelled' $told || fail "hang-up of the $who: the other end was not told: $(cat $told)"
+  done
+else
+  echo "no line simulator: hang-ups are not tried"
+fi
 
 # ---- The line gone under a transfer: both ends say so ----
 rm -rf r && mkdir r
