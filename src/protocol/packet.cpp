@@ -277,7 +277,7 @@ int spack(char type, int n, int len, char *d) {
     fatalio = 1;
     dologend();
     strncpy(epktmsg, "Connection lost", sizeof epktmsg - 1);
-    bgreason(epktmsg);
+    lostreason();
     return x;
   }
   if (spktl > maxsend) maxsend = spktl;

@@ -32,6 +32,11 @@ void bgreason(const char *msg) {
   confprintf(stderr, "?%s\n", xbvisible(msg, v, sizeof v));
 }
 
+void lostreason(void) {
+  if (!epktmsg[0]) snprintf(epktmsg, sizeof epktmsg, "%s", "Connection lost");
+  bgreason(epktmsg);
+}
+
 void filereason(const char *name, const char *reason) {
   char t[1400];
   snprintf(t, sizeof t, "%.1023s: %.300s", name ? name : "", reason ? reason : "");

@@ -8,6 +8,9 @@ void errpkt(const char *msg);
 // keyboard level failed is written to standard error, once per transfer.
 void bgreason(const char *msg);
 extern int reasontold;     // bgreason wrote this transfer's reason
+// The line went: the transfer's reason is "Connection lost" unless it has
+// one already, and bgreason says it.
+void lostreason(void);
 // One file of the transfer did not go (or arrive) whole: "?name: reason" on
 // the display, or in the background on standard error, and in the verbose
 // transaction log.

@@ -861,8 +861,7 @@ static int sentshort(void) {
 // The line failed under the data: the transfer ends at once, and in the
 // background the user still learns why.
 static int datalinegone(void) {
-  if (!epktmsg[0]) snprintf(epktmsg, sizeof epktmsg, "%s", "Connection lost");
-  bgreason(epktmsg);
+  lostreason();
   window(1);
   clsif();
   success = 0;

@@ -433,8 +433,7 @@ static int firstgap(int last) {
 // The line is gone: the transfer ends at once, and in the background the
 // user still learns why.
 static int linelost(void) {
-  if (!epktmsg[0]) snprintf(epktmsg, sizeof epktmsg, "%s", "Connection lost");
-  bgreason(epktmsg);
+  lostreason();
   return 'q';
 }
 

@@ -108,21 +108,29 @@ echo "$OUT" | grep -q 'Removing stale lock' || fail "own pid not taken as stale:
 [ -e "$DL" ] && fail "ttunlck left the lock"
 [ -e "$L/LCK..A" ] && fail "ttunlck left the second lock"
 
-# A lock seized by another process meanwhile is left alone at close.
+# hold NAME DEVICE: a driver that takes its commands from a FIFO opens
+# DEVICE and holds it until unhold; its output goes to $T/NAME.out.
+hold() {
+  mkfifo "$T/$1.in"
+  "$DRV" <"$T/$1.in" >"$T/$1.out" 2>&1 &
+  HOLDER=$!
+  exec {HFD}>"$T/$1.in"
+  printf 'lockdir %s\npid\nopen %s 1 0 0\n' "$L" "$2" >&"$HFD"
+  wait_for 15 grep -q '^open ' "$T/$1.out"
+  grep -q '^open 0 ' "$T/$1.out" || fail "the holder did not open: $(cat "$T/$1.out")"
+}
+unhold() {
+  echo close >&"$HFD"
+  exec {HFD}>&-
+  wait $HOLDER
+}
+
+# A lock seized by another process meanwhile is left alone at close: it
+# is seized once the open has answered, and the close comes after that.
 rm -f "$L"/*
-# The holder takes its commands from a FIFO: the lock is seized once the
-# open has answered, and the close comes after that.
-mkfifo "$T/seize.in"
-"$DRV" <"$T/seize.in" >"$T/seize.out" 2>&1 &
-SEIZER=$!
-exec {SFD}>"$T/seize.in"
-printf 'lockdir %s\nopen %s 1 0 0\n' "$L" "$T/A" >&"$SFD"
-wait_for 15 grep -q '^open ' "$T/seize.out"
-grep -q '^open 0 ' "$T/seize.out" || fail "the holder did not open: $(cat "$T/seize.out")"
+hold seize "$T/A"
 chmod 644 "$DL"; ascii $LIVE >"$DL"
-echo close >&"$SFD"
-exec {SFD}>&-
-wait $SEIZER
+unhold
 [ "$(grep -c "Warning - Lockfile $DL seized by pid $LIVE" "$T/seize.out")" = 1 ] ||
   fail "not one seize warning: $(cat "$T/seize.out")"
 [ "$(cat "$DL")" = "$(printf '%10d' $LIVE)" ] || fail "a seized lock was removed"
@@ -156,22 +164,14 @@ ln -s "$(readlink -f "$T/A")" "$T/one/tty"
 ln -s "$(readlink -f "$T/C")" "$T/two/tty"
 ln -s "$(readlink -f "$T/A")" "$T/two/other"
 rm -f "$L"/*
-mkfifo "$T/hold.in"
-"$DRV" <"$T/hold.in" >"$T/hold.out" 2>&1 &
-HOLDER=$!
-exec {HFD}>"$T/hold.in"
-printf 'lockdir %s\npid\nopen %s 1 0 0\n' "$L" "$T/one/tty" >&"$HFD"
-for _ in $(seq 300); do grep -q '^open ' "$T/hold.out" && break; sleep 0.05; done
-grep -q '^open 0 ' "$T/hold.out" || fail "the first holder did not open: $(cat "$T/hold.out")"
-HPID=$(sed -n 's/^pid //p' "$T/hold.out")
+hold first "$T/one/tty"
+HPID=$(sed -n 's/^pid //p' "$T/first.out")
 OUT=$(run "open $T/two/tty 1 0 0" "close")
 echo "$OUT" | grep -q '^open 0 ' || fail "another pty through a link of the same name: $OUT"
 OUT=$(run "open $T/two/other 1 0 0" "close")
 echo "$OUT" | grep -q '^open -5 ' || fail "the same pty through another link: $OUT"
 echo "$OUT" | grep -q "Locked by process $HPID" || fail "the holder not named: $OUT"
-echo close >&"$HFD"
-exec {HFD}>&-
-wait $HOLDER
+unhold
 kill $SOCAT2 2>/dev/null
 ls "$L" | grep -q . && fail "left in the lock directory: $(ls "$L")"
 
