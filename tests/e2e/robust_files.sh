@@ -14,6 +14,11 @@ cd "$XB_TMP" || fail "no scratch directory"
 printf 'set receive timeout 3\nset send timeout 3\nset retry-limit 4\n' >init
 INIT=$XB_TMP/init
 
+# bigger FILE SIZE: FILE holds more than SIZE bytes.
+bigger() { [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -gt "$2" ]; }
+# fifoopen PID: the program below PID has fifo/ff open (it waits for a writer).
+fifoopen() { ls -l "/proc/$(pgrep -P "$1")/fd" 2>/dev/null | grep -q "fifo/ff"; }
+
 # ---- A file that changes while it is sent ----
 # A slow line (100 kB/s) lets the change come in the middle of the file.
 if [ -x "${XB_LINESIM:-}" ]; then
@@ -25,12 +30,12 @@ if [ -x "${XB_LINESIM:-}" ]; then
     rm -rf send recv && mkdir send recv
     cp orig.bin send/big.bin
     printf 'set file incomplete %s\n' "$keep" | cat init - >init2
-    "$XB_LINESIM" -k pty -r 1000000 -T 60 -o rep \
-      "cd send && sleep 0.3 && exec $XAMBER -y $XB_TMP/init2 -l 3 -s big.bin </dev/null >../s.out 2>&1" \
-      "cd recv && exec $XAMBER -y $XB_TMP/init2 -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null &
+    rm -f r.pid
+    "$XB_LINESIM" -k pty -r 1000000 -T "$(xb_isecs 60)" -o rep \
+      "cd send && wait-asleep ../r.pid; exec $XAMBER -y $XB_TMP/init2 -l 3 -s big.bin </dev/null >../s.out 2>&1" \
+      "echo \$\$ >r.pid; cd recv && exec $XAMBER -y $XB_TMP/init2 -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null &
     sim=$!
-    for _ in $(seq 300); do [ "$(stat -c %s recv/big.bin 2>/dev/null || echo 0)" -gt 100000 ] && break; sleep 0.05; done
-    [ "$(stat -c %s recv/big.bin 2>/dev/null || echo 0)" -gt 100000 ] || fail "$name: the transfer did not get going"
+    wait_for 15 bigger recv/big.bin 100000 || fail "$name: the transfer did not get going"
     if [ "$change" = shrink ]; then truncate -s 50000 send/big.bin; else head -c 300000 /dev/urandom >>send/big.bin; fi
     wait $sim
     grep -q "timed_out=0" rep || fail "$name: an end hung: $(cat rep)"
@@ -125,10 +130,7 @@ grep -qF "ff: Nothing was written to the FIFO" s.out || fail "FIFO without a wri
 grep -qF "Nothing was written to the FIFO" r.out || fail "FIFO without a writer: the receiver was not told: $(cat r.out)"
 # An interrupt ends the wait (it comes once the sender has the FIFO open).
 sendfifo
-for _ in $(seq 200); do
-  ls -l "/proc/$(pgrep -P $SP)/fd" 2>/dev/null | grep -q "fifo/ff" && break
-  sleep 0.05
-done
+wait_for 15 fifoopen $SP || fail "FIFO interrupted: the sender never opened the FIFO"
 pkill -INT -P $SP
 wait $SP
 src=$?
@@ -137,9 +139,11 @@ pair_down
 [ $src = 2 ] || fail "FIFO interrupted: sender status $src: $(cat s.out)"
 grep -q "No such file" s.out && fail "FIFO interrupted: a wrong reason: $(cat s.out)"
 grep -q "User cancelled" r.out || fail "FIFO interrupted: the receiver was not told: $(cat r.out)"
-# A writer that comes is waited for, and what it writes is sent.
+# A writer that comes while the sender waits is waited for, and what it
+# writes is sent.
 sendfifo
-(sleep 1; echo "through the FIFO" >fifo/ff) &
+wait_for 15 fifoopen $SP || fail "FIFO with a writer: the sender never opened the FIFO"
+echo "through the FIFO" >fifo/ff
 wait $SP
 src=$?
 wait $RP

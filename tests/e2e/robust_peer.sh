@@ -20,14 +20,10 @@ EOF
 INIT=$XB_TMP/init
 trap 'pkill -9 -f -- "$XB_TMP/c[0-9]*/xb" 2>/dev/null; pair_down; rm -rf "$XB_TMP"' EXIT
 
-# Waits until DIR holds more than KB kilobytes: the transfer is going.
-going() {
-  for _ in $(seq 400); do
-    [ "$(du -sk "$1" | cut -f1)" -gt "$2" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# going DIR KB: waits until DIR holds more than KB kilobytes (the transfer
+# is going); 1 when it does not.
+_holds() { [ "$(du -sk "$1" | cut -f1)" -gt "$2" ]; }
+going() { wait_for 20 _holds "$1" "$2"; }
 # The source of an endless file: zeros, or lines of text.
 source_of() { if [ "$1" = text ]; then yes 'a line of text for the transfer'; else cat /dev/zero; fi; }
 
@@ -116,10 +112,10 @@ cat "$XB_TMP"/c*/fail 2>/dev/null | grep . && fail "a side that was left did not
 head -c 30000000 /dev/urandom >big.bin
 if [ -x "${XB_LINESIM:-}" ]; then
   for who in receiver sender; do
-    rm -rf r && mkdir r
-    "$XB_LINESIM" -k pty -T 60 -o rep \
-      "exec $XAMBER -y $INIT -l 3 -s big.bin </dev/null >s.out 2>&1" \
-      "cd r && exec $XAMBER -y $INIT -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null &
+    rm -rf r r.pid && mkdir r
+    "$XB_LINESIM" -k pty -T "$(xb_isecs 60)" -o rep \
+      "wait-asleep r.pid; exec $XAMBER -y $INIT -l 3 -s big.bin </dev/null >s.out 2>&1" \
+      "echo \$\$ >r.pid; cd r && exec $XAMBER -y $INIT -l 3 -r </dev/null >../r.out 2>&1" 2>/dev/null &
     sim=$!
     going r 1000 || fail "hang-up of the $who: the transfer did not get going"
     if [ $who = receiver ]; then
@@ -168,11 +164,8 @@ pair_up
 SHELL=/bin/bash $TM new-session -d -x 80 -y 24 \
   "cd '$XB_TMP'; HOME='$XB_TMP' TERM=xterm '$XAMBER' -Y; echo RC=\$?; sleep 60"
 screen_() { $TM capture-pane -p; }
-waitfor() {
-  for _ in $(seq 100); do screen_ | grep -qF -- "$1" && return 0; sleep 0.1; done
-  screen_ >&2
-  fail "the screen never showed: $1"
-}
+_shows() { screen_ | grep -qF -- "$1"; }
+waitfor() { wait_for 10 _shows "$1" || { screen_ >&2; fail "the screen never showed: $1"; }; }
 waitfor "Xamber>"
 $TM send-keys "set line $PA" Enter
 $TM send-keys "connect" Enter
