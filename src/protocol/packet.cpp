@@ -266,8 +266,8 @@ int spack(char type, int n, int len, char *d) {
       ttwstall = 0;
       x = spktl;
       if (!stallsince) stallsince = monosecs();
-    } else if (x >= 0) {
-      stallsince = 0;
+    } else if (x >= 0 && !ttolheld()) {
+      stallsince = 0;  // it went out (one only held has not yet)
     }
   }
   if (x < 0) {
