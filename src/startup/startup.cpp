@@ -2,6 +2,7 @@
 // routines, and xbmain(), which sets everything up in a fixed order and
 // runs the four protected phases.
 #include "startup/startup.h"
+#include "startup/hooks.h"
 #include "charset/charset.h"
 #include "commands/commands.h"
 #include "connect/connect.h"
@@ -227,6 +228,7 @@ static void cmdlineaction(void) {
 }
 
 int xbmain(int argc, char **argv) {
+  fillhooks();
   // 1-3: arguments, mode by name, byte order.
   progargc = xargc = argc;
   xargv = argv;

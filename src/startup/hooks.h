@@ -1,0 +1,9 @@
+// The tables of function pointers by which the low floors call up (the
+// line layer telling the transfer engine, the console asking the command
+// layer) are owned by those floors, each in its own hooks.h, with defaults
+// that stand on their own. Start-up fills them here, before anything that
+// might call one.
+#pragma once
+
+// Fills every floor's table with this program's real routines.
+void fillhooks(void);
