@@ -43,7 +43,10 @@ pid_in() { pgrep -P "$($TM display -p -t "$1" '#{pane_pid}')" | head -1; }
 # going.
 start() {
   N=$((N + 1))
+  # Each start has a tmux server of its own: a new session asked of a
+  # server that is still ending finds it gone ("server exited unexpectedly").
   $TM kill-server 2>/dev/null
+  TM="tmux -L xbleave$$-$N -f /dev/null"
   stopline
   rm -f "$R"/*
   local a=$XB_TMP/lvA$$-$N b=$XB_TMP/lvB$$-$N  # lock names are the base names
@@ -130,6 +133,7 @@ done
 # receiver runs as nobody in a directory of root's.
 [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null || exit 0
 $TM kill-server 2>/dev/null
+TM="tmux -L xbleave$$-ro -f /dev/null"
 rm -f "$R"/*
 chmod 711 "$XB_TMP"
 chmod 755 "$R"

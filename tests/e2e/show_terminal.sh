@@ -34,11 +34,14 @@ waitfor() {  # waitfor TEXT [SECONDS] [grep option]
 count() { screen_ | grep -cF -- "$1"; }
 keys() { $TM send-keys -t "x$N" "$@"; }
 # start: a fresh program in the pane; the pane says RC= when it ends.
+# The old session goes only once the new one runs: killing the server's
+# last session ends the server, and a new session asked for meanwhile
+# finds it exiting ("server exited unexpectedly").
 start() {
-  [ "$N" -gt 0 ] && $TM kill-session -t "x$N" 2>/dev/null
   N=$((N + 1))
   SHELL=/bin/bash $TM new-session -d -s "x$N" -x 80 -y 24 \
     "cd '$XB_TMP'; HOME='$XB_TMP' TERM=xterm '$XAMBER' -Y; echo RC=\$?; sleep 60"
+  [ "$N" -gt 1 ] && $TM kill-session -t "x$((N - 1))" 2>/dev/null
   waitfor "Xamber>"
 }
 prompts() { count "Xamber>"; }

@@ -24,11 +24,14 @@ waitfor() {
 count() { screen_ | grep -cF -- "$1"; }
 keys() { $TM send-keys -t "x$TM_N" "$@"; }
 tm_clear() { $TM send-keys -t "x$TM_N" -R \; clear-history -t "x$TM_N"; }
+# The old session goes only once the new one runs: killing the server's
+# last session ends the server, and a new session asked for meanwhile
+# finds it exiting ("server exited unexpectedly").
 tm_start() {
-  [ "$TM_N" -gt 0 ] && $TM kill-session -t "x$TM_N" 2>/dev/null
   TM_N=$((TM_N + 1))
   SHELL=/bin/bash $TM new-session -d -s "x$TM_N" -x 100 -y 30 \
     "cd '$XB_TMP'; HOME='$XB_TMP' TERM=xterm '$XAMBER' -Y; echo RC=\$?; sleep 120"
+  [ "$TM_N" -gt 1 ] && $TM kill-session -t "x$((TM_N - 1))" 2>/dev/null
   waitfor "Xamber>"
 }
 prompts() { count "Xamber>"; }
