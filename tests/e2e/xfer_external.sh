@@ -58,12 +58,18 @@ printf 'receive /protocol:xmodem /binary got.bin\necho received\n' >"$R/c3"
 # rx empties its input after each ACK, so a block that sx sends before that
 # is lost and costs rx a ten-second wait: on a busy machine every block can
 # hit it. The file is small (24 blocks) and the limits allow for some.
+# rx also empties its line's output as it exits: when the pty had not passed
+# on its last ACK by then, sx waits for it in vain. So the test waits for
+# the receiving side and its file, and ends sx if it still waits.
 pair_up
 (cd "$R" && exec timeout 100 "$XAMBER" -Y -l "$PA" -C "take c3" </dev/null) >"$XB_TMP/c3.out" 2>&1 &
 CP=$!
 wait_open $CP "$PA"
-(cd "$S" && timeout 90 sx -b x.bin <"$PB" >"$PB" 2>/dev/null) || fail "sx to RECEIVE /PROTOCOL:XMODEM failed"
+(cd "$S" && exec timeout 90 sx -b x.bin <"$PB" >"$PB" 2>/dev/null) &
+SP=$!
 wait $CP
+wait_gone $SP 5 || kill $SP 2>/dev/null
+wait $SP 2>/dev/null
 pair_down
 grep -q received "$XB_TMP/c3.out" || { cat "$XB_TMP/c3.out"; fail "RECEIVE /PROTOCOL:XMODEM did not return"; }
 [ -f "$R/got.bin" ] || fail "XMODEM: nothing in got.bin"
