@@ -4,12 +4,18 @@
 // reads the rest afterwards so that they override it, and returns the
 // action letter for the transfer driver.
 #include "startup/options.h"
+#include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "connect/connect.h"
+#include "connect/dial.h"
 #include "interp/interp.h"
 #include "lib/genreq.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "protocol/sinit.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
 #include "startup/exit.h"
 #include "startup/startup.h"
 #include "startup/tables.h"
@@ -42,23 +48,6 @@ int remonly = 0;
 int localxfer = 0;
 int haveline = 0;
 
-// Settings of other modules that options write.
-extern int escenab, lscapr, apcstatus, autodl, termrcs, termlcs, cmask, cmdmsk;
-extern int backgrd, bgmode, senddelay, cmdlexit, exitondisc, noherald;
-extern int reliable, reliablerestore, reliablefixed, clearrq, flow, recursive;
-extern int fnspath, fncnv, binary, xfermode, patterns, urpsiz, rpsiz, maxrcvpkt;
-extern int usermdm, hshake, hshakech, duplex, wslotr, swcapr, fwarn, quiet;
-extern int cdmsgflg, xbxanon, dbenabled, cmdint, suspend, privoption, xbxsyslog;
-extern int logintimeout, wtmplog, xferlog, inserver, sstelnet, netkind;
-extern char *heraldfile, *cdmessages, *dbfile, *dbdir, *helpfile, *anoninifile;
-extern char *anonroot, *userfile, *wtmpfile, *xferfile;
-extern char *cdmsgfiles[8];
-extern int cxtype;
-extern int xferpipes;
-int dofast(void);
-void setflow(void);
-void dologline(void);
-void dolognet(void);
 
 const char *optdesc[128];
 const char *optarg_desc[128];
