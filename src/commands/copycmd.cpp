@@ -4,6 +4,7 @@
 // file beside the destination and renamed into place only when it
 // succeeded, so a failed one leaves an existing destination as it was.
 #include "commands/filecmds.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
 #include "interp/outside.h"
 #include "lib/xbstring.h"
@@ -12,6 +13,7 @@
 #include "sys/expand.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
+#include "sys/files.h"
 #include "sys/signals.h"
 #include <algorithm>
 #include <cerrno>
@@ -24,9 +26,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-extern int isguest;
-extern int escape;
 
 namespace {
 

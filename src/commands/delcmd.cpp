@@ -8,6 +8,7 @@
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filenames.h"
+#include "sys/files.h"
 #include "sys/signals.h"
 #include <cerrno>
 #include <cstdio>
@@ -15,8 +16,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-extern int isguest;
 
 // SET OPTIONS DELETE (-1 = not set).
 int dellist = 0;

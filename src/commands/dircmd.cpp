@@ -15,6 +15,7 @@
 #include "sys/filechan.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
+#include "sys/files.h"
 #include "sys/procs.h"
 #include "sys/signals.h"
 #include <cctype>
@@ -25,9 +26,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-extern int recursive;
-extern int nopush;
 
 // SET OPTIONS DIRECTORY (-1 = not set).
 int dirfiles = -1;      // 1 files, 2 directories, 3 both

@@ -8,6 +8,7 @@
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filenames.h"
+#include "sys/files.h"
 #include "sys/signals.h"
 #include <algorithm>
 #include <climits>
@@ -16,9 +17,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-extern int isguest;
-extern int recursive;
 
 // SET OPTIONS PURGE (-1 = not set).
 int purgekeep = 0;

@@ -28,8 +28,6 @@
 #include <cstring>
 #include <string>
 
-extern int prefixlevel;
-
 enum { ARG = KW_TAKESARG, INV = KW_INVISIBLE, ABB = KW_INVISIBLE | KW_ABBREV };
 
 // SEND, PUT, MOVE, MAIL, RESEND and CSEND.

@@ -2,6 +2,7 @@
 // of CONNECT), SET PROTOCOL (the transfer protocol and its command
 // templates), SET DESTINATION and SET PRINTER.
 #include "commands/setcmds.h"
+#include "commands/xferint.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
@@ -203,7 +204,6 @@ int setkeydef(void) {
 
 // ---- SET PROTOCOL ----
 // Its keywords, also those of the transfer commands' /PROTOCOL.
-extern const kwentry protab[];
 const kwentry protab[] = {
   {"g", PROTO_YMODEMG, KW_INVISIBLE | KW_ABBREV},
   {"other", PROTO_OTHER, 0},
@@ -216,7 +216,6 @@ const kwentry protab[] = {
   {"ymodem-g", PROTO_YMODEMG, 0},
   {"zmodem", PROTO_ZMODEM, 0},
 };
-extern const int nprotab;
 const int nprotab = NKW(protab);
 enum { PROTOCMDL = 71 };
 

@@ -4,6 +4,7 @@
 // BROWSE and FTP start, triggers, logs, streaming, the Internet service's
 // options, directories and the versions of the program's parts.
 #include "commands/commands.h"
+#include "cmdparse/cmdparse.h"
 #include "charset/charset.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
@@ -30,9 +31,6 @@
 
 // Settings of the Internet service and the command line, each defined by
 // its owner.
-extern int instatus;  // the result of the last INPUT, -1 none yet
-extern int xbxanon, dbenabled, privoption, logintimeout, wtmplog;
-extern char *heraldfile, *helpfile, *dbfile, *dbdir, *userfile, *wtmpfile;
 
 static const char *none(const char *s) { return s && *s ? s : "(none)"; }
 static const char *null(const char *s) { return s ? s : "(null)"; }

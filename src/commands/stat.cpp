@@ -13,8 +13,6 @@
 #include "sys/debuglog.h"
 #include "sys/line.h"
 
-extern int fatalio;  // the last transfer ended with an i/o error
-
 // The effective rate as a share of a serial line's capacity: ten bits a
 // character, in integers, each division truncating.
 int statpercent(long cps, long bps) {

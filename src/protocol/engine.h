@@ -17,6 +17,7 @@ enum { W_NOTHING = 0, W_INIT = 1, W_SEND = 2, W_RECV = 4, W_REMOTE = 8,
        W_CONNECT = 16, W_COMMAND = 32 };
 extern int xferwhat;   // direction of the last transfer (2 or 4)
 extern int xferstat;   // outcome of the last transfer, 1 ok, 0 failed
+extern int fatalio;    // the last transfer ended with an i/o error
 extern int xferinterrupted;  // the last transfer was interrupted by the user
 extern int server;     // server mode is active
 extern int kactive;    // a transfer is in progress

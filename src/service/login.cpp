@@ -2,10 +2,12 @@
 // (user name and password, read literally: nothing typed is evaluated),
 // and the password prompt other commands use.
 #include "service/service.h"
+#include "commands/commands.h"
 #include "cmdparse/cmdparse.h"
 #include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "protocol/display.h"
 #include "protocol/request.h"
 #include "startup/exit.h"
 #include "startup/options.h"
@@ -25,11 +27,6 @@ char *clienthost = nullptr;
 int logintimeout = 300;
 int logintries = 3;
 int idletimeout = 300;
-
-extern int srvidle;     // the server's idle limit
-extern int fxdstyle;    // transfer display style
-extern int cdmsgflg;    // CD messages
-extern int en_enable;   // the ENABLE switch
 
 static long long logindeadline = 0;  // end of the login's time (ms, monotonic), 0 none
 static int loginabandoned = 0;       // the last xbxlogin was broken off
