@@ -15,6 +15,7 @@
 //   xfercmds.cpp  SEND, GET, RECEIVE, the send list, the pattern lists
 //   remote.cpp    the REMOTE table and its commands, ENABLE/DISABLE
 //   misc.cpp      settings of this module and the small commands
+//   ixsdsets.cpp  the settings of the Internet service
 #pragma once
 #include "cmdparse/cmdparse.h"
 #include <string>
@@ -115,6 +116,21 @@ extern int ngetpath;
 // SET SERVER LOGIN: the login the server asks of its clients.
 extern char *srvuser, *srvpasswd, *srvacct;
 extern int cwtimeout;      // SET CARRIER-WATCH ON's wait, seconds
+
+// ---- Settings of the Internet service (ixsdsets.cpp) ----
+// Set by its command-line options; the service (src/service) acts on them.
+extern char *ixsdprompt;   // the prompt of a logged-in user, "(\\v(dir)) IXSD>"
+extern int logintimeout;   // seconds for the whole login (--timeout), 300
+extern int xbxanon;        // anonymous logins allowed (--anonymous), 1
+extern int privoption;     // uid 0 and system accounts may log in (--privid), 0
+extern char *userfile;     // forbidden-user file (--userfile), "/etc/ftpusers"
+extern int ixsdlock;       // the service's configuration file has run: SET refuses
+extern int wtmplog;        // write wtmp records (--wtmplog), 1
+extern char *wtmpfile;     // the wtmp file (--wtmpfile), "/var/log/wtmp"
+extern char *xferfile;     // the transfer log's file (--xferfile), "/var/log/ixsd.log"
+extern char *dbdir;        // directory of the session database, "/var/log/"
+extern char *dbfile;       // the session database, dbdir + "ixsd.db"
+extern int dbenabled;      // keep a session record (--database), 1
 
 // The send list of ADD SEND-LIST: nodes appended at the tail, freed whole
 // by CLEAR SEND-LIST.

@@ -22,13 +22,10 @@
 #include <syslog.h>
 #include <unistd.h>
 
-int wtmplog = 1;
-char *wtmpfile = nullptr;
 int wtmpfd = 0;
 int xbxsyslog = 6;
 int xbxlogging = 0;
 int xferlog = 0;
-char *xferfile = nullptr;
 int xferlogopen = 0;
 char xfername[1024] = "";
 

@@ -22,9 +22,7 @@
 #include <ctime>
 #include <unistd.h>
 
-char *ixsdprompt = const_cast<char *>("(\\v(dir)) IXSD>");
 char *clienthost = nullptr;
-int logintimeout = 300;
 int logintries = 3;
 int idletimeout = 300;
 

@@ -21,33 +21,22 @@ extern char zvhomedir[1024];  // the home directory after login ("/" for guests)
 extern int zvumask;        // file-creation mask after login, 027
 extern int isguest;        // the logged-in user is an anonymous guest
 extern char *clienthost;   // the client's host name, NULL when unknown
-extern int logintimeout;   // seconds for the whole login (--timeout), 300
 extern int logintries;     // login attempts, 3
 extern int idletimeout;    // idle limit after login, 300
-extern int xbxanon;        // anonymous logins allowed (--anonymous), 1
-extern int privoption;     // uid 0 and system accounts may log in (--privid), 0
-extern char *userfile;     // forbidden-user file (--userfile), "/etc/ftpusers"
 extern char *anonroot;     // the guests' root (--root), the "ftp" account's home
-extern char *ixsdprompt;   // the prompt of a logged-in user, "(\\v(dir)) IXSD>"
 extern char wtmpline[32];  // this session's terminal name, "ixs_%04x"
 extern int zvidchanged;    // a refused login had already changed the identity
 
 // ---- Accounting settings and state ----
-extern int wtmplog;        // write wtmp records (--wtmplog), 1
-extern char *wtmpfile;     // the wtmp file (--wtmpfile), "/var/log/wtmp"
 extern int wtmpfd;         // its descriptor, 0 not open yet
 extern int xbxsyslog;      // syslog level, 0 none, 6 at start
 extern int xbxlogging;     // syslog is open
 extern int xferlog;        // the transfer log is wanted; once open, its descriptor
-extern char *xferfile;     // its file (--xferfile), "/var/log/ixsd.log"
 extern int xferlogopen;    // the transfer log is open
 extern char xfername[1024];  // full name of the file being transferred
 
 // ---- Session database settings and state ----
 enum { DBRECL = 4096 };    // one record
-extern char *dbdir;        // directory of the database files, "/var/log/"
-extern char *dbfile;       // the database, dbdir + "ixsd.db"
-extern int dbenabled;      // keep a record (--database), 1
 extern int ixdbopen;       // the database is open and usable
 extern int dbinited;       // dbinit has opened it
 extern int myslot;         // this session's record, -1 none

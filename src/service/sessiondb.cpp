@@ -38,9 +38,6 @@
 #include <ctime>
 #include <unistd.h>
 
-char *dbdir = nullptr;
-char *dbfile = nullptr;
-int dbenabled = 1;
 int ixdbopen = 0;
 int dbinited = 0;
 int myslot = -1;

@@ -3,6 +3,7 @@
 // the password check against the shadow entry, the change of identity
 // (guests are confined to their own root), and the logout records.
 #include "service/service.h"
+#include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
@@ -36,9 +37,6 @@ char guestpass[256] = "";
 char zvhomedir[1024] = "";
 int zvumask = 027;
 int isguest = 0;
-int xbxanon = 1;
-int privoption = 0;
-char *userfile = nullptr;
 char *anonroot = nullptr;
 char wtmpline[32] = "";
 int zvidchanged = 0;  // a failed login had already changed the identity

@@ -47,7 +47,6 @@ char *version = versionbuf;
 long numversion = 0, numversionx = 0;
 int precision = 0;
 int floatrounds = 0;
-int ixsdlock = 0;
 int xitsta = 0;
 int inserver = 0;  // running as the Internet service
 int sstelnet = 0;  // this side is the Telnet server of the connection

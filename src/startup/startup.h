@@ -18,7 +18,6 @@ extern char *version;      // the version text ("Xamber 7.0.197, 8 Feb 2000")
 extern long numversion, numversionx;  // 700197
 extern int precision;      // decimal digits of floating-point results
 extern int floatrounds;    // printf rounds the last printed decimal
-extern int ixsdlock;       // the Internet service's configuration file has run
 extern int xitsta;         // exit status being built (failure bits ORed in)
 extern const char *defttyname;  // the default line, "/dev/tty"
 extern int defttylocal;         // it is used in local mode, 0

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include "commands/commands.h"
 #include "lib/xbstring.h"
 #include "service/service.h"
 
