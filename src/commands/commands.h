@@ -57,6 +57,7 @@ extern int cmask;          // terminal byte mask, 0xff or 0x7f
 extern int xitwarn;        // SET EXIT WARNING: 0 off, 1 on, 2 always
 extern int exitondisc;     // SET EXIT ON-DISCONNECT
 extern int cmdlexit;       // exit when the command-line connection ends
+extern int DeleteStartupFile;  // SET STARTUP-FILE DISCARD: delete cmdfil at exit
 extern int reliablerestore;  // reliable to put back after a transfer, -1 none
 extern int duplex;         // 0 remote echo, 1 local echo
 extern char feol;          // file line end for text: 10, 13, 0 for CR LF

@@ -56,6 +56,7 @@ int autoflow = 1;
 int cmask = 0xff;
 int exitondisc = 0;
 int cmdlexit = 0;
+int DeleteStartupFile = 0;
 int reliablerestore = -1;
 int xb_alarm = 0;
 char alrm_date[9] = "";

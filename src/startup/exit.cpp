@@ -1,6 +1,7 @@
 // Exit, clean-up and fatal errors.
 #include "startup/exit.h"
 
+#include "commands/commands.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/frame_outside.h"
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 int closedby = 0;
-int DeleteStartupFile = 0;
 
 // Runs the macro name (when defined) to its end with the argument arg. Its
 // name in the table is cleared first, so that it runs only once however

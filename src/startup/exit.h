@@ -10,7 +10,6 @@
 extern int xitsta;             // exit status being built (start-up owns it)
 
 extern int closedby;           // its reason (1 = closed by this side)
-extern int DeleteStartupFile;  // delete cmdfil at exit
 
 // Never returns. Exit status status|code, or status alone when code is -1.
 void doexit(int status, int code) __attribute__((noreturn));
