@@ -2,6 +2,7 @@
 // (user name and password, read literally: nothing typed is evaluated),
 // and the password prompt other commands use.
 #include "service/service.h"
+#include "service/hooks.h"
 #include "commands/commands.h"
 #include "cmdparse/cmdparse.h"
 #include "connect/connect.h"
@@ -9,7 +10,6 @@
 #include "protocol/engine.h"
 #include "protocol/display.h"
 #include "protocol/request.h"
-#include "startup/exit.h"
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "sys/console.h"
@@ -52,7 +52,7 @@ static void loginexpired(int) {
   } else {
     conprintf("\r\nLogin cancelled\r\n");
   }
-  doexit(1, 0);
+  servicehooks.doexit(1, 0);
 }
 
 void ixsloginclock(void) {
@@ -162,7 +162,7 @@ struct LoginRestore {
 [[noreturn]] static void cancelled(int why, int level) {
   conprintf("\r\nLogin cancelled\r\n");
   xbxsyslog = level;
-  doexit(why == -10 ? 1 : 0, 0);
+  servicehooks.doexit(why == -10 ? 1 : 0, 0);
   for (;;) pause();
 }
 
@@ -329,7 +329,7 @@ void ixslogin(void) {
   if (!x_logged) {
     if (served) errpkt("Login Timeout");
     msleep(500);
-    doexit(1, 0);
+    servicehooks.doexit(1, 0);
   }
   what = W_NOTHING;
   if (isguest) en_print = en_mail = en_mkdir = en_rmdir = en_enable = 0;

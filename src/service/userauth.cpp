@@ -3,11 +3,11 @@
 // the password check against the shadow entry, the change of identity
 // (guests are confined to their own root), and the logout records.
 #include "service/service.h"
+#include "service/hooks.h"
 #include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/exit.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
@@ -64,7 +64,7 @@ static char *copyof(const char *s) {
   char *p = strdup(s ? s : "");
   if (!p) {
     conprintf("?Local resource failure: malloc\n");
-    doexit(1, -1);
+    servicehooks.doexit(1, -1);
   }
   return p;
 }

@@ -7,3 +7,6 @@
 
 // Fills every floor's table with this program's real routines.
 void fillhooks(void);
+
+// One table each, run by fillhooks.
+void fill_service_hooks(void);   // service/hooks.h
