@@ -13,7 +13,6 @@
 #include "service/service.h"
 #include "startup/exit.h"
 #include "startup/options.h"
-#include "startup/startup.h"
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

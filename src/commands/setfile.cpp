@@ -5,7 +5,6 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "startup/startup.h"
 #include "startup/tables.h"
 #include "sys/console.h"

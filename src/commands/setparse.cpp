@@ -11,7 +11,6 @@
 #include "lib/genreq.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include <cstdio>

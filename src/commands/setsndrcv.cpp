@@ -11,7 +11,6 @@
 #include "protocol/sinit.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/line.h"

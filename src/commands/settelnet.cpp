@@ -5,7 +5,6 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "startup/options.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/sysinit.h"
 #include <cstdlib>

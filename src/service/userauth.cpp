@@ -8,7 +8,6 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filenames.h"
