@@ -10,6 +10,11 @@
 #pragma once
 #include <pwd.h>
 
+// The service's settings that its command-line options set (--timeout,
+// --anonymous, --privid, --userfile, --wtmplog, --wtmpfile, --xferfile,
+// --database, --dbfile) and its prompt are defined with the other settings
+// in commands/commands.h.
+
 // ---- Login settings and state ----
 extern int zvuserok;       // zvuser accepted the name: a password is expected
 extern int zvanon;         // the login is an anonymous guest login
@@ -28,7 +33,7 @@ extern char wtmpline[32];  // this session's terminal name, "ixs_%04x"
 extern int zvidchanged;    // a refused login had already changed the identity
 
 // ---- Accounting settings and state ----
-extern int wtmpfd;         // its descriptor, 0 not open yet
+extern int wtmpfd;         // the wtmp file's descriptor, 0 not open yet
 extern int xbxsyslog;      // syslog level, 0 none, 6 at start
 extern int xbxlogging;     // syslog is open
 extern int xferlog;        // the transfer log is wanted; once open, its descriptor
