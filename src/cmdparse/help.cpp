@@ -26,10 +26,6 @@ extern int nopush;
 
 namespace {
 
-enum {
-  XXBYE = 0, XXCON = 3, XXHLP = 14, XXREM = 26, XXSET = 30, XXSHE = 31, XXCQ = 139,
-  XXFUNC = 143, XXOPTS = 153, XXXOPTS = 190, XXFILE = 211, XXF_FIRST = 212, XXF_LAST = 221
-};
 enum { SET_LINE = 15, REM_PWD = 19 };
 
 // The screen size as the terminal gives it now, when it does.
@@ -383,9 +379,9 @@ int helpxopts(void) {
 int DOHELP(int code) {
   if (code < 0) return code;
   if (helpfile) return dotype(helpfile, moreprompt, 0, 0, nullptr, 0, nullptr);
-  if (code == XXFILE || (code >= XXF_FIRST && code <= XXF_LAST)) return helpfilecmd(code);
+  if (code == XXFILE || (code >= XXFCLOSE && code <= XXFCOUNT)) return helpfilecmd(code);
   switch (code) {
-    case XXHLP: {
+    case XXHELP: {
       int x = cmcfm();
       if (x < 0) return x;
       conprintf("\n%s\n", version ? version : "Xamber");
@@ -396,23 +392,23 @@ int DOHELP(int code) {
       hmsgstart = 0;
       return x;
     }
-    case XXCON:
+    case XXCONNECT:
     case XXCQ: {
-      const hlptopic *t = hlpcmd(XXCON);
+      const hlptopic *t = hlpcmd(XXCONNECT);
       return t ? helpconnect(t) : sorry(lastword());
     }
-    case XXREM:
+    case XXREMOTE:
       return helpremote(cmkey(remtab, nremtab, "Remote command", "", xbzzeval));
     case XXSET:
       return helpset(cmkey(settab, nsettab, "Parameter", "", xbzzeval));
-    case XXSHE:
+    case XXRUN:
       if (nopush) {
         int x = cmcfm();
         if (x < 0) return x;
         return sorry(wholeline());
       }
       break;
-    case XXFUNC: {
+    case XXFUNCTION: {
       int y = cmkeyq(fnkeys, nfnkeys, "Name of function", "", nullptr);
       if (y == -1) return y;
       if (y < 0 && y != -3) {
@@ -441,9 +437,9 @@ int DOHELP(int code) {
       if (x < 0) return x;
       return helpfunc(y);
     }
-    case XXOPTS:
+    case XXOPTIONS:
       return helpopts();
-    case XXXOPTS:
+    case XXEXTOPTIONS:
       return helpxopts();
   }
   const hlptopic *t = code <= 224 ? hlpcmd(code) : nullptr;

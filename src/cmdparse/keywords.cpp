@@ -14,8 +14,6 @@
 int lastkwflags = 0;
 char cmkwtext[24];
 
-enum { XXHELP = 14 };  // the HELP command's code (no macro line in its "?")
-
 // 1 when word (of length len) begins name, without regard to case.
 static int isprefix(const char *word, size_t len, const char *name) {
   if (!name) return 0;

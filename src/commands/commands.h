@@ -146,7 +146,7 @@ extern int nsendlist;
 extern int patterns;       // SET FILE PATTERNS: 0 off, 1 on, 2 automatic
 
 // ---- Commands and operations ----
-// ADD (124) or REMOVE (151) of file-name patterns: list 1 binary, 2 text.
+// ADD or REMOVE of file-name patterns: list 1 binary, 2 text.
 int addpattern(int cx, int list);
 // The list change itself: 1 after ADD, -9 when the list would overflow;
 // after REMOVE 1 when something was removed, else 0.
@@ -213,7 +213,7 @@ extern int typ_lines, typ_mtchs;  // lines read and matched by the last TYPE
 // came from a command file or macro.
 int dotype(const char *file, int paging, int lines_already, int count,
            const char *match, int width, const char *prefix);
-// TYPE, CAT, REPLAY (38) and MORE (189): reads the command and calls dotype.
+// TYPE, CAT, REPLAY and MORE: reads the command and calls dotype.
 int dotypecmd(int cx);
 // DIRECTORY's own lister (also LS under NOPUSH): 1 listed, 0 when an
 // /ARRAY run found nothing or the user stopped the listing, -9, or the

@@ -104,8 +104,6 @@ const char *const monthnames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 enum { LINEMAX = 1080, SUFFIXMAX = 964 };  // a listing line; what suffixes may reach
 
-const int CX_LS = 196;
-
 // The working values of one DIRECTORY.
 struct DirRun {
   int paging = 0, datefmt = 0, verbose = 1, heading = 0, sort = 0, sortby = 0, reverse = 0;
@@ -498,7 +496,7 @@ int domydir(void) {
 }
 
 int dodircmd(int cx) {
-  if (cx != CX_LS || nopush) return domydir();
+  if (cx != XXLS || nopush) return domydir();
   char *s = nullptr;
   int x = cmtxt("Arguments for ls", "", &s, xbzzeval);
   if (x < 0) return x;

@@ -75,15 +75,12 @@ static const kwentry rcvpathtab[] = {
   {"relative", 1, 0},
 };
 
-enum { CX_GET = 13, CX_RECEIVE = 25, CX_REGET = 110, CX_RETRIEVE = 134, CX_CRECEIVE = 138,
-       CX_CGET = 142, CX_MGET = 146 };
-
 static const char *getname(int cx) {
   switch (cx) {
-    case CX_REGET: return "REGET";
-    case CX_RETRIEVE: return "RETRIEVE";
-    case CX_CGET: return "CGET";
-    case CX_MGET: return "MGET";
+    case XXREGET: return "REGET";
+    case XXRETRIEVE: return "RETRIEVE";
+    case XXCGET: return "CGET";
+    case XXMGET: return "MGET";
     default: return "GET";
   }
 }
@@ -132,14 +129,14 @@ static int getswitch(int cx, bool rcving, swslots &sl, int v) {
       x = cmkey(protab, nprotab, "File-transfer protocol", "", xbzzeval);
       if (x == -3) x = PROTO_XAMBER;
       if (x < 0) return x;
-      if (cx == CX_CRECEIVE && x != PROTO_XAMBER) {
+      if (cx == XXCRECEIVE && x != PROTO_XAMBER) {
         conprintf("?Sorry, this command works only with Xamber protocol\n");
         return -9;
       }
       sl.set(SW_PRO, x);
       return 0;
     case SW_ASN: {
-      if (cx == CX_MGET) {
+      if (cx == XXMGET) {
         conprintf("?Sorry, as-name not allowed with MGET\n");
         return -9;
       }
@@ -233,7 +230,7 @@ static int getdlddir(const char *name) {
 // letter set, -9 after a message, or the parser's code.
 static int getsetup(int cx, bool rcving, swslots &sl) {
   int proto = sl.given(SW_PRO) ? (int)sl.num[SW_PRO] : protocol;
-  if (!rcving && cx != CX_RETRIEVE && !*cmarg) {
+  if (!rcving && cx != XXRETRIEVE && !*cmarg) {
     conprintf("?A remote file specification is required\n");
     return -9;
   }
@@ -341,7 +338,7 @@ static int getfields(int cx, bool rcving, swslots &sl) {
       int p = sl.given(SW_PRO) ? (int)sl.num[SW_PRO] : protocol;
       cmfdbinit(&nm, CMTXT, "Output filename or Command", "", "", 0, 0,
                 xmodemproto(p) ? xbzzeval : nullptr, nullptr, &cf);
-    } else if (cx == CX_MGET) {
+    } else if (cx == XXMGET) {
       cmfdbinit(&nm, CMTXT, "File(s) to GET", "", "", 0, 0, xbzzeval, nullptr, &cf);
     } else {
       cmfdbinit(&nm, CMFLD, "Remote filename", "", "", 0, 0, xbzzeval, nullptr, &cf);
@@ -390,15 +387,15 @@ static int getfields(int cx, bool rcving, swslots &sl) {
 int doxget(int cx) {
   swslots sl;
   oopts = omode = -1;
-  bool rcving = cx == CX_RECEIVE || cx == CX_CRECEIVE;
+  bool rcving = cx == XXRECEIVE || cx == XXCRECEIVE;
   switch (cx) {
-    case CX_REGET:
+    case XXREGET:
       sl.set(SW_BIN, 1);
       sl.set(SW_RES, 1);
       break;
-    case CX_RETRIEVE: sl.set(SW_DEL, 1); break;
-    case CX_CRECEIVE:
-    case CX_CGET: sl.set(SW_CMD, 1); break;
+    case XXRETRIEVE: sl.set(SW_DEL, 1); break;
+    case XXCRECEIVE:
+    case XXCGET: sl.set(SW_CMD, 1); break;
   }
   int x = 0;
   if (!rcving && protocol != PROTO_XAMBER) {

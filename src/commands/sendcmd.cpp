@@ -111,9 +111,6 @@ static const kwentry sndpathtab[] = {
   {"relative", 1, 0},
 };
 
-enum { CX_SEND = 28, CX_MSEND = 80, CX_MOVE = 108, CX_MMOVE = 109, CX_MAIL = 18,
-       CX_RESEND = 101, CX_CSEND = 137 };
-
 // The as-name "_array_x_" of an array sent with no name, x its letter.
 static char arrayasname[16];
 static char *cmarg2copy;  // the as-name of the last SEND, kept until the next
@@ -378,7 +375,7 @@ static int sndfields(sendcmd &c, swslots &sl) {
     int proto = sl.given(SW_PRO) ? (int)sl.num[SW_PRO] : protocol;
     if (proto != PROTO_XAMBER && sl.given(SW_CMD)) {
       conprintf("?Sorry, %s works only with Xamber protocol\n",
-                c.cx == CX_CSEND ? "CSEND" : "SEND /COMMAND");
+                c.cx == XXCSEND ? "CSEND" : "SEND /COMMAND");
       return -9;
     }
     if ((sl.given(SW_RES) || sl.num[SW_STA] > 0) &&
@@ -752,21 +749,21 @@ int xsend(int cx) {
   swslots sl;
   sendcmd c{};
   c.cx = cx;
-  c.msend = cx == CX_MSEND || cx == CX_MMOVE;
+  c.msend = cx == XXMSEND || cx == XXMMOVE;
   c.arrslot = c.arrlo = c.arrhi = -1;
   sendarray = nullptr;
   sendarrayn = sendarrayi = 0;
   savdotfiles = matchdot;
   recursive = 0;
   switch (cx) {
-    case CX_MAIL: sl.set(SW_MAI, 1); break;
-    case CX_MMOVE: sl.set(SW_DEL, 1); break;
-    case CX_MOVE: sl.set(SW_DEL, 1); break;
-    case CX_RESEND:
+    case XXMAIL: sl.set(SW_MAI, 1); break;
+    case XXMMOVE: sl.set(SW_DEL, 1); break;
+    case XXMOVE: sl.set(SW_DEL, 1); break;
+    case XXRESEND:
       sl.set(SW_BIN, 1);
       sl.set(SW_RES, 1);
       break;
-    case CX_CSEND: sl.set(SW_CMD, 1); break;
+    case XXCSEND: sl.set(SW_CMD, 1); break;
   }
   int x = sndfields(c, sl);
   if (x >= 0) x = sndsetup(c, sl);

@@ -668,7 +668,7 @@ const char *setsecretecho(const char *cmd) {
   out = cmd ? cmd : "";
   auto w = words(out);
   size_t from = std::string::npos;
-  if (w.size() >= 4 && wordis(out, w[0], cmdtab, ncmd, 30)) {
+  if (w.size() >= 4 && wordis(out, w[0], cmdtab, ncmd, XXSET)) {
     if (wordis(out, w[1], settab, nsettab, 78) && wordis(out, w[2], logintab, NKW(logintab), 1))
       from = w[3].first;
     else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, 35) && wordis(out, w[2], srvkwtab, NSRVKW, 4))
@@ -744,7 +744,7 @@ int setcmd(int x, int remote) {
     case 50: return setbuffers();
     case 51: return dobackground();
     case 52: {
-      int r = docd(5);
+      int r = docd(XXCD);
       if (r >= 0) success = r > 0;
       return r;
     }

@@ -41,8 +41,6 @@ enum { TYPLINE = 16384,   // longest line read, with its NUL
        TYPWIDMAX = 16384  // widest cut
 };
 
-const int CX_MORE = 189;
-
 // The prefix for the next line: expanded anew each time, at most TYPPFX
 // characters.
 std::string prefixfor(const char *prefix) {
@@ -207,7 +205,7 @@ int dotype(const char *file, int paging, int lines_already, int count,
 // TYPE switches... file: the command's fields, then dotype.
 int dotypecmd(int cx) {
   int paging = typepage >= 0 ? typepage : moreprompt;
-  if (cx == CX_MORE) paging = 1;
+  if (cx == XXMORE) paging = 1;
   bool counting = false;
   int count = 0;
   int width = typewidth > 0 ? typewidth : 0;

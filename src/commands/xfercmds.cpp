@@ -190,8 +190,6 @@ int xfswtext(swslots &sl, int slot, const char *help, xx_strp f) {
   return 0;
 }
 
-enum { CX_ADD = 124, CX_REMOVE = 151 };
-
 static const kwentry modetab[3] = {
   {"ascii", 0, KW_INVISIBLE},
   {"binary", 1, 0},
@@ -208,7 +206,7 @@ static const char *patmatch(char **list, const char *name) {
 // ADD SEND-LIST filespec [mode [as-name]]: appends one node to the send
 // list.
 int addsendlist(int cx) {
-  if (cx == CX_REMOVE) {
+  if (cx == XXREMOVE) {
     conprintf("?Sorry, REMOVE SEND-LIST not implemented yet.\n");
     return -9;
   }
@@ -293,7 +291,7 @@ int addsendlist(int cx) {
 int patchange(int cx, char **list, std::vector<std::string> &pats) {
   int have = 0;
   while (have < FTPSIZ && list[have]) have++;
-  if (cx == CX_ADD) {
+  if (cx == XXADD) {
     if (have + (int)pats.size() > FTPSIZ) {
       conprintf("?Too many patterns - %d is the maximum\n", FTPSIZ);
       return -9;

@@ -212,7 +212,7 @@ int doxconn(int cx) {
   if (!trigger[0])
     for (int i = 0; i < 8; i++) makestr(&trigger[i], nullptr);
   makestr(&triggerval, nullptr);
-  int quietly = cx == 139;
+  int quietly = cx == XXCQ;
   std::string trig;
   for (;;) {
     fdb sw, cf;

@@ -31,7 +31,7 @@ int dialcount = 0;
 int pdialflag = 0;
 int dialatmo = 0;
 
-enum { XXDIAL = 40, XXREDI = 83, XXLOOK = 111, XXANSW = 113, XXPDIA = 114, W_DIALING = 64 };
+enum { W_DIALING = 64 };
 
 static int fail(void) {
   success = 0;
@@ -80,7 +80,7 @@ static void redialwait(int interval) {
 
 // The list as LOOKUP (or a DIAL of several numbers) shows it.
 static void showlist(int cx, const char *entry) {
-  int max = cx == XXLOOK ? ndialnums : std::min(ndialnums, 12);
+  int max = cx == XXLOOKUP ? ndialnums : std::min(ndialnums, 12);
   for (int i = 0; i < max; i++)
     conprintf("%3d. %-12s  %-20s =>  %-20s  (%d)\n", i + 1, entry, dialnums[i] ? dialnums[i] : "",
               dialcvts[i] ? dialcvts[i] : "(processing failed)", dialtypes[i]);
@@ -127,8 +127,8 @@ static bool netlookup(const char *text) {
 }
 
 int dodial(int cx) {
-  const bool look = cx == XXLOOK;
-  pdialflag = cx == XXPDIA;
+  const bool look = cx == XXLOOKUP;
+  pdialflag = cx == XXPDIAL;
   if (pdialflag) cx = XXDIAL;
   const bool continuing = dialstatus == 11;  // after a partial dial
   int retries = dialretries;
@@ -170,13 +170,13 @@ int dodial(int cx) {
   std::string text;
   bool islist = false;
   std::vector<std::string> listitems;
-  if (cx == XXANSW) {
+  if (cx == XXANSWER) {
     int n = 0;
     int x = cmnum("timeout (seconds)", "0", 10, &n, xbzzeval);
     if (x < 0) return x;
     if ((x = cmcfm()) < 0) return x;
     dialatmo = n;
-  } else if (cx == XXREDI) {
+  } else if (cx == XXREDIAL) {
     int x = cmcfm();
     if (x < 0) return x;
     text = dialnum ? dialnum : "";
@@ -203,10 +203,10 @@ int dodial(int cx) {
     }
   }
   dialfreelist();
-  if (cx != XXANSW && !islist && text.empty()) {
+  if (cx != XXANSWER && !islist && text.empty()) {
     text = dialnum ? dialnum : "";
     if (text.empty()) {
-      conprintf("%s\n", look ? "?Lookup what?" : cx == XXREDI ? "?No DIAL command given yet"
+      conprintf("%s\n", look ? "?Lookup what?" : cx == XXREDIAL ? "?No DIAL command given yet"
                                                              : "?You must specify a number to dial");
       return refused();
     }
@@ -221,7 +221,7 @@ int dodial(int cx) {
     while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) k++;
     number = text.substr(k);
   }
-  const bool isname = cx != XXANSW && !islist && !direct && !text.empty() && isalpha((unsigned char)text[0]);
+  const bool isname = cx != XXANSWER && !islist && !direct && !text.empty() && isalpha((unsigned char)text[0]);
   int found = 0;
   if (isname && ndialdir > 0) {
     found = ludial(text.c_str(), cx);
@@ -269,7 +269,7 @@ int dodial(int cx) {
     }
     if (dialsort && ndialnums > 1) sortlist();
     if (look || (ndialnums > 1 && !quiet)) showlist(cx, entry);
-  } else if (cx != XXANSW) {
+  } else if (cx != XXANSWER) {
     if (islist) {
       for (const auto &it : listitems)
         if (ndialnums < MAXDNUMS) makestr(&dialnums[ndialnums++], it.c_str());
@@ -301,16 +301,16 @@ int dodial(int cx) {
     if (m == 0) {
       conprintf("WARNING - No modem signals detected.  Is your modem is turned on?  If not,\n"
                 "use Ctrl-C to interrupt dialing, turn on your modem, then %s.\n",
-                cx == XXANSW ? "ANSWER again" : "REDIAL");
+                cx == XXANSWER ? "ANSWER again" : "REDIAL");
     } else if (m > 0 && !(m & BM_CTS)) {
       conprintf("WARNING - SET FLOW RTS/CTS is in effect but modem's CTS signal is off.\n"
                 "Disabling flow control temporarily %s...\n",
-                cx == XXANSW ? "while waiting for call" : "during dialing");
+                cx == XXANSWER ? "while waiting for call" : "during dialing");
       flow = FLO_NONE;
     }
   }
   int ok = 0;
-  if (cx == XXANSW) {
+  if (cx == XXANSWER) {
     what |= W_DIALING;
     ok = xbdial("", 0, 0, 1, 0);
     what &= ~W_DIALING;
@@ -381,7 +381,7 @@ static bool fromprompt(void) {
 
 int dodialcmd(int cx) {
   int x = dodial(cx);
-  if ((cx == XXDIAL || cx == XXREDI || cx == XXANSW) && x > 0 && success && dialstatus != 11 &&
+  if ((cx == XXDIAL || cx == XXREDIAL || cx == XXANSWER) && x > 0 && success && dialstatus != 11 &&
       (dialconnect == 1 || (dialconnect == 2 && fromprompt()))) {
     x = doconect(dialcon_quiet);
     success = x > 0;

@@ -49,8 +49,6 @@ char *dialsfxstr = nullptr;
 char *matchpxx = nullptr;
 char *dialentry = nullptr;
 
-enum { XXLOOK = 111 };
-
 void dialfreelist(void) {
   for (int i = 0; i < ndialnums; i++) {
     makestr(&dialnums[i], nullptr);
@@ -181,7 +179,7 @@ static std::string insideprefix(void) {
 }
 
 int dncvt(int i, int cx, int pfx, int sfx) {
-  const bool look = cx == XXLOOK;
+  const bool look = cx == XXLOOKUP;
   dialtype = -1;
   if (i < 0 || i >= MAXDNUMS) return -1;
   makestr(&dialcvts[i], nullptr);
@@ -328,7 +326,7 @@ char *dialcvtnum(const char *number) {
   dialnums[0] = const_cast<char *>(number ? number : "");
   dialcvts[0] = nullptr;
   buf[0] = '\0';
-  if (dncvt(0, XXLOOK, 1, 1) == 0 && dialcvts[0]) strcopyn(buf, dialcvts[0], (int)sizeof buf);
+  if (dncvt(0, XXLOOKUP, 1, 1) == 0 && dialcvts[0]) strcopyn(buf, dialcvts[0], (int)sizeof buf);
   free(dialcvts[0]);
   dialnums[0] = savnum;
   dialcvts[0] = savcvt;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-enum { DIRLINEL = 1024, XXLOOK = 111 };
+enum { DIRLINEL = 1024 };
 
 // The next line of a directory file into buf (at most n - 1 characters):
 // trailing blanks and controls removed, a comment after a blank cut off.
@@ -240,7 +240,7 @@ int ludial(const char *name, int cx) {
   }
   if (ndialnums == 0 && !wasambiguous) return 0;
   if (ndialnums == 0) {
-    conprintf(" Lookup: \"%s\" - ambiguous%s\n", name, cx == XXLOOK ? "" : " - dialing skipped");
+    conprintf(" Lookup: \"%s\" - ambiguous%s\n", name, cx == XXLOOKUP ? "" : " - dialing skipped");
     return -2;
   }
   return ndialnums;

@@ -852,11 +852,11 @@ int doconncmd(int cx) {
   int kind = netkind, proto = ttnproto;
   bool cmd = false;
   switch (cx) {
-    case 87: netkind = NET_TCPB; ttnproto = NP_TELNET; break;     // TELNET
-    case 191: netkind = NET_TCPB; ttnproto = NP_XAMBER; break;    // IXSD
-    case 121: netkind = NET_TCPB; ttnproto = NP_LOGIN; break;     // RLOGIN
-    case 155: netkind = NET_CMD; cmd = true; break;               // PIPE
-    case 225: netkind = NET_PTY; cmd = true; break;               // PTY
+    case XXTELNET: netkind = NET_TCPB; ttnproto = NP_TELNET; break;     // TELNET
+    case XXIXSD: netkind = NET_TCPB; ttnproto = NP_XAMBER; break;    // IXSD
+    case XXRLOGIN: netkind = NET_TCPB; ttnproto = NP_LOGIN; break;     // RLOGIN
+    case XXPIPE: netkind = NET_CMD; cmd = true; break;               // PIPE
+    case XXPTY: netkind = NET_PTY; cmd = true; break;               // PTY
     default: return -2;
   }
   int x;

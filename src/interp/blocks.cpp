@@ -36,20 +36,20 @@ static const char *skipblanks(const char *s) {
 }
 
 int doif(int cx) {
-  if (cx != 45 && cx != 73 && cx != 74 && cx != 160) return -2;
+  if (cx != XXIF && cx != XXWHILE && cx != XXXIF && cx != XXASSERT) return -2;
   int cond = ifcondition(cx);
   if (cond < 0) return cond;
-  if (cx == 45 && *skipblanks(cmgetrest()) == '{') cx = 74;
+  if (cx == XXIF && *skipblanks(cmgetrest()) == '{') cx = XXXIF;
   int x;
   char *s;
 
-  if (cx == 160) {  // ASSERT
+  if (cx == XXASSERT) {  // ASSERT
     if ((x = cmcfm()) < 0) return x;
     success = cond;
     return cond;
   }
 
-  if (cx == 45) {  // IF with an object command
+  if (cx == XXIF) {  // IF with an object command
     ifcmd[cmdlvl] = 1;
     if (cond) {
       iftest[cmdlvl] = 1;
@@ -70,7 +70,7 @@ int doif(int cx) {
     return x < 0 ? x : 0;
   }
 
-  if (cx == 74) {  // XIF, IF with a braced object
+  if (cx == XXXIF) {  // XIF, IF with a braced object
     if ((x = cmtxt("Object command", "", &s, nullptr)) < 0) return x;
     std::string obj(s);
     char *src = obj.data(), *dst = line;

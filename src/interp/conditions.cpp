@@ -193,7 +193,7 @@ int simple(int v, int cx) {
     case 0:  // count
       count[cmdlvl]--;
       x = count[cmdlvl] > 0;
-      if (cx == 73) count[cmdlvl] += 2;
+      if (cx == XXWHILE) count[cmdlvl] += 2;
       return x;
     case 2:  // exist
       if ((x = field("File", a, xbzzeval, NEEDFILE)) < 0) return x;

@@ -94,11 +94,11 @@ static int protoname(const char *w, size_t n) {
 // download directory. Everything else is refused without a message.
 static int apcallowed(int cx) {
   switch (cx) {
-    case 10:   // ECHO
-    case 131:  // XECHO
-    case 30:   // SET: its parameter is checked once read
+    case XXECHO:
+    case XXXECHO:
+    case XXSET:  // its parameter is checked once read
       return 1;
-    case 25:   // RECEIVE
+    case XXRECEIVE:
       return restwords(rcvswitch);
   }
   return 0;
@@ -120,99 +120,453 @@ static int access(int cx, int *res) {
   *res = 0;
   if (apcrefused() && !apcallowed(cx)) return *res = apcrefuse(), 1;
   switch (cx) {
-    case 4:
+    case XXCOPY:
       if (apcrefused()) return *res = apcrefuse(), 1;
       if (!svcallowed(en_copy)) return *res = denied("?Sorry, COPY is disabled\n"), 1;
       break;
-    case 5:
-    case 147:
+    case XXCD:
+    case XXBACK:
       if (!svcallowed(en_cd)) return *res = denied("?Sorry, changing directories is disabled\n"), 1;
       break;
-    case 6:
-    case 55:
-    case 88:
-    case 89:
-    case 122:
-    case 71:
-    case 197:
-    case 208:
+    case XXDEFINE:
+    case XXASSIGN:
+    case XX_ASSIGN:
+    case XX_DEFINE:
+    case XXUNDEFINE:
+    case XXDECLARE:
+    case XXSORT:
+    case XXARRAY:
       if (!svcallowed(en_assign)) return *res = denied("?Sorry, DEFINE/ASSIGN disabled\n"), 1;
       break;
-    case 7:
-    case 198:
+    case XXDELETE:
+    case XXPURGE:
       if (apcrefused()) return *res = apcrefuse(), 1;
       if (!svcallowed(en_delete) || (inserver && isguest))
         return *res = denied("?Sorry, DELETE is disabled\n"), 1;
       break;
-    case 8:
-    case 196:
+    case XXDIR:
+    case XXLS:
       if (!svcallowed(en_dir)) return *res = denied("?Sorry, DIRECTORY is disabled\n"), 1;
       break;
-    case 27:
+    case XXRENAME:
       if (apcrefused()) return *res = apcrefuse(), 1;
       if (!svcallowed(en_rename) || (inserver && isguest))
         return *res = denied("?Sorry, renaming of files is disabled\n"), 1;
       break;
-    case 13:
-    case 146:
-    case 110:
-    case 134:
+    case XXGET:
+    case XXMGET:
+    case XXREGET:
+    case XXRETRIEVE:
       if (!svcallowed(en_send)) return *res = denied("?Sorry, reception of files is disabled\n"), 1;
       break;
-    case 28:
-    case 137:
-    case 108:
-    case 18:
-    case 101:
-    case 102:
+    case XXSEND:
+    case XXCSEND:
+    case XXMOVE:
+    case XXMAIL:
+    case XXRESEND:
+    case XXPSEND:
       if (!svcallowed(en_get)) return *res = denied("?Sorry, sending files is disabled\n"), 1;
       break;
-    case 23:
+    case XXPRINT:
       if (!svcallowed(en_print) || (inserver && isguest))
         return *res = denied("?Sorry, printing is disabled\n"), 1;
       break;
-    case 38:
-    case 189:
+    case XXTYPE:
+    case XXMORE:
       if (!svcallowed(en_type)) return *res = denied("?Sorry, TYPE command disabled\n"), 1;
       break;
-    case 118:
+    case XXMKDIR:
       if (!svcallowed(en_mkdir)) return *res = denied("?Sorry, directory creation is disabled\n"), 1;
       break;
-    case 119:
+    case XXRMDIR:
       if (!svcallowed(en_rmdir)) return *res = denied("?Sorry, directory removal is disabled\n"), 1;
       break;
-    case 33:
+    case XXSPACE:
       if (!svcallowed(en_space)) return *res = denied("?Sorry, SPACE command disabled\n"), 1;
       break;
-    case 39:
+    case XXWHO:
       if (!svcallowed(en_who)) return *res = denied("?Sorry, WHO command disabled\n"), 1;
       break;
-    case 31:
-    case 222:
+    case XXRUN:
+    case XXEXEC:
       if (apcrefused()) return *res = apcrefuse(), 1;
       if (inserver && (nopush || !svcallowed(en_host)))
         return *res = denied("?Sorry, host command access is disabled\n"), 1;
       break;
-    case 126:
+    case XXXAMBER:
       // The command-line options could open lines or start actions.
       if (inserver) return *res = denied("?Sorry, command disabled.\r\n"), 1;
       break;
-    case 96:
-    case 37:
-    case 41:
-    case 21:
-    case 204:
-    case 95:
-    case 9:
-    case 64:
+    case XXREDIRECT:
+    case XXTRANSMIT:
+    case XXSCRIPT:
+    case XXOUTPUT:
+    case XXLINEOUT:
+    case XXAPC:
+    case XXDISABLE:
+    case XXENABLE:
       if (apcrefused()) return *res = apcrefuse(), 1;
       break;
   }
   return 0;
 }
 
+// ---- Handlers of the commands the dispatcher runs itself ------------------
+
+static int dobuiltincmd(int cx) {
+  return dobuiltin(cx == XXFAST ? "fast" : cx == XXCAUTIOUS ? "cautious" : "robust");
+}
+
+static int dolocalcmd(void) {
+  int x = dolocal();
+  if (x >= 0) success = x;
+  return x;
+}
+
+static int docdcmd(int cx) {  // CD, BACK
+  int x = docd(cx);
+  if (x >= 0) success = x > 0;
+  return x;
+}
+
+static int doaskcmd(int cx) {  // ASK, ASKQ, READ, GETOK, GETC
+  int x = doask(cx);
+  if (cx == XXGETOK && x >= 0) success = x;
+  return x;
+}
+
+static int dosetcmd(void) {
+  int kw = cmkey(settab, nsettab, "Parameter", "", xbzzeval);
+  if (kw == -3) return refuse("?You must specify a parameter to set\n");
+  if (kw < 0) return kw;
+  if (apcrefused() && !apcsetallowed(kw)) return apcrefuse();
+  int x = setcmd(kw, 0);
+  if (x == -3) return refuse("?More fields required\n");
+  return x;
+}
+
+static int dologcmd(void) {
+  int y = cmkey(logtab, nlogtab, "What to log", "", xbzzeval);
+  if (y == -3) return refuse("?Type of log required\n");
+  if (y < 0) return y;
+  int x = logcmd(y);
+  if (x >= 0) success = x > 0;
+  return x;
+}
+
+static int doclosecmd(void) {
+  int y = cmkey(closetab, nclosetab, "\"CONNECTION\", or log or file to close", "connection",
+                xbzzeval);
+  if (y == -3) return refuse("?You must say which file or log\n");
+  if (y < 0) return y;
+  int x = cmcfm();
+  if (x < 0) return x;
+  if (y == 9999) {
+    x = clsconnx(0);
+    if (x == 0) {
+      conprintf("?Connection was not open\n");
+      success = 0;
+      return 0;
+    }
+    success = x > 0;
+    if (x > 0) closedby = 1;
+    return success;
+  }
+  success = closelog(y) == 1;
+  return success;
+}
+
+static int docheckcmd(void) {
+  int x = dochk();
+  if (x >= 0) success = x;
+  return x;
+}
+
+static int doshowcmd(void) {
+  int kw = cmkey(shotab, nshotab, "", "parameters", xbzzeval);
+  if (kw < 0) return kw;
+  return showcmd(kw);
+}
+
+static int domsend(int cx) {  // MSEND, MMOVE
+  if (protocol == PROTO_XMODEM || protocol == PROTO_XMODEMCRC)
+    return refuse("Sorry, you can only send one file at a time with XMODEM protocol\n");
+  return xsend(cx);
+}
+
+static int docreceive(int cx) {
+  if (protocol != PROTO_XAMBER) return refuse("?Sorry, CRECEIVE works only with Xamber protocol\n");
+  return doxget(cx);
+}
+
+static int doclscmd(void) {
+  int x = cmcfm();
+  if (x < 0) return x;
+  success = xb_cls() == 0;
+  return success;
+}
+
+static int dosupportcmd(void) {
+  int x = cmcfm();
+  if (x < 0) return x;
+  return dosupport();
+}
+
+static int doresetcmd(void) {  // logs and files closed, the connection kept
+  int x = cmcfm();
+  if (x < 0) return x;
+  doclean(0);
+  success = 1;
+  return 0;
+}
+
+static int dodatecmd(void) {
+  char *s;
+  int x = cmtxt("date and/or time, or carriage return for current", "", &s, xbzzeval);
+  if (x < 0) return x;
+  const char *d = cmdatestr(s, 1);
+  conprintf("%s\n", d);
+  success = d[0] != '<';
+  return success;
+}
+
+static int dotapicmd(void) {
+  char *s;
+  int x = cmtxt("", "", &s, nullptr);
+  if (x < 0) return x;
+  conprintf("Sorry, \"%s\" not configured in this version of Xamber.\n", "tapi");
+  success = 0;
+  return 0;
+}
+
+// ---- The table of handlers --------------------------------------------------
+
+// Who runs a command code: run reads the rest of the command itself, runcx
+// serves a family of keywords and is told which one was given.
+struct cmdrun {
+  int code;
+  int (*run)(void);
+  int (*runcx)(int cx);
+};
+
+static const cmdrun cmdruns[] = {
+    // Script flow.
+    {XXCOMMENT, docomment, nullptr},
+    {XXLABEL, dolabel, nullptr},
+    {XXDO, dodocmd, nullptr},
+    {XXBLOCK, doblock, nullptr},
+    {XXFAST, nullptr, dobuiltincmd},
+    {XXCAUTIOUS, nullptr, dobuiltincmd},
+    {XXROBUST, nullptr, dobuiltincmd},
+    {XXEND, nullptr, doendstop},
+    {XXSTOP, nullptr, doendstop},
+    {XXRETURN, doreturn, nullptr},
+    {XXGOTO, nullptr, dogoto},
+    {XXFORWARD, nullptr, dogoto},
+    {XX_FORWARD, nullptr, dogoto},
+    {XXTAKE, dotakecmd, nullptr},
+    {XXSHIFT, doshiftcmd, nullptr},
+    {XXEXIT, doexitcmd, nullptr},
+    {XXQUIT, doexitcmd, nullptr},
+    {XXEVALUATE, nullptr, doevaluate},
+    {XX_EVALUATE, nullptr, doevaluate},
+    {XXSUCCEED, nullptr, dosucceed},
+    {XXFAIL, nullptr, dosucceed},
+    {XXSTATUS, nullptr, dosucceed},
+    {XXREDO, doredo, nullptr},
+    {XXTRACE, dotrace, nullptr},
+    {XX_GETARGS, nullptr, dogta},
+    {XX_PUTARGS, nullptr, dogta},
+    {XXIF, nullptr, doif},
+    {XXWHILE, nullptr, doif},
+    {XXXIF, nullptr, doif},
+    {XXASSERT, nullptr, doif},
+    {XXELSE, doelse, nullptr},
+    {XXSWITCH, doswitchcmd, nullptr},
+    {XXFOR, dofor, nullptr},
+
+    // Information.
+    {XXHELP, dohelpcmd, nullptr},
+    {XXVERSION, doversion, nullptr},
+    {XXCOPYRIGHT, docopyright, nullptr},
+    {XXINTRO, dointro, nullptr},
+    {XXNEWS, donews, nullptr},
+
+    // Text output and input.
+    {XXECHO, nullptr, doecho},
+    {XXXECHO, nullptr, doecho},
+    {XXWRITE, nullptr, dowrite},
+    {XXWRITELN, nullptr, dowrite},
+    {XXOUTPUT, nullptr, dooutputcmd},
+    {XXLINEOUT, nullptr, dooutputcmd},
+    {XXLOCAL, dolocalcmd, nullptr},
+    {XXAPC, doapc, nullptr},
+    {XXINPUT, nullptr, doinputcmd},
+    {XXREINPUT, nullptr, doinputcmd},
+    {XXMINPUT, nullptr, doinputcmd},
+
+    // Information, settings and the system.
+    {XXPWD, dopwd, nullptr},
+    {XXWHERE, dowhere, nullptr},
+    {XXBEEP, dobeep, nullptr},
+    {XXTEXT, nullptr, dosetword},
+    {XXBINARY, nullptr, dosetword},
+    {XXNOPUSH, nullptr, dosetword},
+    {XXEIGHTBIT, nullptr, dosetword},
+    {XXNOLOCAL, nullptr, dosetword},
+    {XXASSOCIATE, doassociate, nullptr},
+    {XXCLEAR, doclear, nullptr},
+    {XXPRINT, doprint, nullptr},
+    {XXMKDIR, nullptr, domkdir},
+    {XXRMDIR, nullptr, domkdir},
+    {XXSPACE, dospace, nullptr},
+    {XXWHO, dowho, nullptr},
+    {XXRUN, doruncmd, nullptr},
+    {XXEXEC, doexec, nullptr},
+    {XXREDIRECT, doredirect, nullptr},
+    {XXSUSPEND, dosuspend, nullptr},
+    {XXEDIT, doedit, nullptr},
+    {XXBROWSE, dobrowse, nullptr},
+    {XXMANUAL, domanual, nullptr},
+
+    // Variables and directories.
+    {XXCD, nullptr, docdcmd},
+    {XXBACK, nullptr, docdcmd},
+    {XXDEFINE, nullptr, dodef},
+    {XXASSIGN, nullptr, dodef},
+    {XX_ASSIGN, nullptr, dodef},
+    {XX_DEFINE, nullptr, dodef},
+    {XXUNDEFINE, nullptr, dodef},
+    {XXINCREMENT, nullptr, doincr},
+    {XXDECREMENT, nullptr, doincr},
+    {XX_INCREMENT, nullptr, doincr},
+    {XX_DECREMENT, nullptr, doincr},
+    {XXDECLARE, dodcl, nullptr},
+    {XXARRAY, doarray, nullptr},
+    {XXSORT, dosortcmd, nullptr},
+    {XXOPEN, doopencmd, nullptr},
+    {XXFILE, nullptr, dofilecmd},
+    {XXFCLOSE, nullptr, dofilecmd},
+    {XXFFLUSH, nullptr, dofilecmd},
+    {XXFLIST, nullptr, dofilecmd},
+    {XXFOPEN, nullptr, dofilecmd},
+    {XXFREAD, nullptr, dofilecmd},
+    {XXFSEEK, nullptr, dofilecmd},
+    {XXFSTATUS, nullptr, dofilecmd},
+    {XXFWRITE, nullptr, dofilecmd},
+    {XXFREWIND, nullptr, dofilecmd},
+    {XXFCOUNT, nullptr, dofilecmd},
+    {XXASK, nullptr, doaskcmd},
+    {XXASKQ, nullptr, doaskcmd},
+    {XXREAD, nullptr, doaskcmd},
+    {XXREAD2, nullptr, doaskcmd},
+    {XXGETOK, nullptr, doaskcmd},
+    {XXGETC, nullptr, doaskcmd},
+
+    // Settings, logs and connections.
+    {XXSET, dosetcmd, nullptr},
+    {XXCONNECT, nullptr, doxconn},
+    {XXCQ, nullptr, doxconn},
+    {XXLOG, dologcmd, nullptr},
+    {XXCLOSE, doclosecmd, nullptr},
+    {XXTELNET, nullptr, doconncmd},
+    {XXRLOGIN, nullptr, doconncmd},
+    {XXPIPE, nullptr, doconncmd},
+    {XXIXSD, nullptr, doconncmd},
+    {XXPTY, nullptr, doconncmd},
+    {XXTRANSMIT, doxmitcmd, nullptr},
+    {XXTRANSLATE, doxlatecmd, nullptr},
+    {XXDIAL, nullptr, dodialcmd},
+    {XXREDIAL, nullptr, dodialcmd},
+    {XXLOOKUP, nullptr, dodialcmd},
+    {XXANSWER, nullptr, dodialcmd},
+    {XXPDIAL, nullptr, dodialcmd},
+    {XXHANGUP, dohangup, nullptr},
+    {XXHTTP, dohttpcmd, nullptr},
+    {XXSCRIPT, doscriptcmd, nullptr},
+    {XXPING, runping, nullptr},
+    {XXFTP, runftp, nullptr},
+    {XXTELOPT, dotelopt, nullptr},
+
+    // Files.
+    {XXCOPY, docopy, nullptr},
+    {XXDELETE, dodel, nullptr},
+    {XXDIR, nullptr, dodircmd},
+    {XXLS, nullptr, dodircmd},
+    {XXRENAME, dorename, nullptr},
+    {XXTYPE, nullptr, dotypecmd},
+    {XXMORE, nullptr, dotypecmd},
+    {XXCHECK, docheckcmd, nullptr},
+    {XXPURGE, dopurge, nullptr},
+
+    // Showing and saving.
+    {XXSHOW, doshowcmd, nullptr},
+    {XXSTATISTICS, dostatcmd, nullptr},
+    {XXSAVE, dosavecmd, nullptr},
+    {XXTERMINAL, notermtype, nullptr},
+
+    // File transfer and the far end.
+    {XXMSEND, nullptr, domsend},
+    {XXMMOVE, nullptr, domsend},
+    {XXMAIL, nullptr, xsend},
+    {XXSEND, nullptr, xsend},
+    {XXRESEND, nullptr, xsend},
+    {XXMOVE, nullptr, xsend},
+    {XXCSEND, nullptr, xsend},
+    {XXCRECEIVE, nullptr, docreceive},
+    {XXGET, nullptr, doxget},
+    {XXRECEIVE, nullptr, doxget},
+    {XXREGET, nullptr, doxget},
+    {XXRETRIEVE, nullptr, doxget},
+    {XXCGET, nullptr, doxget},
+    {XXMGET, nullptr, doxget},
+    {XXPSEND, dopsend, nullptr},
+    {XXBYE, nullptr, dobyefin},
+    {XXFINISH, nullptr, dobyefin},
+    {XXSERVER, doservercmd, nullptr},
+    {XXEPACKET, doepacket, nullptr},
+    {XXADD, nullptr, doaddremove},
+    {XXREMOVE, nullptr, doaddremove},
+    {XXXAMBER, doxambercmd, nullptr},
+    {XXDISABLE, nullptr, doendis},
+    {XXENABLE, nullptr, doendis},
+    {XXREMOTE, nullptr, doremote},
+    {XXLOGIN, nullptr, doremote},
+    {XXLOGOUT, nullptr, doremote},
+    {XXRCOPY, nullptr, doremote},
+    {XXRCD, nullptr, doremote},
+    {XXRDELETE, nullptr, doremote},
+    {XXRDIR, nullptr, doremote},
+    {XXRHELP, nullptr, doremote},
+    {XXRHOST, nullptr, doremote},
+    {XXRXAMBER, nullptr, doremote},
+    {XXRRENAME, nullptr, doremote},
+    {XXRSET, nullptr, doremote},
+    {XXRSPACE, nullptr, doremote},
+    {XXRTYPE, nullptr, doremote},
+    {XXRWHO, nullptr, doremote},
+    {XXRPWD, nullptr, doremote},
+    {XXQUERY, nullptr, doremote},
+    {XXRASSIGN, nullptr, doremote},
+    {XXRMKDIR, nullptr, doremote},
+    {XXRRMDIR, nullptr, doremote},
+    {XXREXIT, nullptr, doremote},
+
+    // The screen, waiting and the rest.
+    {XXSCREEN, doscreen, nullptr},
+    {XXCLS, doclscmd, nullptr},
+    {XXPAUSE, nullptr, dopausecmd},
+    {XXWAIT, nullptr, dopausecmd},
+    {XXMSLEEP, nullptr, dopausecmd},
+    {XXSUPPORT, dosupportcmd, nullptr},
+    {XXRESET, doresetcmd, nullptr},
+    {XXDATE, dodatecmd, nullptr},
+    {XXTAPI, dotapicmd, nullptr},
+};
+
 int docmd(int cx) {
-  cxcmd = (cx == 3 || cx == 87 || cx == 121 || cx == 155 || cx == 191 || cx == 225);
+  cxcmd = (cx == XXCONNECT || cx == XXTELNET || cx == XXRLOGIN || cx == XXPIPE || cx == XXIXSD ||
+           cx == XXPTY);
   if (cx < 0) {
     switch (cx) {
       case -9:
@@ -234,7 +588,7 @@ int docmd(int cx) {
         }
         if (ifcmd[cmdlvl] == 2) ifcmd[cmdlvl] = 1;
         cmreset();
-        cx = 50;
+        cx = XXDO;
         break;
       default:
         return -2;
@@ -243,293 +597,8 @@ int docmd(int cx) {
   int res;
   if (access(cx, &res)) return res;
 
-  switch (cx) {
-    // Script flow.
-    case 42: return docomment();
-    case 46: return dolabel();
-    case 50: return dodocmd();
-    case 202: return doblock();
-    case 199: return dobuiltin("fast");
-    case 200: return dobuiltin("cautious");
-    case 201: return dobuiltin("robust");
-    case 48:
-    case 49: return doendstop(cx);
-    case 67: return doreturn();
-    case 47:
-    case 105:
-    case 129: return dogoto(cx);
-    case 36: return dotakecmd();
-    case 194: return doshiftcmd();
-    case 11:
-    case 24: return doexitcmd();
-    case 104:
-    case 207: return doevaluate(cx);
-    case 161:
-    case 162:
-    case 158: return dosucceed(cx);
-    case 149: return doredo();
-    case 223: return dotrace();
-    case 84:
-    case 85: return dogta(cx);
-    case 45:
-    case 73:
-    case 74:
-    case 160: return doif(cx);
-    case 60: return doelse();
-    case 128: return doswitchcmd();
-    case 72: return dofor();
-
-    // Information.
-    case 14: return dohelpcmd();
-    case 63: return doversion();
-    case 159: return docopyright();
-    case 91: return dointro();
-    case 94: return donews();
-
-    // Text output.
-    case 10:
-    case 131: return doecho(cx);
-    case 65:
-    case 97: return dowrite(cx);
-    case 21:
-    case 204: return dooutputcmd(cx);
-    case 125: {
-      int x = dolocal();
-      if (x >= 0) success = x;
-      return x;
-    }
-    case 95: return doapc();
-    case 15:
-    case 56:
-    case 100: return doinputcmd(cx);
-
-    // Information, settings and the system.
-    case 51: return dopwd();
-    case 148: return dowhere();
-    case 107: return dobeep();
-    case 115:
-    case 116:
-    case 123:
-    case 135:
-    case 165: return dosetword(cx);
-    case 193: return doassociate();
-    case 1: return doclear();
-    case 23: return doprint();
-    case 118:
-    case 119: return domkdir(cx);
-    case 33: return dospace();
-    case 39: return dowho();
-    case 31: return doruncmd();
-    case 222: return doexec();
-    case 96: return doredirect();
-    case 78: return dosuspend();
-    case 136: return doedit();
-    case 145: return dobrowse();
-    case 195: return domanual();
-
-    // Variables and directories.
-    case 5:
-    case 147: {
-      int x = docd(cx);
-      if (x >= 0) success = x > 0;
-      return x;
-    }
-    case 6:
-    case 55:
-    case 88:
-    case 89:
-    case 122: return dodef(cx);
-    case 57:
-    case 59:
-    case 205:
-    case 206: return doincr(cx);
-    case 71: return dodcl();
-    case 208: return doarray();
-    case 197: return dosortcmd();
-    case 68: return doopencmd();
-    case 211:
-    case 212:
-    case 213:
-    case 214:
-    case 215:
-    case 216:
-    case 217:
-    case 218:
-    case 219:
-    case 220:
-    case 221: return dofilecmd(cx);
-    case 53:
-    case 54:
-    case 69:
-    case 132:
-    case 86:
-    case 103: {
-      int x = doask(cx);
-      if (cx == 86 && x >= 0) success = x;
-      return x;
-    }
-
-    // Handed to the settings, file and connection commands.
-    case 30: {
-      int kw = cmkey(settab, nsettab, "Parameter", "", xbzzeval);
-      if (kw == -3) return refuse("?You must specify a parameter to set\n");
-      if (kw < 0) return kw;
-      if (apcrefused() && !apcsetallowed(kw)) return apcrefuse();
-      int x = setcmd(kw, 0);
-      if (x == -3) return refuse("?More fields required\n");
-      return x;
-    }
-    case 3:
-    case 139: return doxconn(cx);
-    case 17: {  // LOG
-      int y = cmkey(logtab, nlogtab, "What to log", "", xbzzeval);
-      if (y == -3) return refuse("?Type of log required\n");
-      if (y < 0) return y;
-      int x = logcmd(y);
-      if (x >= 0) success = x > 0;
-      return x;
-    }
-    case 2: {  // CLOSE
-      int y = cmkey(closetab, nclosetab, "\"CONNECTION\", or log or file to close", "connection",
-                    xbzzeval);
-      if (y == -3) return refuse("?You must say which file or log\n");
-      if (y < 0) return y;
-      int x = cmcfm();
-      if (x < 0) return x;
-      if (y == 9999) {
-        x = clsconnx(0);
-        if (x == 0) {
-          conprintf("?Connection was not open\n");
-          success = 0;
-          return 0;
-        }
-        success = x > 0;
-        if (x > 0) closedby = 1;
-        return success;
-      }
-      success = closelog(y) == 1;
-      return success;
-    }
-    case 87:
-    case 121:
-    case 155:
-    case 191:
-    case 225: return doconncmd(cx);
-    case 37: return doxmitcmd();
-    case 44: return doxlatecmd();
-    case 40:
-    case 83:
-    case 111:
-    case 113:
-    case 114: return dodialcmd(cx);
-    case 43: return dohangup();
-    case 210: return dohttpcmd();
-    case 41: return doscriptcmd();
-    case 90: return runping();
-    case 117: return runftp();
-    case 4: return docopy();
-    case 7: return dodel();
-    case 8:
-    case 196: return dodircmd(cx);
-    case 27: return dorename();
-    case 38:
-    case 189: return dotypecmd(cx);
-    case 92: {
-      int x = dochk();
-      if (x >= 0) success = x;
-      return x;
-    }
-    case 32: {
-      int kw = cmkey(shotab, nshotab, "", "parameters", xbzzeval);
-      if (kw < 0) return kw;
-      return showcmd(kw);
-    }
-    case 34: return dostatcmd();
-    case 130: return dosavecmd();
-    case 157: return notermtype();
-    case 198: return dopurge();
-    case 80:
-    case 109:
-      if (protocol == PROTO_XMODEM || protocol == PROTO_XMODEMCRC)
-        return refuse("Sorry, you can only send one file at a time with XMODEM protocol\n");
-      return xsend(cx);
-    case 18:
-    case 28:
-    case 101:
-    case 108:
-    case 137: return xsend(cx);
-    case 138:
-      if (protocol != PROTO_XAMBER) return refuse("?Sorry, CRECEIVE works only with Xamber protocol\n");
-      return doxget(cx);
-    case 13:
-    case 25:
-    case 110:
-    case 134:
-    case 142:
-    case 146: return doxget(cx);
-    case 102: return dopsend();
-    case 0:
-    case 12: return dobyefin(cx);
-    case 29: return doservercmd();
-    case 79: return doepacket();
-    case 124:
-    case 151: return doaddremove(cx);
-    case 126: return doxambercmd();
-    case 9:
-    case 64: return doendis(cx);
-    case 26:
-    case 163:
-    case 164:
-    case 167: case 168: case 169: case 170: case 171: case 172: case 173:
-    case 176: case 177: case 178: case 180: case 181: case 182: case 183:
-    case 184: case 185: case 186: case 187: return doremote(cx);
-
-    // The screen.
-    case 203: return doscreen();
-    case 66: {
-      int x = cmcfm();
-      if (x < 0) return x;
-      success = xb_cls() == 0;
-      return success;
-    }
-
-    case 120: return dotelopt();
-
-    case 22:
-    case 62:
-    case 93: return dopausecmd(cx);
-    case 81: {
-      int x = cmcfm();
-      if (x < 0) return x;
-      return dosupport();
-    }
-    case 192: {  // RESET: logs and files closed, the connection kept
-      int x = cmcfm();
-      if (x < 0) return x;
-      doclean(0);
-      success = 1;
-      return 0;
-    }
-
-    case 127: {  // DATE
-      char *s;
-      int x = cmtxt("date and/or time, or carriage return for current", "", &s, xbzzeval);
-      if (x < 0) return x;
-      const char *d = cmdatestr(s, 1);
-      conprintf("%s\n", d);
-      success = d[0] != '<';
-      return success;
-    }
-
-    case 224: {  // TAPI
-      char *s;
-      int x = cmtxt("", "", &s, nullptr);
-      if (x < 0) return x;
-      conprintf("Sorry, \"%s\" not configured in this version of Xamber.\n", "tapi");
-      success = 0;
-      return 0;
-    }
-  }
+  for (const cmdrun &r : cmdruns)
+    if (r.code == cx) return r.run ? r.run() : r.runcx(cx);
   // The help topics ("function", "wildcards", ...) are no commands at all.
   return -2;
 }

@@ -249,7 +249,7 @@ static int cdmessage(void) {
 }
 
 int docd(int cx) {
-  if (cx == 147) {
+  if (cx == XXBACK) {
     int x = cmcfm();
     if (x < 0) return x;
     if (!prevdir) return 0;

@@ -14,7 +14,7 @@ int doecho(int cx) {
   if (x < 0) return x;
   ip_strncpy(line, s, LINBUFSIZ);
   ip_unbrace(line);
-  if (cx == 131) {
+  if (cx == XXXECHO) {
     conprintf("%s", line);
     fflush(stdout);
   } else if (!(fnshowdiag && !fnsuccess)) {
@@ -62,7 +62,7 @@ int dowrite(int cx) {
   if (x < 0) return x;
   ip_strncpy(line, s, LINBUFSIZ);
   ip_unbrace(line);
-  int eol = (cx == 97);
+  int eol = (cx == XXWRITELN);
   if (t == WR_SCREEN) {
     conprintf("%s%s", line, eol ? "\n" : "");
     success = 1;

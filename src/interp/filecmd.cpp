@@ -537,21 +537,21 @@ int fstatuscmd(void) {
 int dofilecmd(int cx) {
   int op;
   switch (cx) {
-    case 211:
+    case XXFILE:
       op = cmkey(fileoptab, nfileoptab, "Operation", "", xbzzeval);
       if (op == -3) return failmsg("?File operation required\n");
       if (op < 0) return op;
       break;
-    case 212: op = F_CLOSE; break;
-    case 213: op = F_FLUSH; break;
-    case 214: op = F_LIST; break;
-    case 215: op = F_OPEN; break;
-    case 216: op = F_READ; break;
-    case 217: op = F_SEEK; break;
-    case 218: op = F_STATUS; break;
-    case 219: op = F_WRITE; break;
-    case 220: op = F_REWIND; break;
-    case 221: op = F_COUNT; break;
+    case XXFCLOSE: op = F_CLOSE; break;
+    case XXFFLUSH: op = F_FLUSH; break;
+    case XXFLIST: op = F_LIST; break;
+    case XXFOPEN: op = F_OPEN; break;
+    case XXFREAD: op = F_READ; break;
+    case XXFSEEK: op = F_SEEK; break;
+    case XXFSTATUS: op = F_STATUS; break;
+    case XXFWRITE: op = F_WRITE; break;
+    case XXFREWIND: op = F_REWIND; break;
+    case XXFCOUNT: op = F_COUNT; break;
     default: return -2;
   }
   switch (op) {

@@ -50,7 +50,7 @@ int dotake(char *file) {
 }
 
 static int gta(int cx) {
-  if (cx != 84 && cx != 85) return -2;
+  if (cx != XX_GETARGS && cx != XX_PUTARGS) return -2;
   if (maclvl <= 0) {
     success = 0;
     return 0;
@@ -58,7 +58,7 @@ static int gta(int cx) {
   int m = maclvl;
   int save = tra_asg;
   tra_asg = 0;
-  if (cx == 84) {
+  if (cx == XX_GETARGS) {
     for (int i = 0; i <= 9; i++) {
       const char *v = m == 1 ? gvars['0' + i] : macargs[m - 2][i];
       ip_makestr(&macargs[m][i], v);
@@ -115,7 +115,7 @@ int dogta(int cx) {
 
 // _PUTARGS and pop of a block body and its built-in macro.
 void popblock(void) {
-  gta(85);
+  gta(XX_PUTARGS);
   popclvl();
   popclvl();
 }
@@ -128,16 +128,16 @@ static char *findmaclabel(char *text, const char *label, int cx) {
   bool atstart = true;
   for (char *p = text; *p; p++) {
     if (atstart && (*p == ' ' || *p == '\t')) continue;  // blanks before a command
-    if (cx == 129) {
+    if (cx == XX_FORWARD) {
       if (*p == '{') depth++;
       else if (*p == '}') depth--;
     }
-    if (atstart && (cx != 129 || depth <= 0) && *p == ':' && strlen(p) >= (cx == 129 ? 1 : ll)) {
+    if (atstart && (cx != XX_FORWARD || depth <= 0) && *p == ':' && strlen(p) >= (cx == XX_FORWARD ? 1 : ll)) {
       char cand[257];
       int k = 0;
       for (char *q = p; *q && *q != ',' && (unsigned char)*q > ' ' && k < 256; q++) cand[k++] = *q;
       cand[k] = '\0';
-      if (cx == 129) {
+      if (cx == XX_FORWARD) {
         char ex[257];
         char *op = ex;
         int room = 256;
@@ -161,7 +161,7 @@ static int findfilelabel(const char *label, int cx) {
   int t = cmdstk[cmdlvl].lvl;
   FILE *fp = takefp[t];
   if (!fp) return 0;
-  if (cx == 47) {
+  if (cx == XXGOTO) {
     rewind(fp);
     takelnum[t] = 0;
   }
@@ -176,7 +176,7 @@ static int findfilelabel(const char *label, int cx) {
     char *e = s;
     while (*e && (unsigned char)*e > ' ') e++;
     *e = '\0';
-    if (!strcasecmp(s, label) || (cx == 129 && !strcasecmp(s, ":default"))) {
+    if (!strcasecmp(s, label) || (cx == XX_FORWARD && !strcasecmp(s, ":default"))) {
       found = 1;
       break;
     }
@@ -186,7 +186,7 @@ static int findfilelabel(const char *label, int cx) {
 }
 
 int dogotocmd(char *label0, int cx) {
-  const char *what = cx == 47 ? "GOTO" : cx == 105 ? "FORWARD" : "_FORWARD";
+  const char *what = cx == XXGOTO ? "GOTO" : cx == XXFORWARD ? "FORWARD" : "_FORWARD";
   char label[256];
   if (label0[0] == ':') ip_strncpy(label, label0, 254);
   else {
@@ -210,15 +210,15 @@ int dogotocmd(char *label0, int cx) {
     }
     if (cmdstk[cmdlvl].src == CMD_MD) {
       int L = cmdstk[cmdlvl].lvl;
-      char *text = cx == 47 ? macdef[L] : macptr[L];
+      char *text = cx == XXGOTO ? macdef[L] : macptr[L];
       char *hit = text ? findmaclabel(text, label, cx) : nullptr;
       if (hit) {
         macptr[L] = hit;
         return 1;
       }
-      if (cx == 129) return 0;
+      if (cx == XX_FORWARD) return 0;
       if (L > 0 && isblockname(macargs[L - 1][0])) {
-        gta(85);
+        gta(XX_PUTARGS);
         popclvl();
       }
       if (popclvl() == 0) {
@@ -229,7 +229,7 @@ int dogotocmd(char *label0, int cx) {
     }
     if (cmdstk[cmdlvl].src == CMD_TF) {
       if (findfilelabel(label, cx)) return 1;
-      if (cx == 129) return 0;
+      if (cx == XX_FORWARD) return 0;
       if (popclvl() == 0) {
         conprintf("?Label '%s' not found\n", label);
         return 0;

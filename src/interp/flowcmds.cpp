@@ -157,7 +157,7 @@ int doendstop(int cx) {
   ip_strncpy(line, s, LINBUFSIZ);
   ip_unbrace(line);
   if (line[0]) conprintf("%s\n", line);
-  if (cx == 49) {
+  if (cx == XXSTOP) {
     popall();
   } else {
     while (cmdlvl > 0 && cmdstk[cmdlvl].src == CMD_MD && maclvl > 0 && macargs[maclvl - 1][0] &&
@@ -295,7 +295,7 @@ int doevaluate(int cx) {
   char *s;
   int x;
   if (!evalold) {
-    if ((x = cmvarname(name, sizeof name, cx == 207 ? xbzzeval : nullptr)) < 0) return x;
+    if ((x = cmvarname(name, sizeof name, cx == XX_EVALUATE ? xbzzeval : nullptr)) < 0) return x;
   }
   x = cmtxt("Integer arithmetic expression", "", &s, xbzzeval);
   if (x < 0) return x;
@@ -314,11 +314,11 @@ int doevaluate(int cx) {
 int dosucceed(int cx) {
   int x = cmcfm();
   if (x < 0) return x;
-  if (cx == 161) {
+  if (cx == XXSUCCEED) {
     success = 1;
     return 1;
   }
-  if (cx == 162) {
+  if (cx == XXFAIL) {
     success = 0;
     return 0;
   }

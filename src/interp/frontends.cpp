@@ -15,9 +15,9 @@
 // server; 0 when it says none is ready (always 1 without the option).
 static int serverready(void) { return ixs_wait(XA_REQ_START, 1); }
 
-// BYE (0) and FINISH (12): the generic command L or F for the server.
+// BYE and FINISH: the generic command L or F for the server.
 int dobyefin(int cx) {
-  bool bye = cx == 0;
+  bool bye = cx == XXBYE;
   if (bye) byeclose = 1;
   if (protocol != PROTO_XAMBER) {
     conprintf("Sorry, %s only works with Xamber protocol\n", bye ? "BYE" : "FINISH");
@@ -63,14 +63,14 @@ int doepacket(void) {
   return 0;
 }
 
-// ADD (124) and REMOVE (151): the send list or a list of file-name patterns.
+// ADD and REMOVE: the send list or a list of file-name patterns.
 int doaddremove(int cx) {
   static const kwentry listtab[3] = {
     {"binary-patterns", 1, 0},
     {"send-list", 0, 0},
     {"text-patterns", 2, 0},
   };
-  const char *help = cx == 124 ? "Add to which list?" : "Remove from which list?";
+  const char *help = cx == XXADD ? "Add to which list?" : "Remove from which list?";
   int x = cmkey(listtab, 3, help, "", xbzzeval);
   if (x == -3) {
     conprintf("?%s\n", help);
@@ -112,9 +112,9 @@ int doxambercmd(void) {
   return 1;
 }
 
-// ENABLE (64) and DISABLE (9) of a server function in a scope.
+// ENABLE and DISABLE of a server function in a scope.
 int doendis(int cx) {
-  bool en = cx == 64;
+  bool en = cx == XXENABLE;
   int fn = cmkey(enatab, nenatab, en ? "Server function to enable" : "Server function to disable",
                  "", xbzzeval);
   if (fn == -3) {
@@ -139,14 +139,14 @@ int doendis(int cx) {
   return x;
 }
 
-// REMOTE (26), its one-word forms (167-187), LOGIN (163) and LOGOUT (164):
+// REMOTE, its one-word forms (RCOPY ... REXIT), LOGIN and LOGOUT:
 // a request for the server on the far end.
 int doremote(int cx) {
-  if (cx == 163 && inserver) {
+  if (cx == XXLOGIN && inserver) {
     conprintf("?Already logged in\n");
     return -9;
   }
-  if (cx == 164) {
+  if (cx == XXLOGOUT) {
     if (inserver) {
       int x = cmcfm();
       if (x < 0) return x;
@@ -161,8 +161,8 @@ int doremote(int cx) {
     conprintf("Sorry, REMOTE commands only work with Xamber protocol\n");
     return -9;
   }
-  int code = cx == 163 ? 7 : cx == 164 ? 8 : cx;
-  if (cx == 26) {
+  int code = cx == XXLOGIN ? 7 : cx == XXLOGOUT ? 8 : cx;
+  if (cx == XXREMOTE) {
     code = cmkey(remtab, nremtab, "Remote Xamber server command", "", xbzzeval);
     if (code == -3) {
       conprintf("?You must specify a command for the remote server\n");

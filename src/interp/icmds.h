@@ -33,7 +33,7 @@ void poplocal(int level);      // LOCAL: the saved names back, then freelocal
 int dolocal(void);             // LOCAL
 int doapc(void);               // APC
 int doreadcmd(void);           // READ
-int doinputcmd(int cx);        // INPUT (15), MINPUT (100), REINPUT (56)
+int doinputcmd(int cx);        // INPUT, MINPUT, REINPUT
 int dopwd(void);               // PWD
 int dowhere(void);             // WHERE
 int dobeep(void);              // BEEP
@@ -41,7 +41,7 @@ int dosetword(int cx);         // TEXT, ASCII, BINARY, EIGHTBIT, NOPUSH, NOLOCAL
 int doassociate(void);         // ASSOCIATE
 int doclear(void);             // CLEAR
 int doprint(void);             // PRINT
-int domkdir(int cx);           // MKDIR, MD (118), RMDIR (119)
+int domkdir(int cx);           // MKDIR, MD, RMDIR
 int dospace(void);             // SPACE
 int dowho(void);               // WHO
 int doruncmd(void);            // RUN, PUSH, !, @, SPAWN
@@ -51,7 +51,7 @@ int dosuspend(void);           // SUSPEND, Z
 int doedit(void);              // EDIT
 int dobrowse(void);            // BROWSE
 int domanual(void);            // MANUAL
-int dooutputcmd(int cx);       // OUTPUT (21), LINEOUT (204)
+int dooutputcmd(int cx);       // OUTPUT, LINEOUT
 void popblock(void);          // _PUTARGS, then pop a block body and its macro
 int dodcl(void);               // DECLARE, DCL, ARRAY DECLARE
 int doarray(void);             // ARRAY
@@ -60,7 +60,7 @@ int doxmitcmd(void);            // TRANSMIT
 int doxlatecmd(void);           // TRANSLATE, XLATE
 int dohttpcmd(void);           // HTTP
 int doscriptcmd(void);         // SCRIPT
-int dopausecmd(int cx);        // PAUSE, SLEEP (22), WAIT (62), MSLEEP, MPAUSE (93)
+int dopausecmd(int cx);        // PAUSE, SLEEP, WAIT, MSLEEP, MPAUSE
 int dosupport(void);           // SUPPORT, BUG
 int dohelpcmd(void);           // HELP
 int doversion(void);           // VERSION, ABOUT

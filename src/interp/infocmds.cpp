@@ -13,11 +13,11 @@ int dohelpcmd(void) {
   int x = cmkey2(cmdtab, ncmd, "Xamber command", "help", "!#.;:<@^{", xbzzeval, 3);
   if (x == -5) {
     switch (cmtoken("!#.;:<@^{")) {
-      case '!': x = 31; break;
+      case '!': x = XXRUN; break;
       case '#':
-      case ';': x = 42; break;
-      case '.': x = 6; break;
-      case ':': x = 46; break;
+      case ';': x = XXCOMMENT; break;
+      case '.': x = XXDEFINE; break;
+      case ':': x = XXLABEL; break;
       default:
         conprintf("\n?Invalid - %s\n", cmdbuf);
         x = -2;

@@ -491,7 +491,7 @@ int doinputcmd(int cx) {
   }
   int flags[MINPUTMAX + 1] = {0};
   int n = 0;
-  if (cx == 100) {
+  if (cx == XXMINPUT) {
     while (n < MINPUTMAX) {
       char *s;
       x = cmfld("List of input strings", "", &s, xbzzeval);
@@ -523,7 +523,7 @@ int doinputcmd(int cx) {
   for (int i = 0; i < n; i++)
     if (mp_target[i]) argv.push_back(mp_target[i]);
   argv.push_back(nullptr);
-  if (cx == 56) {
+  if (cx == XXREINPUT) {
     success = doreinput(timeout, argv[0] ? argv[0] : (char *)"", flags[0]);
   } else {
     conintflg = 1;
@@ -535,7 +535,7 @@ int doinputcmd(int cx) {
   if (intime[cmdlvl] && !success) {
     popclvl();
     if (cmdlvl == 0 && pflag)
-      conprintf(cx == 56 ? "?REINPUT failed\n" : cx == 100 ? "?MINPUT timed out\n" : "?INPUT timed out\n");
+      conprintf(cx == XXREINPUT ? "?REINPUT failed\n" : cx == XXMINPUT ? "?MINPUT timed out\n" : "?INPUT timed out\n");
   }
   return success;
 }

@@ -94,6 +94,45 @@ extern int dotdef;         // the command was given with the "." token
 extern int sndhintpending; // a SEND-class command was started
 extern int hintpending;    // a RECEIVE/GET-class command was started
 
+// The command codes of cmdtab, one name for the code of every keyword; the
+// handlers compare these names, never the numbers. XXREAD2, XXFAST and
+// XXCAUTIOUS have no keyword of their own; XXBLOCK is the "{" token.
+enum cmdcode {
+  XXBYE = 0, XXCLEAR = 1, XXCLOSE = 2, XXCONNECT = 3, XXCOPY = 4, XXCD = 5, XXDEFINE = 6,
+  XXDELETE = 7, XXDIR = 8, XXDISABLE = 9, XXECHO = 10, XXEXIT = 11, XXFINISH = 12, XXGET = 13,
+  XXHELP = 14, XXINPUT = 15, XXLOG = 17, XXMAIL = 18, XXOUTPUT = 21, XXPAUSE = 22, XXPRINT = 23,
+  XXQUIT = 24, XXRECEIVE = 25, XXREMOTE = 26, XXRENAME = 27, XXSEND = 28, XXSERVER = 29,
+  XXSET = 30, XXRUN = 31, XXSHOW = 32, XXSPACE = 33, XXSTATISTICS = 34, XXTAKE = 36,
+  XXTRANSMIT = 37, XXTYPE = 38, XXWHO = 39, XXDIAL = 40, XXSCRIPT = 41, XXCOMMENT = 42,
+  XXHANGUP = 43, XXTRANSLATE = 44, XXIF = 45, XXLABEL = 46, XXGOTO = 47, XXEND = 48, XXSTOP = 49,
+  XXDO = 50, XXPWD = 51, XXASK = 53, XXASKQ = 54, XXASSIGN = 55, XXREINPUT = 56, XXINCREMENT = 57,
+  XXDECREMENT = 59, XXELSE = 60, XXWAIT = 62, XXVERSION = 63, XXENABLE = 64, XXWRITE = 65,
+  XXCLS = 66, XXRETURN = 67, XXOPEN = 68, XXREAD = 69, XXDECLARE = 71, XXFOR = 72, XXWHILE = 73,
+  XXXIF = 74, XXSUSPEND = 78, XXEPACKET = 79, XXMSEND = 80, XXSUPPORT = 81, XXREDIAL = 83,
+  XX_GETARGS = 84, XX_PUTARGS = 85, XXGETOK = 86, XXTELNET = 87, XX_ASSIGN = 88, XX_DEFINE = 89,
+  XXPING = 90, XXINTRO = 91, XXCHECK = 92, XXMSLEEP = 93, XXNEWS = 94, XXAPC = 95, XXREDIRECT = 96,
+  XXWRITELN = 97, XXMINPUT = 100, XXRESEND = 101, XXPSEND = 102, XXGETC = 103, XXEVALUATE = 104,
+  XXFORWARD = 105, XXBEEP = 107, XXMOVE = 108, XXMMOVE = 109, XXREGET = 110, XXLOOKUP = 111,
+  XXANSWER = 113, XXPDIAL = 114, XXTEXT = 115, XXBINARY = 116, XXFTP = 117, XXMKDIR = 118,
+  XXRMDIR = 119, XXTELOPT = 120, XXRLOGIN = 121, XXUNDEFINE = 122, XXNOPUSH = 123, XXADD = 124,
+  XXLOCAL = 125, XXXAMBER = 126, XXDATE = 127, XXSWITCH = 128, XX_FORWARD = 129, XXSAVE = 130,
+  XXXECHO = 131, XXREAD2 = 132, XXRETRIEVE = 134, XXEIGHTBIT = 135, XXEDIT = 136, XXCSEND = 137,
+  XXCRECEIVE = 138, XXCQ = 139, XXCGET = 142, XXFUNCTION = 143, XXBROWSE = 145, XXMGET = 146,
+  XXBACK = 147, XXWHERE = 148, XXREDO = 149, XXREMOVE = 151, XXOPTIONS = 153, XXPIPE = 155,
+  XXTERMINAL = 157, XXSTATUS = 158, XXCOPYRIGHT = 159, XXASSERT = 160, XXSUCCEED = 161,
+  XXFAIL = 162, XXLOGIN = 163, XXLOGOUT = 164, XXNOLOCAL = 165, XXWILDCARDS = 166, XXRCOPY = 167,
+  XXRCD = 168, XXRDELETE = 169, XXRDIR = 170, XXRHELP = 171, XXRHOST = 172, XXRXAMBER = 173,
+  XXRRENAME = 176, XXRSET = 177, XXRSPACE = 178, XXRTYPE = 180, XXRWHO = 181, XXRPWD = 182,
+  XXQUERY = 183, XXRASSIGN = 184, XXRMKDIR = 185, XXRRMDIR = 186, XXREXIT = 187, XXMORE = 189,
+  XXEXTOPTIONS = 190, XXIXSD = 191, XXRESET = 192, XXASSOCIATE = 193, XXSHIFT = 194,
+  XXMANUAL = 195, XXLS = 196, XXSORT = 197, XXPURGE = 198, XXFAST = 199, XXCAUTIOUS = 200,
+  XXROBUST = 201, XXBLOCK = 202, XXSCREEN = 203, XXLINEOUT = 204, XX_INCREMENT = 205,
+  XX_DECREMENT = 206, XX_EVALUATE = 207, XXARRAY = 208, XXHTTP = 210, XXFILE = 211, XXFCLOSE = 212,
+  XXFFLUSH = 213, XXFLIST = 214, XXFOPEN = 215, XXFREAD = 216, XXFSEEK = 217, XXFSTATUS = 218,
+  XXFWRITE = 219, XXFREWIND = 220, XXFCOUNT = 221, XXEXEC = 222, XXTRACE = 223, XXTAPI = 224,
+  XXPTY = 225
+};
+
 extern kwentry cmdtab[];   // the top-level command table
 extern int ncmd;           // its count (274)
 
@@ -250,8 +289,8 @@ extern const kwentry ifotab[];  // IF OPEN
 extern const int nifotab;
 extern const kwentry ifavtab[]; // IF AVAILABLE
 extern const int nifavtab;
-// Reads and evaluates the condition of IF (cx 45), WHILE (73), XIF (74) or
-// ASSERT (160): 1 true, 0 false, or a negative field-parser code.
+// Reads and evaluates the condition of IF, WHILE, XIF or
+// ASSERT: 1 true, 0 false, or a negative field-parser code.
 int ifcondition(int cx);
 
 // ---- INPUT results (input.cpp) -------------------------------------------
@@ -305,7 +344,7 @@ long z_openlimit(void);                         // the process's open-file limit
 extern char *readbuf;      // the READ file's line buffer (readsize + 1 bytes)
 extern int readsize;       // 4096
 int doopencmd(void);       // OPEN
-int dofilecmd(int cx);     // FILE (211) and its one-word forms (212-221)
+int dofilecmd(int cx);     // FILE and its one-word forms (FCLOSE ... FCOUNT)
 
 // ---- PAUSE, WAIT, MSLEEP (pause.cpp) -------------------------------------
 extern int kbchar;         // the key that cut the last PAUSE, WAIT or INPUT short, 0

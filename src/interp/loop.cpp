@@ -256,16 +256,16 @@ int parser(int m) {
         ungword();
         switch (c) {
           case '#':
-          case ';': x = 42; break;
-          case '.': x = 6; dotdef = 1; break;
-          case ':': x = 46; break;
-          case '^': x = 149; break;
-          case '{': x = 202; break;
+          case ';': x = XXCOMMENT; break;
+          case '.': x = XXDEFINE; dotdef = 1; break;
+          case ':': x = XXLABEL; break;
+          case '^': x = XXREDO; break;
+          case '{': x = XXBLOCK; break;
           // "!ls" is the command "! ls": refused, when it is, as RUN or
           // REDIRECT refuses it.
           case '!':
-          case '@': x = 31; break;
-          case '<': x = 96; break;
+          case '@': x = XXRUN; break;
+          case '<': x = XXREDIRECT; break;
           default: x = -5; break;
         }
         if (x == -5) {
@@ -281,13 +281,13 @@ int parser(int m) {
       }
       // "." typed as a word of its own (". name = value"), or ".\%x" whose
       // expansion left only the dot, is the same form.
-      if (x == 6 && cmkwtext[0] == '.') dotdef = 1;
+      if (x == XXDEFINE && cmkwtext[0] == '.') dotdef = 1;
       curcmd = x;
       // ELSE is accepted only as the command after an IF's object; comments
       // (and the empty line a comment line leaves) do not count.
       if (ifcmd[cmdlvl]) {
         ifcmd[cmdlvl]++;
-        if (ifcmd[cmdlvl] > 2 && x != 60 && x != 42 && x != -3) ifcmd[cmdlvl] = 0;
+        if (ifcmd[cmdlvl] > 2 && x != XXELSE && x != XXCOMMENT && x != -3) ifcmd[cmdlvl] = 0;
       }
       fnsuccess = 1;
       const int fromkbd = cmdsource() == 0;
@@ -328,7 +328,7 @@ int parser(int m) {
         default:
           // A refusal ends its typed line too; the rest of the line after
           // IF or ELSE is their object, the next command.
-          if (fromkbd && r >= 0 && !success && x != 45 && x != 60) cmendline();
+          if (fromkbd && r >= 0 && !success && x != XXIF && x != XXELSE) cmendline();
           repeat = 0;
           break;
       }

@@ -134,7 +134,7 @@ int dooutput(char *s, int cx) {
   }
   // A backslash at the very end is sent as it is, before LINEOUT's CR.
   if (rc == 0 && pending) rc = outchar('\\');
-  if (rc == 0 && cx == 204) rc = outchar('\r');
+  if (rc == 0 && cx == XXLINEOUT) rc = outchar('\r');
   if (rc == 0) rc = flushout();
   obufn = 0;
   if (rc < 0) {

@@ -68,13 +68,13 @@ static int untiltod(int tod) {
 }
 
 int dopausecmd(int cx) {
-  if (cx != 22 && cx != 62 && cx != 93) return -2;
+  if (cx != XXPAUSE && cx != XXWAIT && cx != XXMSLEEP) return -2;
   kbchar = 0;
-  const char *help = cx == 93   ? "milliseconds to sleep, or time of day hh:mm:ss"
-                     : cx == 62 ? "seconds to wait, or time of day hh:mm:ss"
+  const char *help = cx == XXMSLEEP   ? "milliseconds to sleep, or time of day hh:mm:ss"
+                     : cx == XXWAIT ? "seconds to wait, or time of day hh:mm:ss"
                                 : "seconds to pause, or time of day hh:mm:ss";
   fdb nf, wf;
-  cmfdbinit(&nf, CMNUM, help, cx == 93 ? "100" : "1", "", 0, 0, xbzzeval, nullptr, &wf);
+  cmfdbinit(&nf, CMNUM, help, cx == XXMSLEEP ? "100" : "1", "", 0, 0, xbzzeval, nullptr, &wf);
   cmfdbinit(&wf, CMFLD, "", "", "", 0, 0, xbzzeval, nullptr, nullptr);
   int x = cmfdb(&nf);
   if (x == -3) return -2;
@@ -96,7 +96,7 @@ int dopausecmd(int cx) {
 
   int mask = 0, event = 0;
   std::string file;
-  if (cx == 62) {
+  if (cx == XXWAIT) {
     int w = cmkey(waittab, NKW(waittab), "", "", xbzzeval);
     if (w == -3) {
       if ((x = cmcfm()) < 0) return x;
@@ -133,17 +133,17 @@ int dopausecmd(int cx) {
   }
 
   if (sleepcancel) concb((char)escape);
-  if (cx == 93) {
+  if (cx == XXMSLEEP) {
     long ms = tod ? count * 1000 : count;
     if (ms > 0) sleepuntil(monoms() + ms, 0);
     success = 1;
     return 1;
   }
-  if (cx == 22 && count < 0) {
+  if (cx == XXPAUSE && count < 0) {
     success = 0;
     return 0;
   }
-  if (cx == 22 && !sleepcancel) {
+  if (cx == XXPAUSE && !sleepcancel) {
     sleepuntil(monoms() + count * 1000, 0);
     success = 1;
     return 1;
@@ -208,7 +208,7 @@ int dopausecmd(int cx) {
         return 1;
       }
     }
-    if (cx == 62 && !mask && !event && count == 0) {
+    if (cx == XXWAIT && !mask && !event && count == 0) {
       success = 0;
       return 0;
     }
@@ -222,7 +222,7 @@ int dopausecmd(int cx) {
     }
     break;
   }
-  if (cx == 22) success = count == 0;
+  if (cx == XXPAUSE) success = count == 0;
   else success = !mask && !event;
   return success;
 }

@@ -99,19 +99,19 @@ int dosetword(int cx) {
   int x = cmcfm();
   if (x < 0) return x;
   switch (cx) {
-    case 115: binary = 0; break;
-    case 116: binary = 1; break;
-    case 135:
+    case XXTEXT: binary = 0; break;
+    case XXBINARY: binary = 1; break;
+    case XXEIGHTBIT:
       parity = 0;
       cmask = 0xff;
       cmdmsk = 0xff;
       break;
-    case 123:
+    case XXNOPUSH:
       nopush = 1;
       en_host = 0;
       xferpipes = 0;
       break;
-    case 165: connsdisabled = 1; break;
+    case XXNOLOCAL: connsdisabled = 1; break;
   }
   success = 1;
   return 1;
@@ -230,7 +230,7 @@ int doprint(void) {
 int domkdir(int cx) {
   char *s;
   int x;
-  if (cx == 118) {
+  if (cx == XXMKDIR) {
     x = cmfld("Name for new directory", "", &s, xbzzeval);
     if (x == -3) return fail9("?Directory name required\n");
   } else {
@@ -243,7 +243,7 @@ int domkdir(int cx) {
   if (x < 0) return x;
   ip_unbrace(line);
   char *msg = nullptr;
-  int r = xbmkdir(cx == 119, line, &msg, 1, 0);
+  int r = xbmkdir(cx == XXRMDIR, line, &msg, 1, 0);
   success = r >= 0;
   return success;
 }

@@ -35,7 +35,7 @@ int dodef(int cx) {
     havename = true;
   }
   if (!havename) {
-    x = cmfld("Macro or variable name", "", &s, (cx == 88 || cx == 89) ? xbzzeval : nullptr);
+    x = cmfld("Macro or variable name", "", &s, (cx == XX_ASSIGN || cx == XX_DEFINE) ? xbzzeval : nullptr);
     if (x == -3) {
       conprintf("?Variable name required\n");
       return -9;
@@ -55,14 +55,14 @@ int dodef(int cx) {
     x = parsevar(nm, &l, &sub);
     if (x < 0) return x;
   }
-  if (cx == 122) {
+  if (cx == XXUNDEFINE) {
     x = cmtxt("Text to be ignored", "", &s, nullptr);
     if (x < 0) return x;
     delmac(nm);
     success = 1;
     return 1;
   }
-  int assign = (cx == 55 || cx == 88);
+  int assign = (cx == XXASSIGN || cx == XX_ASSIGN);
   int expr = 0;
   if (wasdot) {
     int op = cmkey(deftab, 3, "operator", "=", nullptr);
@@ -110,7 +110,7 @@ int dodef(int cx) {
   }
   if (!*def) {
     delmac(nm);
-    if (cx == 88 || cx == 89) return 1;
+    if (cx == XX_ASSIGN || cx == XX_DEFINE) return 1;
     success = 1;
     return 1;
   }
@@ -119,7 +119,7 @@ int dodef(int cx) {
     success = 0;
     return 0;
   }
-  if (cx == 88 || cx == 89) return 1;
+  if (cx == XX_ASSIGN || cx == XX_DEFINE) return 1;
   success = 1;
   return 1;
 }
@@ -170,7 +170,7 @@ static int readonlyelem(const char *nm) {
 
 int doincr(int cx) {
   char *s;
-  int x = cmfld("Variable name", "", &s, (cx == 205 || cx == 206) ? xbzzeval : nullptr);
+  int x = cmfld("Variable name", "", &s, (cx == XX_INCREMENT || cx == XX_DECREMENT) ? xbzzeval : nullptr);
   if (x == -3) {
     conprintf("?Variable name required\n");
     return -9;
@@ -184,7 +184,7 @@ int doincr(int cx) {
   if (x < 0) return x;
   x = cmcfm();
   if (x < 0) return x;
-  if (incvar(name, n, cx == 57 || cx == 205) < 0) {
+  if (incvar(name, n, cx == XXINCREMENT || cx == XX_INCREMENT) < 0) {
     conprintf("?Variable %s not defined or not numeric\n", name);
     success = 0;
     return 0;
@@ -223,8 +223,8 @@ int doask(int cx) {
   name[0] = '\0';
   char *s;
   int x;
-  if (cx == 69 || cx == 132) return doreadcmd();
-  if (cx != 86) {
+  if (cx == XXREAD || cx == XXREAD2) return doreadcmd();
+  if (cx != XXGETOK) {
     if ((x = cmvarname(name, sizeof name, nullptr)) < 0) return x;
   }
   x = cmtxt("Prompt, enclose in { braces } to preserve\nleading and trailing spaces, precede question mark with backslash (\\).",
@@ -258,7 +258,7 @@ int doask(int cx) {
   int reparse = 0;  // the answer was edited: parse what is typed again
   for (;;) {
     if (!reparse) {
-      cmini(cx == 54 ? 0 : conecho);
+      cmini(cx == XXASKQ ? 0 : conecho);
       askflag = 1;
       if (pflag && ask) prompt(xbzzeval);
       ask = 1;
@@ -267,7 +267,7 @@ int doask(int cx) {
     }
     reparse = 0;
     cmreset();
-    if (cx == 86) {  // GETOK
+    if (cx == XXGETOK) {  // GETOK
       recallon = 0;
       int y = cmkey(yesnotab, 3, "", "", xbzzeval);
       if (y >= 0) {
@@ -300,7 +300,7 @@ int doask(int cx) {
       timelimit = 0;
       return result;
     }
-    if (cx == 103) {  // GETC
+    if (cx == XXGETC) {  // GETC
       conbin((char)escape);
       int c = coninc(asktimer > 0 ? asktimer : 0);
       concb((char)escape);
@@ -331,7 +331,7 @@ int doask(int cx) {
     cmsetquote(q);
     recallon = saverecall;
     askflag = 0;
-    if (cx == 54) conprintf("\r\n");
+    if (cx == XXASKQ) conprintf("\r\n");
     if (y < 0) {
       cmsetprompt(saved);
       if (y == -10) {

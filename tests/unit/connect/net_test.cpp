@@ -278,11 +278,11 @@ TEST(ConnectRefusals, CommandsAndDisabled) {
     int cx, push, disabled;
     const char *msg, *setmsg;
   } cases[] = {
-      {155, 1, 0, "?Sorry, access to external commands is disabled\n",
+      {XXPIPE, 1, 0, "?Sorry, access to external commands is disabled\n",
        "Access to external commands is disabled"},
-      {225, 1, 0, "?Sorry, access to external commands is disabled\n",
+      {XXPTY, 1, 0, "?Sorry, access to external commands is disabled\n",
        "Access to external commands is disabled"},
-      {87, 0, 1, "?Sorry, making connections is disabled\n", "Making connections is disabled"},
+      {XXTELNET, 0, 1, "?Sorry, making connections is disabled\n", "Making connections is disabled"},
   };
   for (const Case &c : cases) {
     nopush = c.push;

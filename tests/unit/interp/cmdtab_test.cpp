@@ -25,11 +25,12 @@ TEST(InterpCmdtab, Abbreviations) {
     const char *word;
     int code;
   } cases[] = {
-      {"c", 3},     {"cop", 4},    {"connect", 3}, {"f", 12},
-      {"for", 72},  {"s", 28},    {"se", -2},    {"send", 28},   {"set", 30},  {"e", 11},
-      {"ex", 11},   {"exit", 11}, {"get", 13},   {"getc", 103},  {"getok", 86}, {"bug", 81},
-      {"browse", 145}, {"z", 78}, {"^", 149},    {"redo", 149},  {"minput", 100}, {"mget", 146},
-      {"function", 143}, {"xyzzy", -1}, {"_assign", 88}, {"ECHO", 10}, {"take", 36},
+      {"c", XXCONNECT}, {"cop", XXCOPY}, {"connect", XXCONNECT}, {"f", XXFINISH}, {"for", XXFOR},
+      {"s", XXSEND}, {"se", -2}, {"send", XXSEND}, {"set", XXSET}, {"e", XXEXIT}, {"ex", XXEXIT},
+      {"exit", XXEXIT}, {"get", XXGET}, {"getc", XXGETC}, {"getok", XXGETOK}, {"bug", XXSUPPORT},
+      {"browse", XXBROWSE}, {"z", XXSUSPEND}, {"^", XXREDO}, {"redo", XXREDO}, {"minput", XXMINPUT},
+      {"mget", XXMGET}, {"function", XXFUNCTION}, {"xyzzy", -1}, {"_assign", XX_ASSIGN},
+      {"ECHO", XXECHO}, {"take", XXTAKE},
       // "co" and "fo" stand after "connect" and "fopen": typed alone they
       // are ambiguous, their abbreviation entries never take effect.
       {"co", -2},   {"fo", -2},
@@ -39,11 +40,11 @@ TEST(InterpCmdtab, Abbreviations) {
 
 TEST(InterpCmdtab, Flags) {
   int idx = -1;
-  ASSERT_EQ(kwlookup(cmdtab, "redo", ncmd, &idx), 149);
+  ASSERT_EQ(kwlookup(cmdtab, "redo", ncmd, &idx), XXREDO);
   EXPECT_TRUE(cmdtab[idx].flgs & KW_NORECALL);
-  ASSERT_EQ(kwlookup(cmdtab, "function", ncmd, &idx), 143);
+  ASSERT_EQ(kwlookup(cmdtab, "function", ncmd, &idx), XXFUNCTION);
   EXPECT_EQ(cmdtab[idx].flgs, KW_INVISIBLE | KW_NOCOMPLETE);
-  ASSERT_EQ(kwlookup(cmdtab, "c", ncmd, &idx), 3);
+  ASSERT_EQ(kwlookup(cmdtab, "c", ncmd, &idx), XXCONNECT);
   EXPECT_EQ(cmdtab[idx].flgs, KW_INVISIBLE | KW_ABBREV);
 }
 
