@@ -26,7 +26,7 @@ extern int nopush;
 
 namespace {
 
-enum { SET_LINE = 15, REM_PWD = 19 };
+enum { REM_PWD = 19 };
 
 // The screen size as the terminal gives it now, when it does.
 void refreshsize(void) {
@@ -199,7 +199,7 @@ int helpset(int code) {
   if (code < 0) return code;
   int x = cmcfm();
   if (x < 0) return x;
-  if (code == SET_LINE) {
+  if (code == XYLINE) {
     // Built here: it names the default device.
     const char *dev = defttyname ? defttyname : "/dev/tty";
     conprintf("\nSyntax: SET LINE (or SET PORT) [ switches ] [ devicename ]\n"

@@ -60,16 +60,16 @@ char *remdest = nullptr;
 
 // REMOTE SET: its parameters, valued as in the SET table.
 static const kwentry rmsettab[10] = {
-  {"attributes", 34, 0},
-  {"block-check", 1, 0},
-  {"file", 7, 0},
-  {"incomplete", 11, KW_INVISIBLE},
-  {"receive", 32, 0},
-  {"retry", 26, 0},
-  {"server", 35, 0},
-  {"transfer", 37, 0},
-  {"window", 36, 0},
-  {"xfer", 37, KW_INVISIBLE},
+  {"attributes", XYATTRIBUTES, 0},
+  {"block-check", XYBLOCKCHECK, 0},
+  {"file", XYFILE, 0},
+  {"incomplete", XYINCOMPLETE, KW_INVISIBLE},
+  {"receive", XYRECEIVE, 0},
+  {"retry", XYRETRY, 0},
+  {"server", XYSERVER, 0},
+  {"transfer", XYTRANSFER, 0},
+  {"window", XYWINDOW, 0},
+  {"xfer", XYTRANSFER, KW_INVISIBLE},
 };
 
 // REMOTE QUERY: the kind of variable (the letter sent).

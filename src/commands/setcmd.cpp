@@ -155,10 +155,10 @@ static const kwentry stoptab[] = {
   {"2", 2, 0},
 };
 static const kwentry optstab[] = {
-  {"delete", 7, 0},
-  {"directory", 8, 0},
-  {"purge", 198, 0},
-  {"type", 38, 0},
+  {"delete", XXDELETE, 0},
+  {"directory", XXDIR, 0},
+  {"purge", XXPURGE, 0},
+  {"type", XXTYPE, 0},
 };
 static const kwentry evaltab[] = {
   {"new", 0, 0},
@@ -619,9 +619,9 @@ static int dooptions(void) {
   int y = cmkey(optstab, NKW(optstab), "for command", "", xbzzeval);
   if (y < 0) return y;
   switch (y) {
-    case 7: return setdelopts();
-    case 8: return setdiropts();
-    case 198: return setpurgeopts();
+    case XXDELETE: return setdelopts();
+    case XXDIR: return setdiropts();
+    case XXPURGE: return setpurgeopts();
     default: return settypeopts();
   }
 }
@@ -669,9 +669,9 @@ const char *setsecretecho(const char *cmd) {
   auto w = words(out);
   size_t from = std::string::npos;
   if (w.size() >= 4 && wordis(out, w[0], cmdtab, ncmd, XXSET)) {
-    if (wordis(out, w[1], settab, nsettab, 78) && wordis(out, w[2], logintab, NKW(logintab), 1))
+    if (wordis(out, w[1], settab, nsettab, XYLOGIN) && wordis(out, w[2], logintab, NKW(logintab), 1))
       from = w[3].first;
-    else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, 35) && wordis(out, w[2], srvkwtab, NSRVKW, 4))
+    else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, XYSERVER) && wordis(out, w[2], srvkwtab, NSRVKW, 4))
       from = w[4].first;
   }
   if (from != std::string::npos) {
@@ -684,132 +684,132 @@ const char *setsecretecho(const char *cmd) {
 
 int setcmd(int x, int remote) {
   switch (x) {
-    case 1: return doblockcheck(remote);
-    case 2: return dodebugset();
-    case 3: {
+    case XYBLOCKCHECK: return doblockcheck(remote);
+    case XYDEBUG: return dodebugset();
+    case XYDELAY: {
       int r = setnumpos(&senddelay, "Number of seconds before starting to send", "5", 999);
       return r < 0 ? r : stored();
     }
-    case 4: {
+    case XYDUPLEX: {
       int y = keycfm(dpxtab, NKW(dpxtab), "", "full");
       if (y < 0) return y;
       duplex = y;
       return stored();
     }
-    case 6: {
+    case XYESCAPE: {
       int r = setcc("28", &escape);
       return r < 0 ? r : stored();
     }
-    case 7: return setfileparm(remote);
-    case 9: return setflowctl();
-    case 10: return sethandshake();
-    case 11: return doincomplete(remote);
-    case 13: return setinputparm();
-    case 15:
-    case 44: return setlincmd(x);  // LINE (PORT) and HOST, with their preparation
-    case 20: return setparity();
-    case 22: return doprompt();
-    case 24: return setctlchars();
-    case 25: return dorepeat();
-    case 26: return doretry(remote);
-    case 27: return setspeed();
-    case 30: return setmodem();
-    case 31:
-    case 32: return setsendrecv(x, remote);
-    case 33: {
+    case XYFILE: return setfileparm(remote);
+    case XYFLOW: return setflowctl();
+    case XYHANDSHAKE: return sethandshake();
+    case XYINCOMPLETE: return doincomplete(remote);
+    case XYINPUT: return setinputparm();
+    case XYLINE:
+    case XYHOST: return setlincmd(x);  // LINE (PORT) and HOST, with their preparation
+    case XYPARITY: return setparity();
+    case XYPROMPT: return doprompt();
+    case XYCTLCHAR: return setctlchars();
+    case XYREPEAT: return dorepeat();
+    case XYRETRY: return doretry(remote);
+    case XYSPEED: return setspeed();
+    case XYMODEM: return setmodem();
+    case XYSEND:
+    case XYRECEIVE: return setsendrecv(x, remote);
+    case XYTERMINAL: {
       int r = settermparm();
       if (r >= 0) success = r > 0;
       return r;
     }
-    case 34: return setattrib(remote);
-    case 35: return setserver(remote);
-    case 36: return setwindow(remote);
-    case 37: return setxfer(remote);
-    case 38: return dolanguage();
-    case 39: return docount();
-    case 40: return dotake();
-    case 41: {
+    case XYATTRIBUTES: return setattrib(remote);
+    case XYSERVER: return setserver(remote);
+    case XYWINDOW: return setwindow(remote);
+    case XYTRANSFER: return setxfer(remote);
+    case XYLANGUAGE: return dolanguage();
+    case XYCOUNT: return docount();
+    case XYTAKE: return dotake();
+    case XYUNKNOWNCS: {
       int y = keycfm(unktab, NKW(unktab), "", "discard");
       if (y < 0) return y;
       unknowncs = y;
       return stored();
     }
-    case 42: return setkeydef();
-    case 43: return domacro();
-    case 45: return donetwork();
-    case 46: return setcarrier();
-    case 47: return settransmit();
-    case 48: return setdialprm(-1);
-    case 49: return dosessionlog();
-    case 50: return setbuffers();
-    case 51: return dobackground();
-    case 52: {
+    case XYKEY: return setkeydef();
+    case XYMACRO: return domacro();
+    case XYNETWORK: return donetwork();
+    case XYCARRIER: return setcarrier();
+    case XYTRANSMIT: return settransmit();
+    case XYDIAL: return setdialprm(-1);
+    case XYSESSIONLOG: return dosessionlog();
+    case XYBUFFERS: return setbuffers();
+    case XYBACKGROUND: return dobackground();
+    case XYDEFAULT: {
       int r = docd(XXCD);
       if (r >= 0) success = r > 0;
       return r;
     }
-    case 54: return setcommand();
-    case 55: {
+    case XYCOMMAND: return setcommand();
+    case XYCASE: {
       int v;
       int r = setonoff(&v);
       if (r < 0) return r;
       inpcas[cmdlvl] = v;
       return stored();
     }
-    case 59: return dowildcard();
-    case 60: return doonoff(&suspend);
-    case 63: return doquiet();
-    case 64: return doonoff(&duplex);
-    case 65: return doscript();
-    case 67: return settelnet();
-    case 68: return dooutput();
-    case 69: return doexitset();
-    case 70: return setprinter();
-    case 73: {
+    case XYWILDCARD: return dowildcard();
+    case XYSUSPEND: return doonoff(&suspend);
+    case XYQUIET: return doquiet();
+    case XYLOCALECHO: return doonoff(&duplex);
+    case XYSCRIPT: return doscript();
+    case XYTELNET: return settelnet();
+    case XYOUTPUT: return dooutput();
+    case XYEXIT: return doexitset();
+    case XYPRINTER: return setprinter();
+    case XYBELL: {
       int r = setbellparm();
       if (r >= 0) success = r > 0;
       return r;
     }
-    case 75: return doalarm();
-    case 76: return setprotocol();
-    case 77: return doprefixing();
-    case 78: return dologin();
-    case 79: return dostartup();
-    case 80: return dotempdir();
-    case 82: return settcp();
-    case 84: return setdest();
-    case 89:
-    case 91:
-    case 103: return setextprog(x);
-    case 94: return doonoff(&userflag);
-    case 97: return doreliable();
-    case 98: return doooa(&streamopt);
-    case 99: return dotranslog();
-    case 100: return doooa(&clearrq);
-    case 102: return dofunction();
-    case 104: return dosleep();
-    case 106: return settelopt();
-    case 107: return docdset();
-    case 109: return dostopbits();
-    case 110: return setserial();
-    case 111: return doonoff(&closeondisc);
-    case 112: return dooptions();
-    case 113: return doonoff(&q8flag);
-    case 114: {
+    case XYALARM: return doalarm();
+    case XYPROTOCOL: return setprotocol();
+    case XYPREFIXING: return doprefixing();
+    case XYLOGIN: return dologin();
+    case XYSTARTUP: return dostartup();
+    case XYTEMPDIR: return dotempdir();
+    case XYTCP: return settcp();
+    case XYDESTINATION: return setdest();
+    case XYEDITOR:
+    case XYBROWSER:
+    case XYFTPCLIENT: return setextprog(x);
+    case XYFLAG: return doonoff(&userflag);
+    case XYRELIABLE: return doreliable();
+    case XYSTREAMING: return doooa(&streamopt);
+    case XYTRANSLOG: return dotranslog();
+    case XYCLEARCHANNEL: return doooa(&clearrq);
+    case XYFUNCTION: return dofunction();
+    case XYSLEEP: return dosleep();
+    case XYTELOPT: return settelopt();
+    case XYCD: return docdset();
+    case XYSTOPBITS: return dostopbits();
+    case XYSERIAL: return setserial();
+    case XYDISCONNECT: return doonoff(&closeondisc);
+    case XYOPTIONS: return dooptions();
+    case XYQ8FLAG: return doonoff(&q8flag);
+    case XYASKTIMER: {
       int r = setnumpos(&asktimer, "Time limit for ASK command, seconds", "0", 86400);
       return r < 0 ? r : stored();
     }
-    case 115: return doonoff(&fackbug);
-    case 119: return doonoff(&hints);
-    case 120: {
+    case XYFACKBUG: return doonoff(&fackbug);
+    case XYHINTS: return doonoff(&hints);
+    case XYEVALUATE: {
       int y = keycfm(evaltab, NKW(evaltab), "", "");
       if (y < 0) return y;
       evalold = y;
       return stored();
     }
-    case 121: return doonoff(&fackpath);
-    case 122: return dosyslog();
-    case 123: return doonoff(&qnxportlock);
+    case XYFACKPATH: return doonoff(&fackpath);
+    case XYSYSLOG: return dosyslog();
+    case XYQNXPORTLOCK: return doonoff(&qnxportlock);
   }
   return -2;
 }

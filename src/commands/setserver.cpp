@@ -344,7 +344,7 @@ int setcommand(void) {
 // The program is looked for along PATH when there is one; a full name is
 // needed otherwise. An empty name clears the program and its options.
 int setextprog(int which) {
-  const char *what = which == 89 ? "editor" : which == 91 ? "browser" : "ftp client";
+  const char *what = which == XYEDITOR ? "editor" : which == XYBROWSER ? "browser" : "ftp client";
   if (inserver || apcrestricted()) {
     char *rest;
     int x = cmtxt("", "", &rest, nullptr);
@@ -352,10 +352,10 @@ int setextprog(int which) {
     return inserver ? setdisabled() : setrefused(nullptr);
   }
   std::string dflt;
-  if (which == 89) {
+  if (which == XYEDITOR) {
     const char *e = getenv("EDITOR");
     dflt = editor && *editor ? editor : (e ? e : "");
-  } else if (which == 103) {
+  } else if (which == XYFTPCLIENT) {
     dflt = "ftp";
   }
   const char *path = getenv("PATH");

@@ -133,8 +133,8 @@ static int setrecvlen(int remote) {
 }
 
 static int setpktlen(int which, int remote) {
-  int len = which == 31 ? setsendlen() : setrecvlen(remote);
-  if (len < 0 || (remote && which == 32)) return len;
+  int len = which == XYSEND ? setsendlen() : setrecvlen(remote);
+  if (len < 0 || (remote && which == XYRECEIVE)) return len;
   if (msgsshown() && protocol == PROTO_XAMBER) {
     if (len > 200 && bctr == 1 && reliable != 1)
       conprintf("Remember to SET BLOCK 2 or 3 for long packets.\n");
@@ -277,7 +277,7 @@ static int setrenameto(int send) {
 }
 
 int setsendrecv(int which, int remote) {
-  const int send = which == 31;
+  const int send = which == XYSEND;
   int y;
   if (remote && !send) {
     y = cmkey(rsrtab, NKW(rsrtab), "Parameter for inbound packets", "", xbzzeval);

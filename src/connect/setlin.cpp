@@ -439,7 +439,7 @@ static int opened(LinCmd &c, int lcl, const char *openedname) {
   if (mdmtyp < 0) network = 1;
   strcopyn(linename, openedname, (int)sizeof(linename));
   if (!network) speed = ttgspd();
-  if (c.cx == 44 && c.mynet == NET_TCPB) {
+  if (c.cx == XYHOST && c.mynet == NET_TCPB) {
     prefixtab[255] = 1;
     if (!(reliable == 0 && reliablefixed)) reliable = 1;
   }
@@ -456,7 +456,7 @@ static int opened(LinCmd &c, int lcl, const char *openedname) {
     }
   }
   if (local && (c.cafter || c.safter)) {
-    if (c.cx == 15 && cwatch != 0) {
+    if (c.cx == XYLINE && cwatch != 0) {
       for (int i = 0; i < 10; i++) {
         int m = ttgmdm();
         if (m < 0 || (m & BM_DCD)) break;
@@ -815,14 +815,14 @@ int setlin(int cx, int zz, int fc) {
   makestr(&hostuserid, nullptr);
   hostuseridused = 0;
   autoflow = 1;
-  int x = cx == 15 ? setline(c) : sethost(c);
+  int x = cx == XYLINE ? setline(c) : sethost(c);
   if (hostpassword) wipe(&hostpassword);
   return x;
 }
 
 int setlincmd(int cx) {
-  if (cx == 15) {
-    int x = setlin(15, 1, 0);
+  if (cx == XYLINE) {
+    int x = setlin(XYLINE, 1, 0);
     if (x > -1) cxcount++;
     return x;
   }
@@ -831,7 +831,7 @@ int setlincmd(int cx) {
   int x;
   {
     LiveProto lp(saved);
-    x = setlin(44, 1, 0);
+    x = setlin(XYHOST, 1, 0);
   }
   if (x < 0) {
     ttnproto = saved;
@@ -862,7 +862,7 @@ int doconncmd(int cx) {
   int x;
   {
     LiveProto lp(proto);
-    x = setlin(44, 0, 1);
+    x = setlin(XYHOST, 0, 1);
   }
   if (x < 0) {
     netkind = kind;

@@ -106,9 +106,13 @@ static int apcallowed(int cx) {
 
 static int apcsetallowed(int kw) {
   switch (kw) {
-    case 33: case 7: case 31: case 32: case 37:  // TERMINAL FILE SEND RECEIVE TRANSFER
+    case XYTERMINAL:
+    case XYFILE:
+    case XYSEND:
+    case XYRECEIVE:
+    case XYTRANSFER:
       return 1;
-    case 76:  // PROTOCOL: its name alone, no templates
+    case XYPROTOCOL:  // its name alone, no templates
       restcount = 0;
       return restwords(protoname) && restcount <= 1;
   }

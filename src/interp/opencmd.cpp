@@ -122,8 +122,8 @@ int doopencmd(void) {
     case OP_APPEND: return openwrite(1);
     case OP_PREAD: return openpipe(0);
     case OP_PWRITE: return openpipe(1);
-    case OP_LINE: return setlincmd(15);
-    case OP_HOST: return setlincmd(44);
+    case OP_LINE: return setlincmd(XYLINE);
+    case OP_HOST: return setlincmd(XYHOST);
   }
   return -2;
 }

@@ -32,9 +32,11 @@ TEST(Settab, ShapeAndOrder) {
   int ftp = lookup(settab, nsettab, "ftp-client"), flowc = lookup(settab, nsettab, "flow-control");
   EXPECT_EQ(ftp + 1, flowc);
   struct { const char *name; int value, flags; } rows[] = {
-    {"escape-character", 6, 0}, {"file", 7, 0}, {"line", 15, 0}, {"port", 15, KW_INVISIBLE},
-    {"l", 15, KW_INVISIBLE | KW_ABBREV}, {"dial", 48, 0}, {"clear", 100, KW_INVISIBLE | KW_ABBREV},
-    {"clearchannel", 100, KW_INVISIBLE}, {"wait", 104, KW_INVISIBLE}, {"qnx-port-lock", 123, KW_INVISIBLE},
+    {"escape-character", XYESCAPE, 0}, {"file", XYFILE, 0}, {"line", XYLINE, 0},
+    {"port", XYLINE, KW_INVISIBLE}, {"l", XYLINE, KW_INVISIBLE | KW_ABBREV}, {"dial", XYDIAL, 0},
+    {"clear", XYCLEARCHANNEL, KW_INVISIBLE | KW_ABBREV},
+    {"clearchannel", XYCLEARCHANNEL, KW_INVISIBLE}, {"wait", XYSLEEP, KW_INVISIBLE},
+    {"qnx-port-lock", XYQNXPORTLOCK, KW_INVISIBLE},
   };
   for (auto &r : rows) {
     int i = lookup(settab, nsettab, r.name);
