@@ -1,7 +1,8 @@
 // The protocol state machine: quog reads one input at a time from input(),
 // looks up the action for the current state in pstatetab and runs it. The
-// actions are numbered as in the table; each is a small handler below that
-// either goes on (GO_ON) or gives the value quog returns.
+// table holds action numbers; actions[] gives each number its handler, named
+// for the input and state it answers. A handler either goes on (GO_ON) or
+// gives the value quog returns.
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
 #include <climits>
@@ -99,7 +100,7 @@ static void slot(int w, const char *s1, const char *s2, const char *s3) {
 
 // ---- start letters -----------------------------------------------------------
 
-static int act1(void) {  // 's' send
+static int start_send(void) {  // 's' send
   if (tinit(1) < 0) return -9;
   if (sinit() > 0) {
     pstate = ST_SSINIT;
@@ -108,7 +109,7 @@ static int act1(void) {  // 's' send
   return quog_end();
 }
 
-static int act2(void) {  // 'v' receive
+static int start_receive(void) {  // 'v' receive
   if (tinit(1) < 0) return -9;
   nakstate = 1;
   pstate = ST_GET;
@@ -134,10 +135,10 @@ static int getstart(int reget, int retrieve, int opkt, int clearreply) {
   return quog_end();
 }
 
-static int act3(void) { return getstart(0, 0, 0, 1); }                  // 'r'
-static int act4(void) { return getstart(0, 1, 0, 0); }                  // 'h'
-static int act5(void) { return getstart(1, 0, 0, 0); }                  // 'j'
-static int act6(void) {                                                 // 'o'
+static int start_get(void) { return getstart(0, 0, 0, 1); }                  // 'r'
+static int start_retrieve(void) { return getstart(0, 1, 0, 0); }                  // 'h'
+static int start_reget(void) { return getstart(1, 0, 0, 0); }                  // 'j'
+static int start_oget(void) {                                                 // 'o'
   return getstart((oopts & 4) ? 1 : 0, (oopts & 1) ? 1 : 0, 1, 0);
 }
 
@@ -160,11 +161,11 @@ static int reqstart(char cmd) {
   return quog_end();
 }
 
-static int act7(void) { return reqstart('C'); }  // 'c' remote host command
-static int act8(void) { return reqstart('K'); }  // 'k' remote protocol command
-static int act9(void) { return reqstart('G'); }  // 'g' generic command
+static int start_hostreq(void) { return reqstart('C'); }  // 'c' remote host command
+static int start_protoreq(void) { return reqstart('K'); }  // 'k' remote protocol command
+static int start_genericreq(void) { return reqstart('G'); }  // 'g' generic command
 
-static int act10(void) {  // 'x' server
+static int start_server(void) {  // 'x' server
   if (!allowed(en_delete) && fncact != 0 && fncact != 4) {
     g_fncact = fncact;
     fncact = 0;
@@ -176,7 +177,7 @@ static int act10(void) {  // 'x' server
   return r;
 }
 
-static int act11(void) {  // 'a' abort
+static int start_abort(void) {  // 'a' abort
   if (!data && tinit(1) < 0) return -9;
   int wasset = epktsent, obu = bctused, obl = bctl;
   if (wasset) bctused = bctl = 1;
@@ -192,7 +193,7 @@ static int act11(void) {  // 'a' abort
 
 // ---- the peer's send-init and the I-packet exchange -------------------------
 
-static int act12(void) {
+static int rcv_sinitpkt(void) {
   int r = rcv_s_pkt();
   return r < 0 ? GO_ON : r;
 }
@@ -219,7 +220,7 @@ static int requestfailed(void) {
   return quog_end();
 }
 
-static int act13(void) {  // Y in ipkt
+static int rcv_ipktack(void) {  // Y in ipkt
   int n = (int)strlen(rdatap ? rdatap : "");
   if (n > 31) n = 31;
   memcpy(ipktreply, rdatap ? rdatap : "", (size_t)n);
@@ -244,7 +245,7 @@ static int act13(void) {  // Y in ipkt
   return requestfailed();
 }
 
-static int act14(void) {  // Y in ssopkt
+static int rcv_opktack(void) {  // Y in ssopkt
   int r = sopkt();
   if (r > 0) return GO_ON;
   if (r == 0) {
@@ -258,7 +259,7 @@ static int act14(void) {  // Y in ssopkt
   return requestfailed();
 }
 
-static int act15(void) {  // E in ipkt: the peer does not know I packets
+static int rcv_ipkterror(void) {  // E in ipkt: the peer does not know I packets
   winlo = 0;
   int r = sendrequest();
   if (r >= 1) {
@@ -275,12 +276,12 @@ static int act15(void) {  // E in ipkt: the peer does not know I packets
   return requestfailed();
 }
 
-static int act16(void) {  // Y in get
+static int rcv_getack(void) {  // Y in get
   srinit(reqreget, reqretrieve, reqopkt);
   return GO_ON;
 }
 
-static int act17(void) {  // I in serve or get
+static int rcv_ipkt(void) {  // I in serve or get
   spar(rdatap);
   ack1(rpar());
   tinit(0);
@@ -296,12 +297,12 @@ static int getreq(int reget, const char *logtext) {
   return GO_ON;
 }
 
-static int act18(void) {  // R: GET
+static int srv_get(void) {  // R: GET
   if (notlogged()) return quog_loginserve();
   return getreq(0, "GET");
 }
 
-static int act19(void) {  // H: GET /DELETE
+static int srv_getdelete(void) {  // H: GET /DELETE
   if (notlogged()) return quog_fail("Login required");
   if (!allowed(en_delete) || srvunproven()) return quog_fail("Deleting files is disabled");
   if (sgetinit(0, 0) < 0) return quog_end();
@@ -311,14 +312,14 @@ static int act19(void) {  // H: GET /DELETE
   return GO_ON;
 }
 
-static int act20(void) {  // V: GET /RECURSIVE
+static int srv_getrecursive(void) {  // V: GET /RECURSIVE
   recursive = 1;
   if (fnspath == 0) fnspath = 1;
   if (notlogged()) return quog_fail("Login required");
   return getreq(0, "GET /RECURSIVE");
 }
 
-static int act21(void) {  // W: GET /RECURSIVE /DELETE
+static int srv_getrecdelete(void) {  // W: GET /RECURSIVE /DELETE
   recursive = 1;
   if (fnspath == 0) fnspath = 1;
   moving = 1;
@@ -327,7 +328,7 @@ static int act21(void) {  // W: GET /RECURSIVE /DELETE
   return getreq(0, "GET /RECURSIVE /DELETE");
 }
 
-static int act22(void) {  // J: GET /RECOVER
+static int srv_getrecover(void) {  // J: GET /RECOVER
   if (notlogged()) return quog_loginserve();
   return getreq(1, "GET /RECOVER");
 }
@@ -346,8 +347,8 @@ static int opkt(int stayin) {
   return GO_ON;
 }
 
-static int act23(void) { return opkt(ST_ROPKT); }  // O in serve
-static int act24(void) { return opkt(ST_ROPKT); }  // O in ropkt
+static int srv_opkt(void) { return opkt(ST_ROPKT); }  // O in serve
+static int srv_opktmore(void) { return opkt(ST_ROPKT); }  // O in ropkt
 
 // Only the generic-command letters the table knows are acted on in the
 // generic state; the letter is fed back through sstate.
@@ -357,7 +358,7 @@ static void srvtimint(void) {
   if (!streaming && timint < 1) timint = chktimo(rtimo, stimoset);
 }
 
-static int act25(void) {  // G: generic command
+static int srv_generic(void) {  // G: generic command
   decodesrv();
   int c = (unsigned char)srvcmd[0];
   if (!c) return quog_fail("Badly formed server command");
@@ -375,7 +376,7 @@ static int act25(void) {  // G: generic command
   return GO_ON;
 }
 
-static int act26(void) {  // C: host command
+static int srv_host(void) {  // C: host command
   if (notlogged()) return quog_loginserve();
   if (!allowed(en_host) || srvunproven()) return quog_fail("REMOTE HOST disabled");
   if (nopush) return quog_fail("HOST commands not available");
@@ -392,16 +393,15 @@ static int act26(void) {  // C: host command
   return quog_fail("Can't do system command");
 }
 
-static int act27(void) {  // q in serve
+static int srv_quit(void) {  // q in serve
   int r = srv_timeout();
   return r < 0 ? GO_ON : r;
 }
 
-static int act28(void) { return quog_fail("Did you say RECEIVE instead of GET?"); }
+static int srv_nak(void) { return quog_fail("Did you say RECEIVE instead of GET?"); }
 
-static int act29_c;  // the input that reached action 29
-static int act29(void) {
-  if (act29_c == 'E' || act29_c == 'Y') return quog_end();
+static int srv_unknown(void) {
+  if (quog_lastinput == 'E' || quog_lastinput == 'Y') return quog_end();
   return quog_fail("Unimplemented server function");
 }
 
@@ -423,12 +423,12 @@ static int confined(const char *arg) {
   return !base || strcmp(base, arg) != 0;
 }
 
-static int act30(void) {  // I: REMOTE LOGIN and LOGOUT
+static int gen_login(void) {  // I: REMOTE LOGIN and LOGOUT
   int r = srv_login();
   return r < 0 ? GO_ON : r;
 }
 
-static int act31(void) {  // C: REMOTE CD
+static int gen_cd(void) {  // C: REMOTE CD
   srvsyslog("REMOTE CD", 0);
   if (!allowed(en_cd)) return quog_fail("REMOTE CD disabled");
   int r = cwd(srvcmd + 1);
@@ -456,7 +456,7 @@ static int act31(void) {  // C: REMOTE CD
   return quog_end();
 }
 
-static int act32(void) {  // A: REMOTE PWD
+static int gen_pwd(void) {  // A: REMOTE PWD
   srvsyslog("REMOTE PWD", 1);
   if (!allowed(en_cd)) return quog_fail("REMOTE CD disabled");
   if (encstr(zgtdir()) < 0) {
@@ -469,7 +469,7 @@ static int act32(void) {  // A: REMOTE PWD
   return quog_end();
 }
 
-static int act33(void) {  // D: REMOTE DIRECTORY
+static int gen_directory(void) {  // D: REMOTE DIRECTORY
   srvsyslog("REMOTE DIRECTORY", 0);
   if (!allowed(en_dir)) return quog_fail("REMOTE DIRECTORY disabled");
   slot(what, "REMOTE DIR", garg(), "");
@@ -481,7 +481,7 @@ static int act33(void) {  // D: REMOTE DIRECTORY
   return GO_ON;
 }
 
-static int act34(void) {  // E: REMOTE DELETE
+static int gen_delete(void) {  // E: REMOTE DELETE
   srvsyslog("REMOTE DELETE", 0);
   if (!allowed(en_delete) || srvunproven()) return quog_fail("REMOTE DELETE disabled");
   slot(what, "REMOTE DELETE", garg(), "");
@@ -497,7 +497,7 @@ static int act34(void) {  // E: REMOTE DELETE
   return GO_ON;
 }
 
-static int act35(void) {  // F: FINISH
+static int gen_finish(void) {  // F: FINISH
   srvsyslog("FINISH", 1);
   slot(what, "SERVER FINISH", "", "");
   if (!allowed(en_fin)) return quog_fail("FINISH disabled");
@@ -507,7 +507,7 @@ static int act35(void) {  // F: FINISH
   return 0;
 }
 
-static int act36(void) {  // X: REMOTE EXIT
+static int gen_exit(void) {  // X: REMOTE EXIT
   srvsyslog("REMOTE EXIT", 1);
   slot(what, "REMOTE EXIT", "", "");
   if (!allowed(en_exit)) return quog_fail("EXIT disabled");
@@ -516,7 +516,7 @@ static int act36(void) {  // X: REMOTE EXIT
   doexit(0, xitsta);
 }
 
-static int act37(void) {  // L: BYE
+static int gen_bye(void) {  // L: BYE
   srvsyslog("BYE", 1);
   slot(what, "SERVER BYE", "", "");
   if (!allowed(en_bye)) return quog_fail("BYE disabled");
@@ -534,7 +534,7 @@ static int act37(void) {  // L: BYE
   srv_byeparent();
 }
 
-static int act38(void) {  // H: REMOTE HELP
+static int gen_help(void) {  // H: REMOTE HELP
   srvsyslog("REMOTE HELP", 1);
   slot(what, "REMOTE HELP", "", "");
   if (sendhelp(0)) {
@@ -544,17 +544,17 @@ static int act38(void) {  // H: REMOTE HELP
   return quog_fail("Can't send help");
 }
 
-static int act39(void) {  // R: REMOTE RENAME
+static int gen_rename(void) {  // R: REMOTE RENAME
   int r = srv_rename();
   return r < 0 ? GO_ON : r;
 }
 
-static int act40(void) {  // K: REMOTE COPY
+static int gen_copy(void) {  // K: REMOTE COPY
   int r = srv_copy();
   return r < 0 ? GO_ON : r;
 }
 
-static int act41(void) {  // S: REMOTE SET
+static int gen_set(void) {  // S: REMOTE SET
   srvsyslog("REMOTE SET", 0);
   slot(what, "REMOTE SET", srvcmd + 1, "");
   if (!allowed(en_set)) return quog_fail("REMOTE SET disabled");
@@ -567,7 +567,7 @@ static int act41(void) {  // S: REMOTE SET
   return quog_end();
 }
 
-static int act42(void) {  // T: REMOTE TYPE
+static int gen_type(void) {  // T: REMOTE TYPE
   srvsyslog("REMOTE TYPE", 0);
   if (!allowed(en_type)) return quog_fail("REMOTE TYPE disabled");
   slot(what, "REMOTE TYPE", garg(), "");
@@ -598,10 +598,10 @@ static int mkrmdir(int remove) {
   return quog_end();
 }
 
-static int act43(void) { return mkrmdir(0); }  // m: REMOTE MKDIR
-static int act44(void) { return mkrmdir(1); }  // d: REMOTE RMDIR
+static int gen_mkdir(void) { return mkrmdir(0); }  // m: REMOTE MKDIR
+static int gen_rmdir(void) { return mkrmdir(1); }  // d: REMOTE RMDIR
 
-static int act45(void) {  // U: REMOTE SPACE
+static int gen_space(void) {  // U: REMOTE SPACE
   srvsyslog("REMOTE SPACE", 0);
   if (!allowed(en_space)) return quog_fail("REMOTE SPACE disabled");
   int hasarg = garg()[0] != '\0';
@@ -617,7 +617,7 @@ static int act45(void) {  // U: REMOTE SPACE
   return quog_fail("Can't check space");
 }
 
-static int act46(void) {  // W: REMOTE WHO
+static int gen_who(void) {  // W: REMOTE WHO
   srvsyslog("REMOTE WHO", 0);
   slot(what, "REMOTE WHO", garg(), "");
   if (!allowed(en_who)) return quog_fail("REMOTE WHO disabled");
@@ -628,7 +628,7 @@ static int act46(void) {  // W: REMOTE WHO
   return quog_fail("Can't do who command");
 }
 
-static int act47(void) {  // V: REMOTE QUERY and ASSIGN
+static int gen_query(void) {  // V: REMOTE QUERY and ASSIGN
   int r = srv_query();
   return r < 0 ? GO_ON : r;
 }
@@ -643,7 +643,7 @@ static void closingsteps(void) {
   quiet = q;
 }
 
-static int act48(void) {  // q in generic
+static int gen_quit(void) {  // q in generic
   if (fatalio || (interrupted && allowed(en_fin))) {
     srvsyslog("Interrupted", 1);
     success = 0;
@@ -656,11 +656,11 @@ static int act48(void) {  // q in generic
   return success;
 }
 
-static int act49(void) { return quog_fail("Unimplemented REMOTE command"); }
+static int gen_unknown(void) { return quog_fail("Unimplemented REMOTE command"); }
 
 // ---- client side of requests ------------------------------------------------------
 
-static int act50(void) {  // q in rgen
+static int req_quit(void) {  // q in rgen
   if (byeclose && ttchk() < 0) {
     msleep(500);
     byeclose = 0;
@@ -673,14 +673,14 @@ static int act50(void) {  // q in rgen
   return 0;
 }
 
-static int act51(void) {  // Y in rgen
+static int req_shortreply(void) {  // Y in rgen
   int r = rcv_shortreply();
   return r < 0 ? GO_ON : r;
 }
 
 // ---- receiving files ---------------------------------------------------------------
 
-static int act52(void) {  // F in rfile or rgen
+static int rcv_filehdr(void) {  // F in rfile or rgen
   xflg = 0;
   cancelacks = 0;
   if (dest == 3) calibrate = 1;
@@ -702,7 +702,7 @@ static int act52(void) {  // F in rfile or rgen
   return GO_ON;
 }
 
-static int act53(void) {  // X in rfile or rgen: text for the screen
+static int rcv_texthdr(void) {  // X in rfile or rgen: text for the screen
   xflg = 1;
   cancelacks = 0;
   ack();
@@ -720,7 +720,7 @@ static int act53(void) {  // X in rfile or rgen: text for the screen
   return GO_ON;
 }
 
-static int act54(void) {  // A in rattr
+static int rcv_attrpkt(void) {  // A in rattr
   if (gattr(rdatap, &iattr)) {
     char *reason = getreason(iattr.reply.val);
     ack1(iattr.reply.val);
@@ -732,12 +732,12 @@ static int act54(void) {  // A in rattr
   return GO_ON;
 }
 
-static int act55(void) {  // D in rattr: the first data packet
+static int rcv_firstdata(void) {  // D in rattr: the first data packet
   int r = srv_firstdata();
   return r < 0 ? GO_ON : r;
 }
 
-static int act56(void) {  // B in rfile
+static int rcv_eotpkt(void) {  // B in rfile
   ack();
   rcvend();
   if (tmpdirset) {
@@ -753,7 +753,7 @@ int rcvdata(void) {
   return decode(rdatap, querycap ? putscr : putfil, 1);
 }
 
-static int act57(void) {  // D in rdata
+static int rcv_datapkt(void) {  // D in rdata
   if (cxseen || discard || czseen) {
     const char *mark = (cxseen || discard) ? "X" : "Z";
     if (!streaming || cancelacks++ == 0)
@@ -772,7 +772,7 @@ static int act57(void) {  // D in rdata
   return GO_ON;
 }
 
-static int act58(void) {  // Z in rattr: a file without data
+static int rcv_emptyfile(void) {  // Z in rattr: a file without data
   rf_err = "Can't create file";
   timint = sv_timint;
   int r;
@@ -792,7 +792,7 @@ static int act58(void) {  // Z in rattr: a file without data
   return quog_fail(rf_err);
 }
 
-static int act59(void) {  // q in rdata
+static int rcv_quit(void) {  // q in rdata
   timint = sv_timint;
   window(1);
   cxseen = 1;
@@ -801,7 +801,7 @@ static int act59(void) {  // q in rdata
   return 0;
 }
 
-static int act60(void) {  // Z in rdata
+static int rcv_eofpkt(void) {  // Z in rdata
   int r = reof(filnam, &iattr);
   if (r == 2 || r == 3) {
     if (displayon()) scr(9, 0, 0, "Can't delete temp file");
@@ -823,7 +823,7 @@ static int sfilefail(void) {
   return quog_fail(epktmsg[0] ? epktmsg : "Can't open file");
 }
 
-static int act61(void) {  // Y in ssinit
+static int snd_sinitack(void) {  // Y in ssinit
   spar(rdatap);
   bctused = bctr;
   bctl = bctr == 4 ? 2 : bctr;
@@ -844,7 +844,7 @@ static int act61(void) {  // Y in ssinit
   return GO_ON;
 }
 
-static int act62(void) {  // R, G or C in ssinit: the peer's request crossed ours
+static int snd_crossedreq(void) {  // R, G or C in ssinit: the peer's request crossed ours
   xsinit();
   return GO_ON;
 }
@@ -894,7 +894,7 @@ static int afterdata(int r) {
   return GO_ON;
 }
 
-static int act65(void) {  // Y in ssfile
+static int snd_fileack(void) {  // Y in ssfile
   decodesrv();
   ffc = 0;
   if (srvcmd[0] && sendmode != 2) {
@@ -916,7 +916,7 @@ static int act65(void) {  // Y in ssfile
   return afterdata(sdata());
 }
 
-static int act66(void) {  // Y in ssattr
+static int snd_attrack(void) {  // Y in ssattr
   ffc = 0;
   if (rsattr(rdatap) < 0) {
     discard = 1;
@@ -934,7 +934,7 @@ static int act66(void) {  // Y in ssattr
   return afterdata(r);
 }
 
-static int act67(void) {  // q in ssdata
+static int snd_quit(void) {  // q in ssdata
   window(1);
   cxseen = 1;
   clsif();
@@ -942,7 +942,7 @@ static int act67(void) {  // q in ssdata
   return 0;
 }
 
-static int act68(void) {  // Y in ssdata
+static int snd_dataack(void) {  // Y in ssdata
   // The packet the receiver cancelled at was not stored, nor any after it.
   if (canned(rdatap) && cancelpos < 0 && rdatap && (rdatap[0] == 'X' || rdatap[0] == 'Z') &&
       rsn >= 0 && rsn < 64)
@@ -960,7 +960,7 @@ static int delivered(void) {
   return lastrefusal <= 0 || lastrefusal == '#';
 }
 
-static int act69(void) {  // Y in sseof
+static int snd_eofack(void) {  // Y in sseof
   success = delivered();
   cxseen = 0;
   if (success) {
@@ -996,11 +996,11 @@ static int act69(void) {  // Y in sseof
   return sfilefail();
 }
 
-static int act70(void) { return quog_end(); }  // Y in sseot
+static int snd_eotack(void) { return quog_end(); }  // Y in sseot
 
 // ---- errors and interruptions ------------------------------------------------------------
 
-static int act71(void) {  // the peer's error packet
+static int any_errorpkt(void) {  // the peer's error packet
   window(1);
   timint = sv_timint;
   if (!epktmsg[0]) {
@@ -1032,13 +1032,13 @@ static int act71(void) {  // the peer's error packet
   return quog_end();
 }
 
-static int act72(void) {  // q
+static int any_quit(void) {  // q
   success = 0;
   closingsteps();
   return 0;
 }
 
-static int act73(void) {  // any other input
+static int any_unexpected(void) {  // any other input
   errpkt("Unexpected packet type");
   window(1);
   xitsta |= what;
@@ -1048,15 +1048,83 @@ static int act73(void) {  // any other input
 // ---- dispatch --------------------------------------------------------------------------------
 
 typedef int (*psaction)(void);
-static const psaction actions[PS_MAXACTION + 1] = {
-    nullptr, act1,  act2,  act3,  act4,  act5,  act6,  act7,  act8,  act9,  act10,
-    act11,   act12, act13, act14, act15, act16, act17, act18, act19, act20, act21,
-    act22,   act23, act24, act25, act26, act27, act28, act29, act30, act31, act32,
-    act33,   act34, act35, act36, act37, act38, act39, act40, act41, act42, act43,
-    act44,   act45, act46, act47, act48, act49, act50, act51, act52, act53, act54,
-    act55,   act56, act57, act58, act59, act60, act61, act62, act62, act62, act65,
-    act66,   act67, act68, act69, act70, act71, act72, act73,
-};
+static constexpr std::array<psaction, PS_MAXACTION + 1> actions = [] {
+  std::array<psaction, PS_MAXACTION + 1> a{};
+  a[PA_START_SEND] = start_send;
+  a[PA_START_RECEIVE] = start_receive;
+  a[PA_START_GET] = start_get;
+  a[PA_START_RETRIEVE] = start_retrieve;
+  a[PA_START_REGET] = start_reget;
+  a[PA_START_OGET] = start_oget;
+  a[PA_START_HOSTREQ] = start_hostreq;
+  a[PA_START_PROTOREQ] = start_protoreq;
+  a[PA_START_GENERICREQ] = start_genericreq;
+  a[PA_START_SERVER] = start_server;
+  a[PA_START_ABORT] = start_abort;
+  a[PA_RCV_SINITPKT] = rcv_sinitpkt;
+  a[PA_RCV_IPKTACK] = rcv_ipktack;
+  a[PA_RCV_OPKTACK] = rcv_opktack;
+  a[PA_RCV_IPKTERROR] = rcv_ipkterror;
+  a[PA_RCV_GETACK] = rcv_getack;
+  a[PA_RCV_IPKT] = rcv_ipkt;
+  a[PA_SRV_GET] = srv_get;
+  a[PA_SRV_GETDELETE] = srv_getdelete;
+  a[PA_SRV_GETRECURSIVE] = srv_getrecursive;
+  a[PA_SRV_GETRECDELETE] = srv_getrecdelete;
+  a[PA_SRV_GETRECOVER] = srv_getrecover;
+  a[PA_SRV_OPKT] = srv_opkt;
+  a[PA_SRV_OPKTMORE] = srv_opktmore;
+  a[PA_SRV_GENERIC] = srv_generic;
+  a[PA_SRV_HOST] = srv_host;
+  a[PA_SRV_QUIT] = srv_quit;
+  a[PA_SRV_NAK] = srv_nak;
+  a[PA_SRV_UNKNOWN] = srv_unknown;
+  a[PA_GEN_LOGIN] = gen_login;
+  a[PA_GEN_CD] = gen_cd;
+  a[PA_GEN_PWD] = gen_pwd;
+  a[PA_GEN_DIRECTORY] = gen_directory;
+  a[PA_GEN_DELETE] = gen_delete;
+  a[PA_GEN_FINISH] = gen_finish;
+  a[PA_GEN_EXIT] = gen_exit;
+  a[PA_GEN_BYE] = gen_bye;
+  a[PA_GEN_HELP] = gen_help;
+  a[PA_GEN_RENAME] = gen_rename;
+  a[PA_GEN_COPY] = gen_copy;
+  a[PA_GEN_SET] = gen_set;
+  a[PA_GEN_TYPE] = gen_type;
+  a[PA_GEN_MKDIR] = gen_mkdir;
+  a[PA_GEN_RMDIR] = gen_rmdir;
+  a[PA_GEN_SPACE] = gen_space;
+  a[PA_GEN_WHO] = gen_who;
+  a[PA_GEN_QUERY] = gen_query;
+  a[PA_GEN_QUIT] = gen_quit;
+  a[PA_GEN_UNKNOWN] = gen_unknown;
+  a[PA_REQ_QUIT] = req_quit;
+  a[PA_REQ_SHORTREPLY] = req_shortreply;
+  a[PA_RCV_FILEHDR] = rcv_filehdr;
+  a[PA_RCV_TEXTHDR] = rcv_texthdr;
+  a[PA_RCV_ATTRPKT] = rcv_attrpkt;
+  a[PA_RCV_FIRSTDATA] = rcv_firstdata;
+  a[PA_RCV_EOTPKT] = rcv_eotpkt;
+  a[PA_RCV_DATAPKT] = rcv_datapkt;
+  a[PA_RCV_EMPTYFILE] = rcv_emptyfile;
+  a[PA_RCV_QUIT] = rcv_quit;
+  a[PA_RCV_EOFPKT] = rcv_eofpkt;
+  a[PA_SND_SINITACK] = snd_sinitack;
+  a[PA_SND_CROSSED_R] = snd_crossedreq;
+  a[PA_SND_CROSSED_G] = snd_crossedreq;
+  a[PA_SND_CROSSED_C] = snd_crossedreq;
+  a[PA_SND_FILEACK] = snd_fileack;
+  a[PA_SND_ATTRACK] = snd_attrack;
+  a[PA_SND_QUIT] = snd_quit;
+  a[PA_SND_DATAACK] = snd_dataack;
+  a[PA_SND_EOFACK] = snd_eofack;
+  a[PA_SND_EOTACK] = snd_eotack;
+  a[PA_ANY_ERRORPKT] = any_errorpkt;
+  a[PA_ANY_QUIT] = any_quit;
+  a[PA_ANY_UNEXPECTED] = any_unexpected;
+  return a;
+}();
 
 int quog_lastinput = 0;
 
@@ -1071,7 +1139,6 @@ int quog(void) {
     if (s < 0 || s >= ST_COUNT) s = 0;
     int a = pstatetab[s][col];
     if (a == 0 || a > PS_MAXACTION) continue;
-    act29_c = c;
     int r = actions[a]();
     if (r != GO_ON) return r;
   }
