@@ -26,8 +26,6 @@ extern int nopush;
 
 namespace {
 
-enum { REM_PWD = 19 };
-
 // The screen size as the terminal gives it now, when it does.
 void refreshsize(void) {
   if (ttgwsiz() > 0 && tt_rows > 0 && tt_cols > 0) {
@@ -231,7 +229,7 @@ int helpremote(int code) {
   if (code < 0) return code;
   int x = cmcfm();
   if (x < 0) return x;
-  const hlptopic *t = code == REM_PWD ? nullptr : hlpfind(hlpremotes, nhlpremotes, code);
+  const hlptopic *t = code == XZPWD ? nullptr : hlpfind(hlpremotes, nhlpremotes, code);
   if (!t) {
     conprintf("not working yet - %s\n", wholeline().c_str());
     return -2;

@@ -44,6 +44,13 @@ enum setcode {
 };
 extern const kwentry settab[NSETTAB];
 extern const int nsettab;
+// The REMOTE subcommands' codes in remtab (HELP REMOTE keys its texts by
+// them too).
+enum remcode {
+  XZCPY = 0, XZCWD = 1, XZDEL = 2, XZDIR = 3, XZHLP = 4, XZHOS = 5, XZXAM = 6, XZLGI = 7,
+  XZLGO = 8, XZPRI = 12, XZREN = 13, XZSET = 14, XZSPA = 15, XZTYP = 17, XZWHO = 18,
+  XZPWD = 19, XZQUE = 20, XZASG = 21, XZMKD = 22, XZRMD = 23, XZXIT = 24
+};
 extern const kwentry remtab[NREMTAB];
 extern const int nremtab;
 

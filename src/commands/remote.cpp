@@ -20,33 +20,33 @@
 // The REMOTE subcommands, {name, code, flags}; HELP REMOTE keys its texts
 // by these codes.
 const kwentry remtab[NREMTAB] = {
-  {"as", 21, KW_INVISIBLE | KW_ABBREV},
-  {"asg", 21, KW_INVISIBLE},
-  {"assign", 21, 0},
-  {"cd", 1, 0},
-  {"copy", 0, 0},
-  {"cwd", 1, KW_INVISIBLE},
-  {"delete", 2, 0},
-  {"directory", 3, 0},
-  {"exit", 24, 0},
-  {"help", 4, 0},
-  {"host", 5, 0},
-  {"l", 7, KW_INVISIBLE | KW_ABBREV},
-  {"lo", 7, KW_INVISIBLE | KW_ABBREV},
-  {"log", 7, KW_INVISIBLE | KW_ABBREV},
-  {"login", 7, 0},
-  {"logout", 8, 0},
-  {"mkdir", 22, 0},
-  {"print", 12, 0},
-  {"pwd", 19, 0},
-  {"query", 20, 0},
-  {"rename", 13, 0},
-  {"rmdir", 23, 0},
-  {"set", 14, 0},
-  {"space", 15, 0},
-  {"type", 17, 0},
-  {"who", 18, 0},
-  {"xamber", 6, 0},
+  {"as", XZASG, KW_INVISIBLE | KW_ABBREV},
+  {"asg", XZASG, KW_INVISIBLE},
+  {"assign", XZASG, 0},
+  {"cd", XZCWD, 0},
+  {"copy", XZCPY, 0},
+  {"cwd", XZCWD, KW_INVISIBLE},
+  {"delete", XZDEL, 0},
+  {"directory", XZDIR, 0},
+  {"exit", XZXIT, 0},
+  {"help", XZHLP, 0},
+  {"host", XZHOS, 0},
+  {"l", XZLGI, KW_INVISIBLE | KW_ABBREV},
+  {"lo", XZLGI, KW_INVISIBLE | KW_ABBREV},
+  {"log", XZLGI, KW_INVISIBLE | KW_ABBREV},
+  {"login", XZLGI, 0},
+  {"logout", XZLGO, 0},
+  {"mkdir", XZMKD, 0},
+  {"print", XZPRI, 0},
+  {"pwd", XZPWD, 0},
+  {"query", XZQUE, 0},
+  {"rename", XZREN, 0},
+  {"rmdir", XZRMD, 0},
+  {"set", XZSET, 0},
+  {"space", XZSPA, 0},
+  {"type", XZTYP, 0},
+  {"who", XZWHO, 0},
+  {"xamber", XZXAM, 0},
 };
 const int nremtab = NREMTAB;
 
@@ -80,21 +80,15 @@ static const kwentry rmqtab[4] = {
   {"xamber", 'K', 0},
 };
 
-enum {
-  XZCPY = 0, XZCWD = 1, XZDEL = 2, XZDIR = 3, XZHLP = 4, XZHOS = 5, XZXAM = 6, XZLGI = 7,
-  XZLGO = 8, XZPRI = 12, XZREN = 13, XZSET = 14, XZSPA = 15, XZTYP = 17, XZWHO = 18,
-  XZPWD = 19, XZQUE = 20, XZASG = 21, XZMKD = 22, XZRMD = 23, XZXIT = 24
-};
-
 // The REMOTE subcommand of a one-word form (RCD, RDIRECTORY ... REXIT,
 // QUERY); the code itself when it is one already.
 static int remcode(int cx) {
   static const struct {
     int top, sub;
   } forms[] = {
-    {167, XZCPY}, {168, XZCWD}, {169, XZDEL}, {170, XZDIR}, {171, XZHLP}, {172, XZHOS},
-    {173, XZXAM}, {176, XZREN}, {177, XZSET}, {178, XZSPA}, {180, XZTYP}, {181, XZWHO},
-    {182, XZPWD}, {183, XZQUE}, {184, XZASG}, {185, XZMKD}, {186, XZRMD}, {187, XZXIT},
+    {XXRCOPY, XZCPY}, {XXRCD, XZCWD}, {XXRDELETE, XZDEL}, {XXRDIR, XZDIR}, {XXRHELP, XZHLP}, {XXRHOST, XZHOS},
+    {XXRXAMBER, XZXAM}, {XXRRENAME, XZREN}, {XXRSET, XZSET}, {XXRSPACE, XZSPA}, {XXRTYPE, XZTYP}, {XXRWHO, XZWHO},
+    {XXRPWD, XZPWD}, {XXQUERY, XZQUE}, {XXRASSIGN, XZASG}, {XXRMKDIR, XZMKD}, {XXRRMDIR, XZRMD}, {XXREXIT, XZXIT},
   };
   for (auto &f : forms)
     if (f.top == cx) return f.sub;

@@ -161,7 +161,7 @@ int doremote(int cx) {
     conprintf("Sorry, REMOTE commands only work with Xamber protocol\n");
     return -9;
   }
-  int code = cx == XXLOGIN ? 7 : cx == XXLOGOUT ? 8 : cx;
+  int code = cx == XXLOGIN ? XZLGI : cx == XXLOGOUT ? XZLGO : cx;
   if (cx == XXREMOTE) {
     code = cmkey(remtab, nremtab, "Remote Xamber server command", "", xbzzeval);
     if (code == -3) {

@@ -51,8 +51,8 @@ TEST(Remtab, Rows) {
   for (int i = 1; i < nremtab; i++) EXPECT_LT(std::string(remtab[i - 1].kwname), remtab[i].kwname);
   EXPECT_EQ(remtab[lookup(remtab, nremtab, "as")].flgs, 3);
   EXPECT_EQ(remtab[lookup(remtab, nremtab, "cwd")].flgs, 1);
-  EXPECT_EQ(remtab[lookup(remtab, nremtab, "login")].kwvalue, 7);
-  EXPECT_EQ(remtab[lookup(remtab, nremtab, "xamber")].kwvalue, 6);
+  EXPECT_EQ(remtab[lookup(remtab, nremtab, "login")].kwvalue, XZLGI);
+  EXPECT_EQ(remtab[lookup(remtab, nremtab, "xamber")].kwvalue, XZXAM);
 }
 
 TEST(Settings, FlowAndDates) {
