@@ -27,24 +27,23 @@
 
 // The IF keywords, in their table order.
 const kwentry iftab[] = {
-    {"!=", 5, 0},          {"!==", 42, 0},         {"&&", 38, 0},
-    {"(", 40, 0},          {")", 41, 0},           {"<", 9, 0},
-    {"<=", 27, 0},         {"=", 8, 0},            {"==", 8, 0},
-    {"===", 8, KW_INVISIBLE}, {">", 10, 0},        {">=", 28, 0},
-    {"||", 39, 0},         {"absolute", 33, 0},    {"alarm", 20, 0},
-    {"and", 38, 0},        {"asktimeout", 35, 0},  {"available", 34, 0},
-    {"background", 14, 0}, {"command", 49, 0},     {"count", 0, 0},
-    {"defined", 6, 0},     {"directory", 17, 0},   {"emulation", 25, 0},
-    {"equal", 7, 0},       {"error", 3, KW_INVISIBLE}, {"exist", 2, 0},
-    {"failure", 3, 0},     {"false", 23, 0},       {"flag", 32, 0},
-    {"float", 50, 0},      {"foreground", 16, 0},  {"ixsd", 51, 0},
-    {"lgt", 12, 0},        {"llt", 11, 0},         {"local", 48, 0},
-    {"match", 31, 0},      {"newer", 18, 0},       {"not", 5, 0},
-    {"numeric", 15, 0},    {"ok", 4, KW_INVISIBLE}, {"open", 26, 0},
-    {"or", 39, 0},         {"quiet", 43, 0},       {"readable", 36, 0},
-    {"remote-only", 19, 0}, {"started-from-dialer", 21, KW_INVISIBLE},
-    {"success", 4, 0},     {"tapi", 30, 0},        {"true", 22, 0},
-    {"wild", 47, 0},       {"writeable", 37, 0},   {"xamber", 44, 0},
+    {"!=", IF_NOT, 0}, {"!==", IF_NE, 0}, {"&&", IF_AND, 0}, {"(", IF_LPAREN, 0},
+    {")", IF_RPAREN, 0}, {"<", IF_LT, 0}, {"<=", IF_LE, 0}, {"=", IF_EQ, 0}, {"==", IF_EQ, 0},
+    {"===", IF_EQ, KW_INVISIBLE}, {">", IF_GT, 0}, {">=", IF_GE, 0}, {"||", IF_OR, 0},
+    {"absolute", IF_ABSOLUTE, 0}, {"alarm", IF_ALARM, 0}, {"and", IF_AND, 0},
+    {"asktimeout", IF_ASKTIMEOUT, 0}, {"available", IF_AVAILABLE, 0},
+    {"background", IF_BACKGROUND, 0}, {"command", IF_COMMAND, 0}, {"count", IF_COUNT, 0},
+    {"defined", IF_DEFINED, 0}, {"directory", IF_DIRECTORY, 0}, {"emulation", IF_EMULATION, 0},
+    {"equal", IF_EQUAL, 0}, {"error", IF_FAILURE, KW_INVISIBLE}, {"exist", IF_EXIST, 0},
+    {"failure", IF_FAILURE, 0}, {"false", IF_FALSE, 0}, {"flag", IF_FLAG, 0},
+    {"float", IF_FLOAT, 0}, {"foreground", IF_FOREGROUND, 0}, {"ixsd", IF_IXSD, 0},
+    {"lgt", IF_LGT, 0}, {"llt", IF_LLT, 0}, {"local", IF_LOCAL, 0}, {"match", IF_MATCH, 0},
+    {"newer", IF_NEWER, 0}, {"not", IF_NOT, 0}, {"numeric", IF_NUMERIC, 0},
+    {"ok", IF_SUCCESS, KW_INVISIBLE}, {"open", IF_OPEN, 0}, {"or", IF_OR, 0},
+    {"quiet", IF_QUIET, 0}, {"readable", IF_READABLE, 0}, {"remote-only", IF_REMOTEONLY, 0},
+    {"started-from-dialer", IF_STARTEDFROMDIALER, KW_INVISIBLE}, {"success", IF_SUCCESS, 0},
+    {"tapi", IF_TAPI, 0}, {"true", IF_TRUE, 0}, {"wild", IF_WILD, 0},
+    {"writeable", IF_WRITEABLE, 0}, {"xamber", IF_XAMBER, 0},
 };
 const int niftab = (int)(sizeof iftab / sizeof iftab[0]);
 
@@ -163,12 +162,12 @@ int numcompare(int v) {
     c = ia < ib ? -1 : ia > ib ? 1 : 0;
   }
   switch (v) {
-    case 8: return c == 0;
-    case 9: return c < 0;
-    case 10: return c > 0;
-    case 27: return c <= 0;
-    case 28: return c >= 0;
-    default: return c != 0;  // 42
+    case IF_EQ: return c == 0;
+    case IF_LT: return c < 0;
+    case IF_GT: return c > 0;
+    case IF_LE: return c <= 0;
+    case IF_GE: return c >= 0;
+    default: return c != 0;  // IF_NE
   }
 }
 
@@ -190,17 +189,17 @@ int simple(int v, int cx) {
   std::string a, b;
   int x;
   switch (v) {
-    case 0:  // count
+    case IF_COUNT:
       count[cmdlvl]--;
       x = count[cmdlvl] > 0;
       if (cx == XXWHILE) count[cmdlvl] += 2;
       return x;
-    case 2:  // exist
+    case IF_EXIST:
       if ((x = field("File", a, xbzzeval, NEEDFILE)) < 0) return x;
       return zchki(unbraced(a).c_str()) >= 0;
-    case 3: return success == 0;
-    case 4: return success != 0;
-    case 6: {  // defined
+    case IF_FAILURE: return success == 0;
+    case IF_SUCCESS: return success != 0;
+    case IF_DEFINED: {
       if ((x = field("Macro or variable name", a, nullptr, nullptr)) < 0) return x == -3 ? -2 : x;
       if (a[0] != '\\') {
         std::string nm(a);
@@ -214,29 +213,29 @@ int simple(int v, int cx) {
       if (zzstring(a.c_str(), &p, &room) < 0) return 0;
       return buf[0] != '\0';
     }
-    case 7:
-    case 11:
-    case 12: {  // equal, llt, lgt
+    case IF_EQUAL:
+    case IF_LLT:
+    case IF_LGT: {
       if ((x = field("first word or variable name", a, xbzzeval, "?Text required\n")) < 0) return x;
       a = unbraced(a);
       if ((x = field("second word or variable name", b, xbzzeval, "?Text required\n")) < 0) return x;
       b = unbraced(b);
       int c = strncmpc(a.c_str(), b.c_str(), -1, inpcas[cmdlvl]);
-      return v == 7 ? c == 0 : v == 11 ? c < 0 : c > 0;
+      return v == IF_EQUAL ? c == 0 : v == IF_LLT ? c < 0 : c > 0;
     }
-    case 8:
-    case 9:
-    case 10:
-    case 27:
-    case 28:
-    case 42: return numcompare(v);
-    case 14:
+    case IF_EQ:
+    case IF_LT:
+    case IF_GT:
+    case IF_LE:
+    case IF_GE:
+    case IF_NE: return numcompare(v);
+    case IF_BACKGROUND:
       setpflags();
       return pflag == 0;
-    case 16:
+    case IF_FOREGROUND:
       setpflags();
       return pflag != 0;
-    case 15: {  // numeric
+    case IF_NUMERIC: {
       if ((x = field("variable name or constant", a, nullptr, NEEDQTY)) < 0) return x;
       std::string buf(LINBUFSIZ, '\0');
       char *p = buf.data();
@@ -244,7 +243,7 @@ int simple(int v, int cx) {
       if (zzstring(a.c_str(), &p, &room) < 0) return 0;
       return chknum(buf.c_str());
     }
-    case 17: {  // directory
+    case IF_DIRECTORY: {
       if ((x = field("Directory name", a, xbzzeval, NEEDFILE)) < 0) return x;
       a = unbraced(a);
       if (isdir(a.c_str())) return 1;
@@ -254,7 +253,7 @@ int simple(int v, int cx) {
       if (zzstring(a.c_str(), &p, &room) < 0) return 0;
       return isdir(buf.c_str());
     }
-    case 18: {  // newer
+    case IF_NEWER: {
       char *s;
       int wild = 0;
       if ((x = cmifi("First file", "", &s, &wild, xbzzeval)) < 0) return x;
@@ -269,14 +268,14 @@ int simple(int v, int cx) {
       }
       return strcmp(da.c_str(), db.c_str()) > 0;
     }
-    case 19: return remonly != 0;
-    case 20: return alarmdue();
-    case 21: return -2;
-    case 22: return 1;
-    case 23:
-    case 25:
-    case 30: return 0;
-    case 26: {  // open
+    case IF_REMOTEONLY: return remonly != 0;
+    case IF_ALARM: return alarmdue();
+    case IF_STARTEDFROMDIALER: return -2;
+    case IF_TRUE: return 1;
+    case IF_FALSE:
+    case IF_EMULATION:
+    case IF_TAPI: return 0;
+    case IF_OPEN: {
       int w = cmkey(ifotab, nifotab, "file or log", "", xbzzeval);
       if (w < 0) return w;
       switch (w) {
@@ -289,52 +288,52 @@ int simple(int v, int cx) {
         default: return chkfn(w) > 0;
       }
     }
-    case 31: {  // match
+    case IF_MATCH: {
       if ((x = field("String or variable", a, xbzzeval, "?String required\n")) < 0) return x;
       a = unbraced(a);
       if ((x = field("Pattern", b, xbzzeval, "?Pattern required\n")) < 0) return x;
       b = unbraced(b);
       return xbmatch(b.c_str(), a.c_str(), inpcas[cmdlvl], XBM_DOT);
     }
-    case 32: return userflag != 0;
-    case 33:  // absolute
+    case IF_FLAG: return userflag != 0;
+    case IF_ABSOLUTE:
       if ((x = field("File", a, xbzzeval, NEEDFILE)) < 0) return x;
       return isabsolute(unbraced(a).c_str());
-    case 34: {  // available
+    case IF_AVAILABLE: {
       int w = cmkey(ifavtab, nifavtab, "", "", xbzzeval);
       return w < 0 ? w : 0;
     }
-    case 35: return asktimedout != 0;
-    case 36:
-    case 37: {  // readable, writeable
+    case IF_ASKTIMEOUT: return asktimedout != 0;
+    case IF_READABLE:
+    case IF_WRITEABLE: {
       if ((x = field("File or directory name", a, xbzzeval, NEEDFILE)) < 0) return x;
       a = unbraced(a);
-      int *ok = v == 36 ? &zchki_dirok : &zchko_dirok;
+      int *ok = v == IF_READABLE ? &zchki_dirok : &zchko_dirok;
       int save = *ok;
       *ok = 1;
-      int r = v == 36 ? zchki(a.c_str()) >= 0 : zchko(a.c_str()) >= 0;
+      int r = v == IF_READABLE ? zchki(a.c_str()) >= 0 : zchko(a.c_str()) >= 0;
       *ok = save;
       return r;
     }
-    case 43: return quiet != 0;
-    case 44: return 1;
-    case 47:  // wild
+    case IF_QUIET: return quiet != 0;
+    case IF_XAMBER: return 1;
+    case IF_WILD:
       if ((x = field("File specification", a, xbzzeval, nullptr)) < 0) return x;
       return haswild(a.c_str()) != 0;
-    case 48: return local != 0;
-    case 49: {  // command
+    case IF_LOCAL: return local != 0;
+    case IF_COMMAND: {
       if ((x = field("Word", a, xbzzeval, nullptr)) < 0) return x;
       int r = kwlookup(cmdtab, a.c_str(), ncmd, nullptr);
       return r >= 0 || r == -2;
     }
-    case 50: {  // float: an empty field is accepted
+    case IF_FLOAT: {  // an empty field is accepted
       char *s;
       x = cmfld("Number", "", &s, xbzzeval);
       if (x == -3) return 0;
       if (x < 0) return x;
       return chkfloat(s, 0) != 0;
     }
-    case 51: return inserver != 0;
+    case IF_IXSD: return inserver != 0;
   }
   return -2;
 }
@@ -370,22 +369,22 @@ int ifcondition(int cx) {
       int v = cmresult.nresult;
       elements++;
       switch (v) {
-        case 5:  // NOT: two cancel
+        case IF_NOT:  // two cancel
           if (len > 0 && text[len - 1] == '!') text[--len] = '\0';
           else if (!put('!')) return toolong();
           continue;
-        case 38:
-        case 39:
+        case IF_AND:
+        case IF_OR:
           if (conds == 0) return -2;
-          if (!put(v == 38 ? '&' : '|')) return toolong();
+          if (!put(v == IF_AND ? '&' : '|')) return toolong();
           continue;
-        case 40:
+        case IF_LPAREN:
           if (depth == 0 && elements > 1) return -2;
           paren = 1;
           depth++;
           if (!put('(')) return toolong();
           continue;
-        case 41:
+        case IF_RPAREN:
           if (!paren || depth <= 0) return -2;
           depth--;
           if (!put(')')) return toolong();

@@ -283,6 +283,17 @@ char *julian(const char *date);
 char *jzdate(const char *date);
 
 // ---- Conditions of IF and WHILE (conditions.cpp) -------------------------
+// The IF keywords' codes in iftab.
+enum ifcode {
+  IF_COUNT = 0, IF_EXIST = 2, IF_FAILURE = 3, IF_SUCCESS = 4, IF_NOT = 5, IF_DEFINED = 6,
+  IF_EQUAL = 7, IF_EQ = 8, IF_LT = 9, IF_GT = 10, IF_LLT = 11, IF_LGT = 12, IF_BACKGROUND = 14,
+  IF_NUMERIC = 15, IF_FOREGROUND = 16, IF_DIRECTORY = 17, IF_NEWER = 18, IF_REMOTEONLY = 19,
+  IF_ALARM = 20, IF_STARTEDFROMDIALER = 21, IF_TRUE = 22, IF_FALSE = 23, IF_EMULATION = 25,
+  IF_OPEN = 26, IF_LE = 27, IF_GE = 28, IF_TAPI = 30, IF_MATCH = 31, IF_FLAG = 32,
+  IF_ABSOLUTE = 33, IF_AVAILABLE = 34, IF_ASKTIMEOUT = 35, IF_READABLE = 36, IF_WRITEABLE = 37,
+  IF_AND = 38, IF_OR = 39, IF_LPAREN = 40, IF_RPAREN = 41, IF_NE = 42, IF_QUIET = 43,
+  IF_XAMBER = 44, IF_WILD = 47, IF_LOCAL = 48, IF_COMMAND = 49, IF_FLOAT = 50, IF_IXSD = 51
+};
 extern const kwentry iftab[];   // the IF keywords
 extern const int niftab;
 extern const kwentry ifotab[];  // IF OPEN
