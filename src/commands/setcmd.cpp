@@ -671,7 +671,7 @@ const char *setsecretecho(const char *cmd) {
   if (w.size() >= 4 && wordis(out, w[0], cmdtab, ncmd, XXSET)) {
     if (wordis(out, w[1], settab, nsettab, XYLOGIN) && wordis(out, w[2], logintab, NKW(logintab), 1))
       from = w[3].first;
-    else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, XYSERVER) && wordis(out, w[2], srvkwtab, NSRVKW, 4))
+    else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, XYSERVER) && wordis(out, w[2], srvkwtab, NSRVKW, XYSRV_LOGIN))
       from = w[4].first;
   }
   if (from != std::string::npos) {

@@ -44,6 +44,11 @@ int setremote(int code, const char *value);
 
 // The keywords of SET SERVER.
 enum { NSRVKW = 7 };
+// Their codes.
+enum {
+  XYSRV_TIMEOUT = 0, XYSRV_DISPLAY = 1, XYSRV_IDLE = 2, XYSRV_GETPATH = 3, XYSRV_LOGIN = 4,
+  XYSRV_CDMSG = 5, XYSRV_KEEPALIVE = 6
+};
 extern const kwentry srvkwtab[NSRVKW];
 
 // SET CD MESSAGE FILE and SET SERVER CD-MESSAGE FILE: the text of message

@@ -39,15 +39,20 @@ static int plainnum(const char *help, const char *dflt, int *n) {
 }
 
 // ---- SET TCP ----
+// The SET TCP options.
+enum {
+  XYTCP_SENDBUF = 2, XYTCP_LINGER = 3, XYTCP_RECVBUF = 4, XYTCP_KEEPALIVE = 5, XYTCP_REVDNS = 8,
+  XYTCP_ADDRESS = 9, XYTCP_DNSSRV = 10, XYTCP_DONTROUTE = 11
+};
 static const kwentry tcptab[] = {
-  {"address", 9, 0},
-  {"dns-service-records", 10, 0},
-  {"dontroute", 11, 0},
-  {"keepalive", 5, 0},
-  {"linger", 3, 0},
-  {"recvbuf", 4, 0},
-  {"reverse-dns-lookup", 8, 0},
-  {"sendbuf", 2, 0},
+  {"address", XYTCP_ADDRESS, 0},
+  {"dns-service-records", XYTCP_DNSSRV, 0},
+  {"dontroute", XYTCP_DONTROUTE, 0},
+  {"keepalive", XYTCP_KEEPALIVE, 0},
+  {"linger", XYTCP_LINGER, 0},
+  {"recvbuf", XYTCP_RECVBUF, 0},
+  {"reverse-dns-lookup", XYTCP_REVDNS, 0},
+  {"sendbuf", XYTCP_SENDBUF, 0},
 };
 
 // The socket routine's result is the command's.
@@ -61,7 +66,7 @@ int settcp(void) {
   if (y < 0) return y;
   int x, v = 0, n = 0;
   switch (y) {
-    case 9: {
+    case XYTCP_ADDRESS: {
       char *s;
       if ((x = cmtxt("preferred IP Address for TCP connections", "", &s, xbzzeval)) < 0) return x;
       free(bindaddr);
@@ -72,22 +77,22 @@ int settcp(void) {
       }
       return ok();
     }
-    case 5:
+    case XYTCP_KEEPALIVE:
       if ((x = setonoffd(&v, "on")) < 0) return x;
       return tcpresult(keepalive(v));
-    case 11:
+    case XYTCP_DONTROUTE:
       if ((x = setonoffd(&v, "off")) < 0) return x;
       return tcpresult(dontroute(v));
-    case 3:
+    case XYTCP_LINGER:
       if ((x = cmkey(onofftab, NONOFF, "", "on", xbzzeval)) < 0) return x;
       v = x;
       if (v && (x = cmnum("Linger timeout in 10th of a millisecond", "0", 10, &n, xbzzeval)) < 0) return x;
       if ((x = cmcfm()) < 0) return x;
       return tcpresult(xb_linger(v, v ? n : 0));
-    case 2:
+    case XYTCP_SENDBUF:
       if ((x = plainnum("Send buffer size, bytes", "8192", &n)) < 0) return x;
       return tcpresult(sendbuf(n));
-    case 4:
+    case XYTCP_RECVBUF:
       if ((x = plainnum("Receive buffer size, bytes", "8192", &n)) < 0) return x;
       if (n > 52248) {
         conprintf("?Warning: receive buffers larger than 52248 bytes\n");
@@ -96,10 +101,10 @@ int settcp(void) {
         return -9;
       }
       return tcpresult(recvbuf(n));
-    case 8:
+    case XYTCP_REVDNS:
       if ((x = setonauto(&revdnsmode)) < 0) return x;
       return ok();
-    case 10:
+    case XYTCP_DNSSRV:
       if ((x = setonauto(&srvlookup)) < 0) return x;
       return ok();
   }
@@ -108,13 +113,13 @@ int settcp(void) {
 
 // ---- SET SERVER ----
 const kwentry srvkwtab[NSRVKW] = {
-  {"cd-message", 5, 0},
-  {"display", 1, 0},
-  {"get-path", 3, 0},
-  {"idle-timeout", 2, 0},
-  {"keepalive", 6, 0},
-  {"login", 4, 0},
-  {"timeout", 0, 0},
+  {"cd-message", XYSRV_CDMSG, 0},
+  {"display", XYSRV_DISPLAY, 0},
+  {"get-path", XYSRV_GETPATH, 0},
+  {"idle-timeout", XYSRV_IDLE, 0},
+  {"keepalive", XYSRV_KEEPALIVE, 0},
+  {"login", XYSRV_LOGIN, 0},
+  {"timeout", XYSRV_TIMEOUT, 0},
 };
 static const kwentry rcdmtab[] = {
   {"off", 0, 0},
@@ -132,7 +137,7 @@ int setserver(int remote) {
   if (y < 0) return y;
   int x, n = 0;
   switch (y) {
-    case 0:
+    case XYSRV_TIMEOUT:
       if ((x = plainnum("Interval for server NAKs, 0 = none", "0", &n)) < 0) return x;
       if (n < 0) {
         conprintf("\n?Specify a positive number, or 0 for no server NAKs\n");
@@ -142,16 +147,16 @@ int setserver(int remote) {
       srvidle = 0;
       srvtimeout = n;
       return ok();
-    case 2:
+    case XYSRV_IDLE:
       if ((x = plainnum("Number of seconds, or 0 for no idle timeout", "0", &n)) < 0) return x;
       srvtimeout = 0;
       srvidle = n < 0 ? 0 : n;
       return ok();
-    case 1: return onoff(&srvdisplay);
-    case 3: return parsdir(2);
-    case 4: return setsrvlogin();
-    case 6: return onoff(&srvkeepalive);
-    case 5:
+    case XYSRV_DISPLAY: return onoff(&srvdisplay);
+    case XYSRV_GETPATH: return parsdir(2);
+    case XYSRV_LOGIN: return setsrvlogin();
+    case XYSRV_KEEPALIVE: return onoff(&srvkeepalive);
+    case XYSRV_CDMSG:
       if (remote) {
         if ((x = cmkey(rcdmtab, NKW(rcdmtab), "", "", xbzzeval)) < 0) return x;
         if ((n = cmcfm()) < 0) return n;
@@ -279,17 +284,23 @@ int setxfer(int remote) {
 }
 
 // ---- SET COMMAND ----
+// The SET COMMAND options.
+enum {
+  XYCMD_BYTESIZE = 0, XYCMD_RECALL = 1, XYCMD_RETRY = 2, XYCMD_QUOTING = 3, XYCMD_HEIGHT = 5,
+  XYCMD_WIDTH = 6, XYCMD_MORE = 9, XYCMD_INTERRUPT = 10, XYCMD_AUTODOWNLOAD = 11,
+  XYCMD_CBREAK = 876
+};
 static const kwentry cmdtabk[] = {
-  {"autodownload", 11, 0},
-  {"bytesize", 0, 0},
-  {"cbreak", 876, KW_INVISIBLE},
-  {"height", 5, 0},
-  {"interruption", 10, 0},
-  {"more-prompting", 9, 0},
-  {"quoting", 3, 0},
-  {"recall-buffer-size", 1, 0},
-  {"retry", 2, 0},
-  {"width", 6, 0},
+  {"autodownload", XYCMD_AUTODOWNLOAD, 0},
+  {"bytesize", XYCMD_BYTESIZE, 0},
+  {"cbreak", XYCMD_CBREAK, KW_INVISIBLE},
+  {"height", XYCMD_HEIGHT, 0},
+  {"interruption", XYCMD_INTERRUPT, 0},
+  {"more-prompting", XYCMD_MORE, 0},
+  {"quoting", XYCMD_QUOTING, 0},
+  {"recall-buffer-size", XYCMD_RECALL, 0},
+  {"retry", XYCMD_RETRY, 0},
+  {"width", XYCMD_WIDTH, 0},
 };
 
 int setcommand(void) {
@@ -297,7 +308,7 @@ int setcommand(void) {
   if (y < 0) return y;
   int x, n = 0;
   switch (y) {
-    case 0:
+    case XYCMD_BYTESIZE:
       x = cmnum("bytesize for command characters, 7 or 8", "7", 10, &n, xbzzeval);
       if ((x = setnum(&n, n, x, -1)) < 0) return x;
       if (n != 7 && n != 8) {
@@ -306,32 +317,32 @@ int setcommand(void) {
       }
       cmdmsk = n == 7 ? 0x7f : 0xff;
       return ok();
-    case 1:
+    case XYCMD_RECALL:
       x = cmnum("maximum number of commands in recall buffer", "10", 10, &n, xbzzeval);
       if ((x = setnum(&n, n, x, -1)) < 0) return x;
       // cmrecallsize gives 0 when the store was made.
       success = cmrecallsize(n) == 0;
       return success;
-    case 2: return onoff(&cmdretry);
-    case 9: return onoff(&moreprompt);
-    case 3: {
+    case XYCMD_RETRY: return onoff(&cmdretry);
+    case XYCMD_MORE: return onoff(&moreprompt);
+    case XYCMD_QUOTING: {
       int v;
       if ((x = setonoff(&v)) < 0) return x;
       cmsetquote(v);
       cmdquote = v;
       return ok();
     }
-    case 6:
+    case XYCMD_WIDTH:
       x = cmnum("Command screen width, characters", "80", 10, &n, xbzzeval);
       if ((x = setnum(&cmd_cols, n, x, 1024)) < 0) return x;
       return ok();
-    case 5:
+    case XYCMD_HEIGHT:
       x = cmnum("Command screen height, rows", "24", 10, &n, xbzzeval);
       if ((x = setnum(&cmd_rows, n, x, 1024)) < 0) return x;
       return ok();
-    case 10: return onoff(&cmdint);
-    case 11: return onoff(&cmdadl);
-    case 876:
+    case XYCMD_INTERRUPT: return onoff(&cmdint);
+    case XYCMD_AUTODOWNLOAD: return onoff(&cmdadl);
+    case XYCMD_CBREAK:
       if ((x = cmcfm()) < 0) return x;
       concb((char)escape);
       return ok();
@@ -388,11 +399,11 @@ int setextprog(int which) {
   const char *nv = name.empty() ? nullptr : name.c_str();
   const char *ov = name.empty() ? nullptr : opts.c_str();
   switch (which) {
-    case 89:
+    case XYEDITOR:
       makestr(&editor, nv);
       makestr(&editopts, ov);
       break;
-    case 91:
+    case XYBROWSER:
       makestr(&browser, nv);
       makestr(&browsopts, ov);
       break;
