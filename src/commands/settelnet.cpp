@@ -99,15 +99,20 @@ static const kwentry tnbugtab[] = {
   {"infinite-loop-check", 2, 0},
   {"sb-implies-will-do", 3, 0},
 };
+// SET TELNET ENVIRONMENT: the variables, and ON and OFF for all of them.
+enum {
+  TNE_USER = 0, TNE_JOB = 1, TNE_ACCT = 2, TNE_PRINTER = 3, TNE_SYSTYPE = 4, TNE_DISPLAY = 5,
+  TNE_ON = 98, TNE_OFF = 99
+};
 static const kwentry tnenvtab[] = {
-  {"acct", 2, 0},
-  {"display", 5, 0},
-  {"job", 1, 0},
-  {"off", 99, KW_INVISIBLE},
-  {"on", 98, KW_INVISIBLE},
-  {"printer", 3, 0},
-  {"systemtype", 4, 0},
-  {"user", 0, 0},
+  {"acct", TNE_ACCT, 0},
+  {"display", TNE_DISPLAY, 0},
+  {"job", TNE_JOB, 0},
+  {"off", TNE_OFF, KW_INVISIBLE},
+  {"on", TNE_ON, KW_INVISIBLE},
+  {"printer", TNE_PRINTER, 0},
+  {"systemtype", TNE_SYSTYPE, 0},
+  {"user", TNE_USER, 0},
 };
 
 static int onoffd(int *var, const char *dflt) {
@@ -161,10 +166,10 @@ static int setenv(void) {
   int y = cmkey(tnenvtab, NKW(tnenvtab), "", "", xbzzeval);
   if (y < 0) return y;
   int x;
-  if (y >= 98) {
+  if (y == TNE_ON || y == TNE_OFF) {
     if ((x = cmcfm()) < 0) return x;
     if (inserver) return setdisabled();
-    tn_env_on = (y == 98);
+    tn_env_on = (y == TNE_ON);
     return ok();
   }
   char *s;
@@ -180,15 +185,15 @@ static int setenv(void) {
     return -9;
   }
   switch (y) {
-    case 0:
+    case TNE_USER:
       strcopyn(uidbuf, v.c_str(), (int)sizeof uidbuf);
       uidonce = 0;
       break;
-    case 1: strcopyn(tn_env_jobname, v.c_str(), (int)sizeof tn_env_jobname); break;
-    case 2: strcopyn(tn_env_account, v.c_str(), (int)sizeof tn_env_account); break;
-    case 3: strcopyn(tn_env_printer, v.c_str(), (int)sizeof tn_env_printer); break;
-    case 4: strcopyn(tn_env_sys, v.c_str(), (int)sizeof tn_env_sys); break;
-    case 5: strcopyn(tn_env_disp, v.c_str(), (int)sizeof tn_env_disp); break;
+    case TNE_JOB: strcopyn(tn_env_jobname, v.c_str(), (int)sizeof tn_env_jobname); break;
+    case TNE_ACCT: strcopyn(tn_env_account, v.c_str(), (int)sizeof tn_env_account); break;
+    case TNE_PRINTER: strcopyn(tn_env_printer, v.c_str(), (int)sizeof tn_env_printer); break;
+    case TNE_SYSTYPE: strcopyn(tn_env_sys, v.c_str(), (int)sizeof tn_env_sys); break;
+    case TNE_DISPLAY: strcopyn(tn_env_disp, v.c_str(), (int)sizeof tn_env_disp); break;
   }
   return ok();
 }
@@ -277,28 +282,28 @@ int settelnet(void) {
 
 // ---- SET TELOPT ----
 static const kwentry telopttab[] = {
-  {"authentication", 37, KW_INVISIBLE},
-  {"binary-mode", 0, 0},
-  {"com-port-control", 44, KW_INVISIBLE},
-  {"echo", 1, 0},
-  {"encryption", 38, KW_INVISIBLE},
-  {"forward_x", 49, KW_INVISIBLE},
-  {"ibm-sak", 200, KW_INVISIBLE},
-  {"lflow", 33, KW_INVISIBLE},
-  {"naws", 31, 0},
-  {"new-environment", 39, 0},
-  {"pragma-heartbeat", 140, KW_INVISIBLE},
-  {"pragma-logon", 138, KW_INVISIBLE},
-  {"pragma-sspi", 139, KW_INVISIBLE},
-  {"sak", 200, KW_INVISIBLE},
-  {"send-location", 23, 0},
-  {"sga", 3, KW_INVISIBLE},
-  {"start-tls", 46, KW_INVISIBLE},
-  {"suppress-go-aheads", 3, 0},
-  {"terminal-type", 24, 0},
-  {"ttype", 24, KW_INVISIBLE},
-  {"xamber", 47, 0},
-  {"xdisplay-location", 35, 0},
+  {"authentication", TELOPT_AUTH, KW_INVISIBLE},
+  {"binary-mode", TELOPT_BINARY, 0},
+  {"com-port-control", TELOPT_COMPORT, KW_INVISIBLE},
+  {"echo", TELOPT_ECHO, 0},
+  {"encryption", TELOPT_ENCRYPT, KW_INVISIBLE},
+  {"forward_x", TELOPT_FORWARDX, KW_INVISIBLE},
+  {"ibm-sak", TELOPT_IBMSAK, KW_INVISIBLE},
+  {"lflow", TELOPT_LFLOW, KW_INVISIBLE},
+  {"naws", TELOPT_NAWS, 0},
+  {"new-environment", TELOPT_NEWENV, 0},
+  {"pragma-heartbeat", TELOPT_PRAGMA_HEARTBEAT, KW_INVISIBLE},
+  {"pragma-logon", TELOPT_PRAGMA_LOGON, KW_INVISIBLE},
+  {"pragma-sspi", TELOPT_SSPI_LOGON, KW_INVISIBLE},
+  {"sak", TELOPT_IBMSAK, KW_INVISIBLE},
+  {"send-location", TELOPT_SNDLOC, 0},
+  {"sga", TELOPT_SGA, KW_INVISIBLE},
+  {"start-tls", TELOPT_STARTTLS, KW_INVISIBLE},
+  {"suppress-go-aheads", TELOPT_SGA, 0},
+  {"terminal-type", TELOPT_TTYPE, 0},
+  {"ttype", TELOPT_TTYPE, KW_INVISIBLE},
+  {"xamber", TELOPT_XAMBER, 0},
+  {"xdisplay-location", TELOPT_XDISPLOC, 0},
 };
 static const kwentry teloptsw[] = {
   {"/client", 16, 0},
@@ -330,20 +335,35 @@ int settelopt(void) {
   const char *shelp = "desired server state", *chelp = "desired client state";
   int x, a, b = -1;
   switch (opt) {
-    case 1: case 49: case 200:  // the server side performs these
+    case TELOPT_ECHO:
+    case TELOPT_FORWARDX:
+    case TELOPT_IBMSAK:  // the server side performs these
       if ((a = getpol(shelp, polname(server ? r.srv_me_pol : r.cli_u_pol))) < 0) return a;
       if ((x = cmcfm()) < 0) return x;
       if (server) r.srv_me_pol = r.me_pol = (unsigned char)a;
       else r.cli_u_pol = r.u_pol = (unsigned char)a;
       return ok();
-    case 23: case 24: case 31: case 33: case 35: case 37: case 39: case 44: case 46:
-      // the client side performs these
+    case TELOPT_SNDLOC:
+    case TELOPT_TTYPE:
+    case TELOPT_NAWS:
+    case TELOPT_LFLOW:
+    case TELOPT_XDISPLOC:
+    case TELOPT_AUTH:
+    case TELOPT_NEWENV:
+    case TELOPT_COMPORT:
+    case TELOPT_STARTTLS:  // the client side performs these
       if ((a = getpol(chelp, polname(server ? r.srv_u_pol : r.cli_me_pol))) < 0) return a;
       if ((x = cmcfm()) < 0) return x;
       if (server) r.srv_u_pol = r.u_pol = (unsigned char)a;
       else r.cli_me_pol = r.me_pol = (unsigned char)a;
       return ok();
-    case 0: case 3: case 38: case 47: case 138: case 139: case 140:
+    case TELOPT_BINARY:
+    case TELOPT_SGA:
+    case TELOPT_ENCRYPT:
+    case TELOPT_XAMBER:
+    case TELOPT_PRAGMA_LOGON:
+    case TELOPT_SSPI_LOGON:
+    case TELOPT_PRAGMA_HEARTBEAT:
       if ((a = getpol(server ? shelp : chelp, polname(server ? r.srv_me_pol : r.cli_me_pol))) < 0) return a;
       if ((b = getpol(server ? chelp : shelp, polname(server ? r.srv_u_pol : r.cli_u_pol))) < 0) return b;
       if ((x = cmcfm()) < 0) return x;

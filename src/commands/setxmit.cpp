@@ -34,25 +34,30 @@ static int onoff(int *var) {
 }
 
 // ---- SET TRANSMIT ----
+// The SET TRANSMIT options.
+enum {
+  XYXM_FILL = 0, XYXM_LINEFEED = 1, XYXM_PROMPT = 2, XYXM_EOF = 3, XYXM_ECHO = 4,
+  XYXM_LOCKSHIFT = 5, XYXM_PAUSE = 6, XYXM_TIMEOUT = 7
+};
 static const kwentry xmitab[] = {
-  {"echo", 4, 0},
-  {"eof", 3, 0},
-  {"fill", 0, 0},
-  {"linefeed", 1, 0},
-  {"locking-shift", 5, 0},
-  {"pause", 6, 0},
-  {"prompt", 2, 0},
-  {"timeout", 7, 0},
+  {"echo", XYXM_ECHO, 0},
+  {"eof", XYXM_EOF, 0},
+  {"fill", XYXM_FILL, 0},
+  {"linefeed", XYXM_LINEFEED, 0},
+  {"locking-shift", XYXM_LOCKSHIFT, 0},
+  {"pause", XYXM_PAUSE, 0},
+  {"prompt", XYXM_PROMPT, 0},
+  {"timeout", XYXM_TIMEOUT, 0},
 };
 
 int settransmit(void) {
   int y = cmkey(xmitab, NKW(xmitab), "", "", xbzzeval);
   if (y < 0) return y;
   switch (y) {
-    case 0: return numset(&xmitfill, "Numeric code for blank-line fill character", "0", 127);
-    case 1: return onoff(&xmitlf);
-    case 2: return numset(&xmitprompt, "Numeric code for host's prompt character, 0 for none", "10", 127);
-    case 3: {
+    case XYXM_FILL: return numset(&xmitfill, "Numeric code for blank-line fill character", "0", 127);
+    case XYXM_LINEFEED: return onoff(&xmitlf);
+    case XYXM_PROMPT: return numset(&xmitprompt, "Numeric code for host's prompt character, 0 for none", "10", 127);
+    case XYXM_EOF: {
       char *s;
       int x = cmtxt("Characters to send at end of file,\n Use backslash codes for control characters",
                     "", &s, xbzzeval);
@@ -64,27 +69,32 @@ int settransmit(void) {
       strcopyn(xmiteof, s, (int)sizeof xmiteof);
       return ok();
     }
-    case 4: return onoff(&xmitecho);
-    case 5: return onoff(&xmitlocksh);
-    case 6:
+    case XYXM_ECHO: return onoff(&xmitecho);
+    case XYXM_LOCKSHIFT: return onoff(&xmitlocksh);
+    case XYXM_PAUSE:
       return numset(&xmitpause,
                     "Number of milliseconds to pause between binary characters\nor text lines during transmission",
                     "0", 1000);
-    case 7: return numset(&xmittimo, "Seconds to wait for each character to echo", "1", 1000);
+    case XYXM_TIMEOUT: return numset(&xmittimo, "Seconds to wait for each character to echo", "1", 1000);
   }
   return -2;
 }
 
 // ---- SET INPUT ----
+// The SET INPUT options.
+enum {
+  XYIN_DEFTIMEOUT = 0, XYIN_TIMEOUTACTION = 1, XYIN_CASE = 2, XYIN_ECHO = 3, XYIN_SILENCE = 4,
+  XYIN_BUFLEN = 5, XYIN_AUTODL = 8, XYIN_CANCEL = 11
+};
 static const kwentry inptab[] = {
-  {"autodownload", 8, 0},
-  {"buffer-length", 5, 0},
-  {"cancellation", 11, 0},
-  {"case", 2, 0},
-  {"default-timeout", 0, KW_INVISIBLE},
-  {"echo", 3, 0},
-  {"silence", 4, 0},
-  {"timeout-action", 1, 0},
+  {"autodownload", XYIN_AUTODL, 0},
+  {"buffer-length", XYIN_BUFLEN, 0},
+  {"cancellation", XYIN_CANCEL, 0},
+  {"case", XYIN_CASE, 0},
+  {"default-timeout", XYIN_DEFTIMEOUT, KW_INVISIBLE},
+  {"echo", XYIN_ECHO, 0},
+  {"silence", XYIN_SILENCE, 0},
+  {"timeout-action", XYIN_TIMEOUTACTION, 0},
 };
 static const kwentry intimtab[] = {
   {"proceed", 0, 0},
@@ -123,21 +133,22 @@ int setinputparm(void) {
   if (y < 0) return y;
   int x;
   switch (y) {
-    case 0: return numset(&indeftmo, "Positive number", "", 94);
-    case 1:
-    case 2: {
-      x = y == 1 ? cmkey(intimtab, NKW(intimtab), "", "", xbzzeval) : cmkey(incastab, NKW(incastab), "", "", xbzzeval);
+    case XYIN_DEFTIMEOUT: return numset(&indeftmo, "Positive number", "", 94);
+    case XYIN_TIMEOUTACTION:
+    case XYIN_CASE: {
+      x = y == XYIN_TIMEOUTACTION ? cmkey(intimtab, NKW(intimtab), "", "", xbzzeval)
+                                  : cmkey(incastab, NKW(incastab), "", "", xbzzeval);
       if (x < 0) return x;
       int z = cmcfm();
       if (z < 0) return z;
-      (y == 1 ? intime : inpcas)[cmdlvl] = x;
+      (y == XYIN_TIMEOUTACTION ? intime : inpcas)[cmdlvl] = x;
       return ok();
     }
-    case 3: return onoff(&inputecho);
-    case 4: return numset(&insilence, "Seconds of inactivity before INPUT fails", "", -1);
-    case 5: return setinbuf();
-    case 8: return onoff(&inautodl);
-    case 11: return onoff(&incancel);
+    case XYIN_ECHO: return onoff(&inputecho);
+    case XYIN_SILENCE: return numset(&insilence, "Seconds of inactivity before INPUT fails", "", -1);
+    case XYIN_BUFLEN: return setinbuf();
+    case XYIN_AUTODL: return onoff(&inautodl);
+    case XYIN_CANCEL: return onoff(&incancel);
   }
   return -2;
 }
