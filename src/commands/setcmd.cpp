@@ -210,7 +210,7 @@ static int doblockcheck(int remote) {
   int y = keycfm(blktab, NKW(blktab), "", "3");
   if (y < 0) return y;
   bctr = y;
-  if (remote) return setremote(400, y == 4 ? "B" : intstr(y));
+  if (remote) return setremote(RSET_BLOCKCHECK, y == 4 ? "B" : intstr(y));
   return stored();
 }
 
@@ -239,7 +239,7 @@ static int dodebugset(void) {
 static int doincomplete(int remote) {
   int y = keycfm(inctab, NKW(inctab), "", "auto");
   if (y < 0) return y;
-  if (remote) return setremote(310, intstr(y));
+  if (remote) return setremote(RSET_FILE_INCOMPLETE, intstr(y));
   keepinc = y;
   return stored();
 }
@@ -270,7 +270,7 @@ static int doretry(int remote) {
   int x = setnum(&v, n, y, 999);
   if (x < 0) return x;
   retrylimit = v;
-  if (remote) return setremote(403, intstr(v));
+  if (remote) return setremote(RSET_RETRY, intstr(v));
   return stored();
 }
 

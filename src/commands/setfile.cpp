@@ -128,7 +128,7 @@ static int setfcs(int remote) {
   if (cs >= 0) name = (cs < MAXFCSETS && filesets[cs].keyword) ? filesets[cs].keyword : atmbuf;
   int z = cmcfm();
   if (z < 0) return z;
-  if (remote) return setremote(320, name.c_str());
+  if (remote) return setremote(RSET_FILE_CHARSET, name.c_str());
   if (cs < 0 || cs >= MAXFCSETS) return -2;
   fcharset = cs;
   if (!tcs_fixed && autotcs[cs] >= 0 && autotcs[cs] < MAXTCSETS) tcharset = autotcs[cs];
@@ -253,14 +253,14 @@ int setfileparm(int remote) {
   switch (y) {
     case XYF_NAM:
       if ((x = keycfm(fntab, NKW(fntab), "how to handle filenames", "converted")) < 0) return x;
-      if (remote) return setremote(301, x ? "0" : "1");
+      if (remote) return setremote(RSET_FILE_NAMES, x ? "0" : "1");
       prototab[protocol].nameconv = x;
       fncnv = sv_fncnv = x;
       return ok();
     case XYF_TYP:
       if ((x = keycfm(fttab, NKW(fttab), "type of file transfer", "text")) < 0) return x;
       binary = sv_binary = x;
-      if (remote) return setremote(300, intstr(x));
+      if (remote) return setremote(RSET_FILE_TYPE, intstr(x));
       return ok();
     case XYF_WAR: {
       int v;
@@ -274,7 +274,7 @@ int setfileparm(int remote) {
     case XYF_REC:
       x = cmnum("file record length", "0", 10, &n, xbzzeval);
       if ((x = setnum(&n, n, x, -1)) < 0) return x;
-      if (remote) return setremote(312, intstr(n));
+      if (remote) return setremote(RSET_FILE_RECLEN, intstr(n));
       filereclen = n;
       return ok();
     case XYF_COL:
@@ -285,7 +285,7 @@ int setfileparm(int remote) {
       }
       fncact = x;
       prototab[protocol].collision = x;
-      if (remote) return setremote(302, intstr(x));
+      if (remote) return setremote(RSET_FILE_COLLISION, intstr(x));
       if (x == 0) fwarn = 1;
       else if (x == 1) fwarn = 0;
       return ok();
@@ -300,7 +300,7 @@ int setfileparm(int remote) {
       return ok();
     case XYF_INC:
       if ((x = keycfm(inctab, NKW(inctab), "", "auto")) < 0) return x;
-      if (remote) return setremote(310, intstr(x));
+      if (remote) return setremote(RSET_FILE_INCOMPLETE, intstr(x));
       keepinc = x;
       return ok();
     case XYF_DLD: return setdldir();

@@ -307,7 +307,7 @@ int setwindow(int remote) {
   if (remote && protocol == PROTO_XAMBER) {
     wslotr = v;
     prototab[PROTO_XAMBER].window = v;
-    return setremote(406, intstr(v));
+    return setremote(RSET_WINDOW, intstr(v));
   }
   wslotr = v;
   prototab[protocol].window = v;

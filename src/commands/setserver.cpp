@@ -143,7 +143,7 @@ int setserver(int remote) {
         conprintf("\n?Specify a positive number, or 0 for no server NAKs\n");
         return setrefused(nullptr);
       }
-      if (remote) return setremote(404, intstr(n));
+      if (remote) return setremote(RSET_SERVER_TIMEOUT, intstr(n));
       srvidle = 0;
       srvtimeout = n;
       return ok();
@@ -160,7 +160,7 @@ int setserver(int remote) {
       if (remote) {
         if ((x = cmkey(rcdmtab, NKW(rcdmtab), "", "", xbzzeval)) < 0) return x;
         if ((n = cmcfm()) < 0) return n;
-        return setremote(420, x ? "1" : "0");
+        return setremote(RSET_SERVER_CDMSG, x ? "1" : "0");
       }
       if ((x = cmkey(cdmtab, NKW(cdmtab), "", "", xbzzeval)) < 0) return x;
       if (x == 2) return setcdmsgfile();
@@ -235,7 +235,8 @@ static int setxfercs(int remote) {
   int x = cmcfm();
   if (x < 0) return x;
   if (y < 0 || y >= MAXTCSETS) return -2;
-  if (remote) return setremote(405, xfersets[y].designator ? xfersets[y].designator : "");
+  if (remote)
+    return setremote(RSET_XFER_CHARSET, xfersets[y].designator ? xfersets[y].designator : "");
   tcharset = y;
   if (!tcs_fixed && autofcs[y] >= 1 && autofcs[y] < MAXFCSETS) fcharset = autofcs[y];
   setxlatype(tcharset, fcharset);
@@ -259,7 +260,7 @@ int setxfer(int remote) {
     case XYX_MOD:
       if ((x = cmkey(xmodtab, NKW(xmodtab), "", "automatic", xbzzeval)) < 0) return x;
       if ((n = cmcfm()) < 0) return n;
-      if (remote) return setremote(410, intstr(x));
+      if (remote) return setremote(RSET_XFER_MODE, intstr(x));
       xfermode = g_xfermode = x;
       return ok();
     case XYX_PRO:

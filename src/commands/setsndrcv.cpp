@@ -121,7 +121,7 @@ static int setrecvlen(int remote) {
     conprintf("Sorry, 10 is the minimum\n");
     return -9;
   }
-  if (remote) return setremote(401, intstr(n));
+  if (remote) return setremote(RSET_RECV_PACKETLEN, intstr(n));
   if (n > 9024) n = 9024;
   int m = adjpkl(n, wslotr, bigrbsiz);
   if (m != n && msgsshown())
@@ -342,7 +342,7 @@ int setsendrecv(int which, int remote) {
       if (send) return setsendtimo();
       x = cmnum("Packet timeout interval", "15", 10, &n, xbzzeval);
       if ((x = setnum(&n, n, x, 94)) < 0) return x;
-      if (remote) return setremote(402, intstr(n));
+      if (remote) return setremote(RSET_RECV_TIMEOUT, intstr(n));
       peertimo = n;
       return ok();
     case XYS_DBL: return setdblign(2);

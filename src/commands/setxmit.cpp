@@ -177,7 +177,7 @@ int setattrib(int remote) {
   int v, x;
   if (y == AT_ON || y == AT_OFF) {
     if ((x = cmcfm()) < 0) return x;
-    if (remote) return setremote(132, y == AT_ON ? "1" : "0");
+    if (remote) return setremote(RSET_ATTRIBUTES, y == AT_ON ? "1" : "0");
     atcapr = (y == AT_ON);
     return ok();
   }
@@ -188,13 +188,13 @@ int setattrib(int remote) {
       case AT_ALL:
         conprintf("Sorry, command not available\n");
         return -9;
-      case AT_LEN: code = 133; break;
-      case AT_TYP: code = 134; break;
-      case AT_DAT: code = 135; break;
-      case AT_ENC: code = 141; break;
-      case AT_DIS: code = 142; break;
-      case AT_PRO: code = 143; break;
-      default: code = 145; break;
+      case AT_LEN: code = RSET_AT_LENGTH; break;
+      case AT_TYP: code = RSET_AT_TYPE; break;
+      case AT_DAT: code = RSET_AT_DATE; break;
+      case AT_ENC: code = RSET_AT_CHARSET; break;
+      case AT_DIS: code = RSET_AT_DISPOSITION; break;
+      case AT_PRO: code = RSET_AT_PROTECTION; break;
+      default: code = RSET_AT_SYSID; break;
     }
     return setremote(code, v ? "1" : "0");
   }

@@ -5,6 +5,15 @@
 #include <string>
 #include <vector>
 
+// The REMOTE SET designators of the attribute settings (the server takes
+// each one 100 higher too: RSET_ALTERNATE).
+enum {
+  RSET_ATTRIBUTES = 132, RSET_AT_LENGTH = 133, RSET_AT_TYPE = 134, RSET_AT_DATE = 135,
+  RSET_AT_BLKSIZE = 139, RSET_AT_CHARSET = 141, RSET_AT_DISPOSITION = 142,
+  RSET_AT_PROTECTION = 143, RSET_AT_SYSID = 145, RSET_AT_SYSPARM = 147, RSET_AT_LENGTH2 = 148,
+  RSET_ALTERNATE = 100  // added to a designator: the same setting
+};
+
 // A length and a NUL-terminated text; len 0 and "" when absent.
 struct xbpair {
   int len;

@@ -29,6 +29,17 @@ void xfertellpeer(void);
 void xferabandon(int tell);
 extern int xfertelnet; // the operation runs over Telnet
 
+// The REMOTE SET designators of the file, packet, server and transfer
+// settings (those of the attributes are in attributes.h).
+enum {
+  RSET_FILE_TYPE = 300, RSET_FILE_NAMES = 301, RSET_FILE_COLLISION = 302,
+  RSET_FILE_INCOMPLETE = 310, RSET_FILE_BLOCKSIZE = 311, RSET_FILE_RECLEN = 312,
+  RSET_FILE_RECFM = 313, RSET_FILE_ORG = 314, RSET_FILE_CC = 315, RSET_FILE_CHARSET = 320,
+  RSET_BLOCKCHECK = 400, RSET_RECV_PACKETLEN = 401, RSET_RECV_TIMEOUT = 402, RSET_RETRY = 403,
+  RSET_SERVER_TIMEOUT = 404, RSET_XFER_CHARSET = 405, RSET_WINDOW = 406, RSET_XFER_MODE = 410,
+  RSET_SERVER_CDMSG = 420
+};
+
 // ---- state machine --------------------------------------------------------
 enum {
   ST_NONE = 0, ST_IPKT, ST_RFILE, ST_RATTR, ST_RDATA, ST_SSINIT, ST_SSFILE,

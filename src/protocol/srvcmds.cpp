@@ -63,25 +63,39 @@ int remset(char *p) {
   xfersave *base = xferbaseline();
   debug(F111, "remset", value, code);
   switch (code) {
-    case 132: case 232: atcapr = v; return 1;
-    case 133: case 148: case 233: case 248: atlenin = atlenout = v; return 1;
-    case 134: case 234: attypein = attypeout = v; return 1;
-    case 135: case 235: atdatein = atdateout = v; return 1;
-    case 139: case 239: atblkin = atblkout = v; return 1;
-    case 141: case 241: atencin = atencout = v; return 1;
-    case 142: case 242: atdispin = atdispout = v; return 1;
-    case 143: case 243: atprotin = atprotout = atgprotin = atgprotout = v; return 1;
-    case 145: case 245: atsidin = atsidout = v; return 1;
-    case 147: case 247: atsysin = atsysout = v; return 1;
-    case 300:
+    case RSET_ATTRIBUTES:
+    case RSET_ATTRIBUTES + RSET_ALTERNATE: atcapr = v; return 1;
+    case RSET_AT_LENGTH:
+    case RSET_AT_LENGTH2:
+    case RSET_AT_LENGTH + RSET_ALTERNATE:
+    case RSET_AT_LENGTH2 + RSET_ALTERNATE: atlenin = atlenout = v; return 1;
+    case RSET_AT_TYPE:
+    case RSET_AT_TYPE + RSET_ALTERNATE: attypein = attypeout = v; return 1;
+    case RSET_AT_DATE:
+    case RSET_AT_DATE + RSET_ALTERNATE: atdatein = atdateout = v; return 1;
+    case RSET_AT_BLKSIZE:
+    case RSET_AT_BLKSIZE + RSET_ALTERNATE: atblkin = atblkout = v; return 1;
+    case RSET_AT_CHARSET:
+    case RSET_AT_CHARSET + RSET_ALTERNATE: atencin = atencout = v; return 1;
+    case RSET_AT_DISPOSITION:
+    case RSET_AT_DISPOSITION + RSET_ALTERNATE: atdispin = atdispout = v; return 1;
+    case RSET_AT_PROTECTION:
+    case RSET_AT_PROTECTION + RSET_ALTERNATE:
+      atprotin = atprotout = atgprotin = atgprotout = v;
+      return 1;
+    case RSET_AT_SYSID:
+    case RSET_AT_SYSID + RSET_ALTERNATE: atsidin = atsidout = v; return 1;
+    case RSET_AT_SYSPARM:
+    case RSET_AT_SYSPARM + RSET_ALTERNATE: atsysin = atsysout = v; return 1;
+    case RSET_FILE_TYPE:
       binary = sv_binary = v;
       g_binary = -1;
       return 1;
-    case 301:
+    case RSET_FILE_NAMES:
       fncnv = sv_fncnv = 1 - v;
       g_fncnv = -1;
       return 1;
-    case 302:
+    case RSET_FILE_COLLISION:
       if (inserver && isguest) return 0;
       // Without the DELETE permission only the actions that never replace
       // an existing file: rename, backup, append, discard.
@@ -91,13 +105,13 @@ int remset(char *p) {
       if (v == 1) fwarn = 0;
       fncact = v;
       return 1;
-    case 310: keepinc = v; return 1;
-    case 311: fblksize = v; return 1;
-    case 312: filereclen = v; return 1;
-    case 313: filerecfm = v; return 1;
-    case 314: fileorg = v; return 1;
-    case 315: filecctl = v; return 1;
-    case 320: {
+    case RSET_FILE_INCOMPLETE: keepinc = v; return 1;
+    case RSET_FILE_BLOCKSIZE: fblksize = v; return 1;
+    case RSET_FILE_RECLEN: filereclen = v; return 1;
+    case RSET_FILE_RECFM: filerecfm = v; return 1;
+    case RSET_FILE_ORG: fileorg = v; return 1;
+    case RSET_FILE_CC: filecctl = v; return 1;
+    case RSET_FILE_CHARSET: {
       int idx = -1;
       int cs = kwlookup(fcskwtab, value, nfilc, &idx);
       if (cs < 0) return 0;
@@ -106,7 +120,7 @@ int remset(char *p) {
       rxfn = xlr[tcharset][fcharset];
       return 1;
     }
-    case 400:
+    case RSET_BLOCKCHECK:
       if (v >= 1 && v <= 4) {
         bctr = v;
       } else if (value[0] == 'B') {
@@ -117,7 +131,7 @@ int remset(char *p) {
       sv_bctr = -1;
       base->bctr = bctr;
       return 1;
-    case 401:
+    case RSET_RECV_PACKETLEN:
       // A packet shorter than the shortest that carries a send-init and a
       // useful amount of data cannot work.
       if (v < 10) return 0;
@@ -128,36 +142,36 @@ int remset(char *p) {
       base->urpsiz = urpsiz;
       base->rpsiz = rpsiz;
       return 1;
-    case 402:
+    case RSET_RECV_TIMEOUT:
       if (v < 0 || v > 998) return 0;
       peertimo = chktimo(v, stimoset);
       return 1;
-    case 403:
+    case RSET_RETRY:
       if (v < 0 || v > 94) return 0;
       retrylimit = base->retrylimit = v;
       return 1;
-    case 404:
+    case RSET_SERVER_TIMEOUT:
       if (v < 0) return 0;
       srvtimeout = v;
       return 1;
-    case 405: {
+    case RSET_XFER_CHARSET: {
       int cs = xferbydes(value);
       if (cs < 0) return 0;
       tcharset = xfersets[cs].code;
       rxfn = tcharset == 0 ? nullptr : xlr[tcharset][fcharset];
       return 1;
     }
-    case 406:
+    case RSET_WINDOW:
       if (v == 0) v = 1;
       if (v < 1 || v > 32) return 0;
       wslotr = base->wslotr = v;
       swcapr = 1;
       urpsiz = base->urpsiz = adjpkl(urpsiz, v, bigrbsiz);
       return 1;
-    case 410:
+    case RSET_XFER_MODE:
       xfermode = base->xfermode = v != 0 ? 1 : 0;
       return 1;
-    case 420: cdmsgflg = v; return 1;
+    case RSET_SERVER_CDMSG: cdmsgflg = v; return 1;
   }
   return 0;
 }
