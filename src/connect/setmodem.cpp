@@ -40,15 +40,6 @@ char *mcmd_aaon = nullptr, *mcmd_aaoff = nullptr, *mcmd_spon = nullptr, *mcmd_sp
 #define NKW(t) ((int)(sizeof(t) / sizeof((t)[0])))
 
 // ---- Keyword tables ----
-static const kwentry setmdmtab[] = {
-    {"capabilities", 19, 0},     {"carrier-watch", 25, 0},  {"command", 14, 0},
-    {"compression", 8, KW_INVISIBLE}, {"data-compression", 8, 0}, {"dial-command", 11, 0},
-    {"error-correction", 7, 0},  {"escape-character", 17, 0}, {"flow-control", 15, 0},
-    {"hangup-method", 12, 0},    {"xamber-spoof", 2, 0},    {"maximum-speed", 18, 0},
-    {"name", 23, 0},             {"speaker", 48, 0},        {"speed-matching", 5, 0},
-    {"type", 20, 0},             {"volume", 49, 0},
-};
-
 // SET MODEM COMMAND.
 enum {
   MCMD_DC = 0, MCMD_EC = 1, MCMD_HUP = 2, MCMD_HWFC = 3, MCMD_INI = 4, MCMD_NOFC = 5,
@@ -89,6 +80,20 @@ enum {
   XYDRSTR = 42, XYDLLP = 44, XYDLLS = 45, XYDLCP = 46, XYDFLD = 47, XYDIDT = 50,
   XYDPAC = 51, XYDMAC = 52, XYDPUCC = 53, XYDTOCC = 54, XYDTEST = 55
 };
+// SET MODEM: its own options; the others are SET DIAL's and go to setdialprm.
+enum {
+  XYDM_MAXSPEED = 18, XYDM_CAPAS = 19, XYDM_TYPE = 20, XYDM_NAME = 23, XYDM_CARRIER = 25,
+  XYDM_SPEAKER = 48, XYDM_VOLUME = 49
+};
+static const kwentry setmdmtab[] = {
+    {"capabilities", XYDM_CAPAS, 0}, {"carrier-watch", XYDM_CARRIER, 0}, {"command", XYDSTR, 0},
+    {"compression", XYDDCO, KW_INVISIBLE}, {"data-compression", XYDDCO, 0},
+    {"dial-command", XYDDIA, 0}, {"error-correction", XYDECC, 0}, {"escape-character", XYDESC, 0},
+    {"flow-control", XYDFC, 0}, {"hangup-method", XYDMHU, 0}, {"xamber-spoof", XYDKSP, 0},
+    {"maximum-speed", XYDM_MAXSPEED, 0}, {"name", XYDM_NAME, 0}, {"speaker", XYDM_SPEAKER, 0},
+    {"speed-matching", XYDSPD, 0}, {"type", XYDM_TYPE, 0}, {"volume", XYDM_VOLUME, 0},
+};
+
 static const kwentry dialtab[] = {
     {"area-code", XYDLAC, 0},
     {"compression", XYDDCO, KW_INVISIBLE},
@@ -524,7 +529,7 @@ int setmodem(void) {
     return done();
   }
   switch (cmresult.nresult) {
-    case 20: {  // TYPE
+    case XYDM_TYPE: {
       int type = cmkey(mdmkwtab, nmdmkw, "modem type", "none", xbzzeval);
       if (type < 0) return type;
       int base = 0;
@@ -537,8 +542,9 @@ int setmodem(void) {
       initmdm(type);
       return done();
     }
-    case 12: return dialkw(hupmethtab, NKW(hupmethtab), "how to hang up modem", "modem-command", &dialmhu);
-    case 18: {  // MAXIMUM-SPEED
+    case XYDMHU:
+      return dialkw(hupmethtab, NKW(hupmethtab), "how to hang up modem", "modem-command", &dialmhu);
+    case XYDM_MAXSPEED: {
       int y = speedtab ? cmkey(speedtab, nspeedkw, "Maximum interface speed", "", xbzzeval) : -2;
       if (y == -3) {
         conprintf("?value required\n");
@@ -549,7 +555,7 @@ int setmodem(void) {
       dialmax = y == 7 ? 75 : (long)y * 10;
       return done();
     }
-    case 19: {  // CAPABILITIES
+    case XYDM_CAPAS: {
       int bits = 0;
       for (;;) {
         int y = cmkey(mdmcaptab, nmdmcaptab, "capability of modem", "", xbzzeval);
@@ -564,14 +570,14 @@ int setmodem(void) {
       mdmspd = (bits & CKD_SB) == 0;
       return done();
     }
-    case 23: return dialstr(&modemdescr, "Descriptive name for modem");
-    case 25: {
+    case XYDM_NAME: return dialstr(&modemdescr, "Descriptive name for modem");
+    case XYDM_CARRIER: {
       int y = setcarrier();
       if (y >= 0) success = 1;
       return y;
     }
-    case 48: return dialonoff(&mdmspk);
-    case 49: return dialkw(voltab, NKW(voltab), "", "medium", &mdmvol);
+    case XYDM_SPEAKER: return dialonoff(&mdmspk);
+    case XYDM_VOLUME: return dialkw(voltab, NKW(voltab), "", "medium", &mdmvol);
     default: return setdialprm(cmresult.nresult);
   }
 }
