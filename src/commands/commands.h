@@ -76,6 +76,8 @@ extern char pktlogname[1024], tralogname[1024], dialogname[1024], seslogname[102
 enum { LOGD = 0, LOGP = 1, LOGS = 2, LOGT = 3, LOGX = 8, NLOGTAB = 6, NCLOSETAB = 26 };
 extern const kwentry logtab[NLOGTAB];
 extern const int nlogtab;
+// CLOSE's own codes in closetab; its logs have their LOG codes.
+enum { CLOSE_READ = 5, CLOSE_WRITE = 6, CLOSE_CONNECTION = 9999 };
 extern const kwentry closetab[NCLOSETAB];
 extern const int nclosetab;
 extern int autoflow;       // flow control follows the connection type

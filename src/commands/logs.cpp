@@ -39,34 +39,34 @@ const kwentry logtab[NLOGTAB] = {
 };
 const int nlogtab = NLOGTAB;
 
-// The CLOSE keywords; 9999 is the connection.
+// The CLOSE keywords.
 const kwentry closetab[NCLOSETAB] = {
-  {"!read", 5, KW_INVISIBLE},
-  {"!write", 6, KW_INVISIBLE},
-  {"append-file", 6, KW_INVISIBLE},
-  {"connection", 9999, 0},
-  {"cx-log", 8, 0},
-  {"debug-log", 0, 0},
-  {"host", 9999, KW_INVISIBLE},
-  {"line", 9999, KW_INVISIBLE},
-  {"packet-log", 1, 0},
-  {"port", 9999, KW_INVISIBLE},
-  {"read-file", 5, 0},
-  {"session-log", 2, 0},
-  {"t", 3, KW_INVISIBLE | KW_ABBREV},
-  {"tr", 3, KW_INVISIBLE | KW_ABBREV},
-  {"tra", 3, KW_INVISIBLE | KW_ABBREV},
-  {"tran", 3, KW_INVISIBLE | KW_ABBREV},
-  {"trans", 3, KW_INVISIBLE | KW_ABBREV},
-  {"transa", 3, KW_INVISIBLE | KW_ABBREV},
-  {"transac", 3, KW_INVISIBLE | KW_ABBREV},
-  {"transact", 3, KW_INVISIBLE | KW_ABBREV},
-  {"transacti", 3, KW_INVISIBLE | KW_ABBREV},
-  {"transactio", 3, KW_INVISIBLE | KW_ABBREV},
-  {"transaction", 3, KW_INVISIBLE | KW_ABBREV},
-  {"transaction-log", 3, 0},
-  {"transactions", 3, KW_INVISIBLE},
-  {"write-file", 6, 0},
+  {"!read", CLOSE_READ, KW_INVISIBLE},
+  {"!write", CLOSE_WRITE, KW_INVISIBLE},
+  {"append-file", CLOSE_WRITE, KW_INVISIBLE},
+  {"connection", CLOSE_CONNECTION, 0},
+  {"cx-log", LOGX, 0},
+  {"debug-log", LOGD, 0},
+  {"host", CLOSE_CONNECTION, KW_INVISIBLE},
+  {"line", CLOSE_CONNECTION, KW_INVISIBLE},
+  {"packet-log", LOGP, 0},
+  {"port", CLOSE_CONNECTION, KW_INVISIBLE},
+  {"read-file", CLOSE_READ, 0},
+  {"session-log", LOGS, 0},
+  {"t", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"tr", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"tra", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"tran", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"trans", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"transa", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"transac", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"transact", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"transacti", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"transactio", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"transaction", LOGT, KW_INVISIBLE | KW_ABBREV},
+  {"transaction-log", LOGT, 0},
+  {"transactions", LOGT, KW_INVISIBLE},
+  {"write-file", CLOSE_WRITE, 0},
 };
 const int nclosetab = NCLOSETAB;
 
@@ -153,24 +153,24 @@ void logfailed(int channel) {
 
 int closelog(int which) {
   const logrow rows[] = {
-    {1, &pktlog, ZPACKETL, pktlogname, "?Packet log wasn't open\n"},
-    {2, &seslog, ZSESSL, seslogname, "?Session log wasn't open\n"},
-    {3, &tralog, ZTRANSL, tralogname, "?Transaction log wasn't open\n"},
-    {8, &dialog, ZDIALL, dialogname, "?Connection log wasn't open\n"},
+    {LOGP, &pktlog, ZPACKETL, pktlogname, "?Packet log wasn't open\n"},
+    {LOGS, &seslog, ZSESSL, seslogname, "?Session log wasn't open\n"},
+    {LOGT, &tralog, ZTRANSL, tralogname, "?Transaction log wasn't open\n"},
+    {LOGX, &dialog, ZDIALL, dialogname, "?Connection log wasn't open\n"},
   };
   switch (which) {
-    case 0:
+    case LOGD:
       if (!deblog) {
         conprintf("?Debugging log wasn't open\n");
         return 0;
       }
       debug(F100, "Debug Log Closed", "", 0);
       return debclose();
-    case 5:
+    case CLOSE_READ:
       return chkfn(ZREADF) > 0 ? zclose(ZREADF) : 1;
-    case 6:
+    case CLOSE_WRITE:
       return chkfn(ZWRITEF) > 0 ? zclose(ZWRITEF) : 1;
-    case 3:
+    case LOGT:
       if (tralog && tlogfmt != 0) {
         tlog(F100, const_cast<char *>("Transaction Log Closed"), const_cast<char *>(""), 0);
         if (!tralog) return 1;  // that line failed, and closed it

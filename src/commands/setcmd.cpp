@@ -224,7 +224,7 @@ static int dodebugset(void) {
   switch (y) {
     case 0:
       termdebug = 0;
-      if (deblog) closelog(0);
+      if (deblog) closelog(LOGD);
       return stored();
     case 1:
       debopn("debug.log", 0);

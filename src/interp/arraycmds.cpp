@@ -359,24 +359,28 @@ int dosortcmd(void) {
 }
 
 // The ARRAY subcommands.
+enum {
+  ARR_DECLARE = 0, ARR_COPY = 1, ARR_RESIZE = 2, ARR_SORT = 3, ARR_CLEAR = 4, ARR_DESTROY = 6,
+  ARR_SHOW = 7, ARR_SET = 8
+};
 static const kwentry arraytab[] = {
-    {"clear", 4, 0},   {"copy", 1, 0},   {"dcl", 0, KW_INVISIBLE}, {"declare", 0, 0},
-    {"destroy", 6, 0}, {"resize", 2, 0}, {"set", 8, 0},            {"show", 7, 0},
-    {"sort", 3, 0},
+    {"clear", ARR_CLEAR, 0}, {"copy", ARR_COPY, 0}, {"dcl", ARR_DECLARE, KW_INVISIBLE},
+    {"declare", ARR_DECLARE, 0}, {"destroy", ARR_DESTROY, 0}, {"resize", ARR_RESIZE, 0},
+    {"set", ARR_SET, 0}, {"show", ARR_SHOW, 0}, {"sort", ARR_SORT, 0},
 };
 
 int doarray(void) {
   int y = cmkey(arraytab, (int)(sizeof arraytab / sizeof arraytab[0]), "Array operation", "", xbzzeval);
   if (y < 0) return y;
   switch (y) {
-    case 0: return dodcl();
-    case 1: return arrcopy();
-    case 2: return arrresize();
-    case 3: return dosortcmd();
-    case 4: return arrclearset(0);
-    case 6: return arrdestroy();
-    case 7: return shoarray();
-    case 8: return arrclearset(1);
+    case ARR_DECLARE: return dodcl();
+    case ARR_COPY: return arrcopy();
+    case ARR_RESIZE: return arrresize();
+    case ARR_SORT: return dosortcmd();
+    case ARR_CLEAR: return arrclearset(0);
+    case ARR_DESTROY: return arrdestroy();
+    case ARR_SHOW: return shoarray();
+    case ARR_SET: return arrclearset(1);
   }
   conprintf("?Sorry, not implemented yet - \"%s\"\n", atmbuf);
   success = 0;

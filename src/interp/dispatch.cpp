@@ -265,7 +265,7 @@ static int doclosecmd(void) {
   if (y < 0) return y;
   int x = cmcfm();
   if (x < 0) return x;
-  if (y == 9999) {
+  if (y == CLOSE_CONNECTION) {
     x = clsconnx(0);
     if (x == 0) {
       conprintf("?Connection was not open\n");

@@ -42,11 +42,11 @@ void doclean(int full) {
     } catch (XbJump &) {
     }
   }
-  if (pktlog) closelog(1);
-  if (seslog) closelog(2);
-  if (tralog) closelog(3);
+  if (pktlog) closelog(LOGP);
+  if (seslog) closelog(LOGS);
+  if (tralog) closelog(LOGT);
   dologend();
-  if (dialog) closelog(8);
+  if (dialog) closelog(LOGX);
   zclose(ZREADF);
   zclose(ZWRITEF);
   zclose(ZINPUTF);
