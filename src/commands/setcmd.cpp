@@ -682,24 +682,76 @@ const char *setsecretecho(const char *cmd) {
   return out.c_str();
 }
 
+static int dodelay(void) {
+  int r = setnumpos(&senddelay, "Number of seconds before starting to send", "5", 999);
+  return r < 0 ? r : stored();
+}
+
+static int doduplex(void) {
+  int y = keycfm(dpxtab, NKW(dpxtab), "", "full");
+  if (y < 0) return y;
+  duplex = y;
+  return stored();
+}
+
+static int doescape(void) {
+  int r = setcc("28", &escape);
+  return r < 0 ? r : stored();
+}
+
+static int doterminal(void) {
+  int r = settermparm();
+  if (r >= 0) success = r > 0;
+  return r;
+}
+
+static int dounknowncs(void) {
+  int y = keycfm(unktab, NKW(unktab), "", "discard");
+  if (y < 0) return y;
+  unknowncs = y;
+  return stored();
+}
+
+// SET DEFAULT: CD by another name.
+static int dodefault(void) {
+  int r = docd(XXCD);
+  if (r >= 0) success = r > 0;
+  return r;
+}
+
+static int docase(void) {
+  int v;
+  int r = setonoff(&v);
+  if (r < 0) return r;
+  inpcas[cmdlvl] = v;
+  return stored();
+}
+
+static int dobell(void) {
+  int r = setbellparm();
+  if (r >= 0) success = r > 0;
+  return r;
+}
+
+static int doasktimer(void) {
+  int r = setnumpos(&asktimer, "Time limit for ASK command, seconds", "0", 86400);
+  return r < 0 ? r : stored();
+}
+
+static int doevalset(void) {
+  int y = keycfm(evaltab, NKW(evaltab), "", "");
+  if (y < 0) return y;
+  evalold = y;
+  return stored();
+}
+
 int setcmd(int x, int remote) {
   switch (x) {
     case XYBLOCKCHECK: return doblockcheck(remote);
     case XYDEBUG: return dodebugset();
-    case XYDELAY: {
-      int r = setnumpos(&senddelay, "Number of seconds before starting to send", "5", 999);
-      return r < 0 ? r : stored();
-    }
-    case XYDUPLEX: {
-      int y = keycfm(dpxtab, NKW(dpxtab), "", "full");
-      if (y < 0) return y;
-      duplex = y;
-      return stored();
-    }
-    case XYESCAPE: {
-      int r = setcc("28", &escape);
-      return r < 0 ? r : stored();
-    }
+    case XYDELAY: return dodelay();
+    case XYDUPLEX: return doduplex();
+    case XYESCAPE: return doescape();
     case XYFILE: return setfileparm(remote);
     case XYFLOW: return setflowctl();
     case XYHANDSHAKE: return sethandshake();
@@ -716,11 +768,7 @@ int setcmd(int x, int remote) {
     case XYMODEM: return setmodem();
     case XYSEND:
     case XYRECEIVE: return setsendrecv(x, remote);
-    case XYTERMINAL: {
-      int r = settermparm();
-      if (r >= 0) success = r > 0;
-      return r;
-    }
+    case XYTERMINAL: return doterminal();
     case XYATTRIBUTES: return setattrib(remote);
     case XYSERVER: return setserver(remote);
     case XYWINDOW: return setwindow(remote);
@@ -728,12 +776,7 @@ int setcmd(int x, int remote) {
     case XYLANGUAGE: return dolanguage();
     case XYCOUNT: return docount();
     case XYTAKE: return dotake();
-    case XYUNKNOWNCS: {
-      int y = keycfm(unktab, NKW(unktab), "", "discard");
-      if (y < 0) return y;
-      unknowncs = y;
-      return stored();
-    }
+    case XYUNKNOWNCS: return dounknowncs();
     case XYKEY: return setkeydef();
     case XYMACRO: return domacro();
     case XYNETWORK: return donetwork();
@@ -743,19 +786,9 @@ int setcmd(int x, int remote) {
     case XYSESSIONLOG: return dosessionlog();
     case XYBUFFERS: return setbuffers();
     case XYBACKGROUND: return dobackground();
-    case XYDEFAULT: {
-      int r = docd(XXCD);
-      if (r >= 0) success = r > 0;
-      return r;
-    }
+    case XYDEFAULT: return dodefault();
     case XYCOMMAND: return setcommand();
-    case XYCASE: {
-      int v;
-      int r = setonoff(&v);
-      if (r < 0) return r;
-      inpcas[cmdlvl] = v;
-      return stored();
-    }
+    case XYCASE: return docase();
     case XYWILDCARD: return dowildcard();
     case XYSUSPEND: return doonoff(&suspend);
     case XYQUIET: return doquiet();
@@ -765,11 +798,7 @@ int setcmd(int x, int remote) {
     case XYOUTPUT: return dooutput();
     case XYEXIT: return doexitset();
     case XYPRINTER: return setprinter();
-    case XYBELL: {
-      int r = setbellparm();
-      if (r >= 0) success = r > 0;
-      return r;
-    }
+    case XYBELL: return dobell();
     case XYALARM: return doalarm();
     case XYPROTOCOL: return setprotocol();
     case XYPREFIXING: return doprefixing();
@@ -795,18 +824,10 @@ int setcmd(int x, int remote) {
     case XYDISCONNECT: return doonoff(&closeondisc);
     case XYOPTIONS: return dooptions();
     case XYQ8FLAG: return doonoff(&q8flag);
-    case XYASKTIMER: {
-      int r = setnumpos(&asktimer, "Time limit for ASK command, seconds", "0", 86400);
-      return r < 0 ? r : stored();
-    }
+    case XYASKTIMER: return doasktimer();
     case XYFACKBUG: return doonoff(&fackbug);
     case XYHINTS: return doonoff(&hints);
-    case XYEVALUATE: {
-      int y = keycfm(evaltab, NKW(evaltab), "", "");
-      if (y < 0) return y;
-      evalold = y;
-      return stored();
-    }
+    case XYEVALUATE: return doevalset();
     case XYFACKPATH: return doonoff(&fackpath);
     case XYSYSLOG: return dosyslog();
     case XYQNXPORTLOCK: return doonoff(&qnxportlock);
