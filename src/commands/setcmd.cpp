@@ -31,11 +31,13 @@ static const kwentry blktab[] = {
   {"3", 3, 0},
   {"4", 4, KW_INVISIBLE},
 };
+// SET DEBUG's options.
+enum { DEB_OFF = 0, DEB_ON = 1, DEB_SESSION = 2, DEB_TIMESTAMPS = 3 };
 static const kwentry debtab[] = {
-  {"off", 0, 0},
-  {"on", 1, 0},
-  {"session", 2, 0},
-  {"timestamps", 3, 0},
+  {"off", DEB_OFF, 0},
+  {"on", DEB_ON, 0},
+  {"session", DEB_SESSION, 0},
+  {"timestamps", DEB_TIMESTAMPS, 0},
 };
 static const kwentry dpxtab[] = {
   {"full", 0, 0},
@@ -50,11 +52,13 @@ static const kwentry rpttab[] = {
   {"counts", 0, 0},
   {"prefix", 2, 0},
 };
+// SET TAKE's options.
+enum { TAK_ECHO = 0, TAK_ERROR = 1, TAK_OFF = 2, TAK_ON = 3 };
 static const kwentry taktab[] = {
-  {"echo", 0, 0},
-  {"error", 1, 0},
-  {"off", 2, KW_INVISIBLE},
-  {"on", 3, KW_INVISIBLE},
+  {"echo", TAK_ECHO, 0},
+  {"error", TAK_ERROR, 0},
+  {"off", TAK_OFF, KW_INVISIBLE},
+  {"on", TAK_ON, KW_INVISIBLE},
 };
 static const kwentry unktab[] = {
   {"discard", 0, 0},
@@ -99,10 +103,12 @@ static const kwentry outtab[] = {
   {"pacing", 0, 0},
   {"special-escapes", 1, 0},
 };
+// SET EXIT's options.
+enum { EXI_STATUS = 0, EXI_WARNING = 1, EXI_ONDISC = 2 };
 static const kwentry exittab[] = {
-  {"on-disconnect", 2, 0},
-  {"status", 0, 0},
-  {"warning", 1, 0},
+  {"on-disconnect", EXI_ONDISC, 0},
+  {"status", EXI_STATUS, 0},
+  {"warning", EXI_WARNING, 0},
 };
 static const kwentry xitwtab[] = {
   {"always", 2, 0},
@@ -115,10 +121,12 @@ static const kwentry prefixtabkw[] = {
   {"minimal", 2, 0},
   {"none", 3, KW_INVISIBLE},
 };
+// SET LOGIN's options.
+enum { LGN_USERID = 0, LGN_PASSWORD = 1, LGN_PROMPT = 2 };
 static const kwentry logintab[] = {
-  {"password", 1, KW_INVISIBLE},
-  {"prompt", 2, KW_INVISIBLE},
-  {"userid", 0, 0},
+  {"password", LGN_PASSWORD, KW_INVISIBLE},
+  {"prompt", LGN_PROMPT, KW_INVISIBLE},
+  {"userid", LGN_USERID, 0},
 };
 static const kwentry sfiletab[] = {
   {"discard", 0, 0},
@@ -141,9 +149,11 @@ static const kwentry fntab[] = {
 static const kwentry sleeptab[] = {
   {"cancellation", 0, 0},
 };
+// SET CD's options.
+enum { CDS_MESSAGE = 0, CDS_PATH = 1 };
 static const kwentry cdtab[] = {
-  {"message", 0, 0},
-  {"path", 1, 0},
+  {"message", CDS_MESSAGE, 0},
+  {"path", CDS_PATH, 0},
 };
 static const kwentry cdmsgtab[] = {
   {"file", 2, 0},
@@ -217,16 +227,16 @@ static int doblockcheck(int remote) {
 static int dodebugset(void) {
   int y = cmkey(debtab, NKW(debtab), "", "", xbzzeval);
   if (y < 0) return y;
-  if (y == 3) return setonoff(&debugstamp);
+  if (y == DEB_TIMESTAMPS) return setonoff(&debugstamp);
   int z = cmcfm();
   if (z < 0) return z;
   if (inserver && isguest) return setdisabled();
   switch (y) {
-    case 0:
+    case DEB_OFF:
       termdebug = 0;
       if (deblog) closelog(LOGD);
       return stored();
-    case 1:
+    case DEB_ON:
       debopn("debug.log", 0);
       success = deblog ? 1 : 0;
       return success;
@@ -306,17 +316,17 @@ static int dotake(void) {
   if (y < 0) return y;
   int v, x;
   switch (y) {
-    case 0:
+    case TAK_ECHO:
       if ((x = setonoff(&take_echo)) < 0) return x;
       return stored();
-    case 1:
+    case TAK_ERROR:
       x = setonoff(&v);
       if (x < 0) return x;
       takerr[cmdlvl] = v;
       return stored();
     default:
       if ((x = cmcfm()) < 0) return x;
-      take_echo = (y == 3);
+      take_echo = (y == TAK_ON);
       return stored();
   }
 }
@@ -423,10 +433,10 @@ static int doexitset(void) {
   if (y < 0) return y;
   int x;
   switch (y) {
-    case 0:
+    case EXI_STATUS:
       x = setnumpos(&xitsta, "EXIT status code", "", 255);
       return x < 0 ? x : stored();
-    case 1: {
+    case EXI_WARNING: {
       int w = keycfm(xitwtab, NKW(xitwtab), "", "");
       if (w < 0) return w;
       xitwarn = w;
@@ -455,7 +465,7 @@ static int dologin(void) {
   if (y < 0) return y;
   char *s;
   int x;
-  if (y == 1) {
+  if (y == LGN_PASSWORD) {
     int q = cmgetquote();
     cmsetquote(0);
     cmsecret = 1;
@@ -475,11 +485,11 @@ static int dologin(void) {
     return -9;
   }
   switch (y) {
-    case 0:
+    case LGN_USERID:
       strcopyn(uidbuf, t.c_str(), (int)sizeof uidbuf);
       uidonce = 0;
       break;
-    case 1:
+    case LGN_PASSWORD:
       strcopyn(loginpass, t.c_str(), (int)sizeof loginpass);
       loginpassset = 1;
       loginpassmode = 0;
@@ -591,7 +601,7 @@ int setcdmsgfile(void) {
 static int docdset(void) {
   int y = cmkey(cdtab, NKW(cdtab), "", "", xbzzeval);
   if (y < 0) return y;
-  if (y == 1) {
+  if (y == CDS_PATH) {
     char *s;
     int x = cmtxt("CD PATH string", "", &s, xbzzeval);
     if (x < 0) return x;
@@ -669,9 +679,11 @@ const char *setsecretecho(const char *cmd) {
   auto w = words(out);
   size_t from = std::string::npos;
   if (w.size() >= 4 && wordis(out, w[0], cmdtab, ncmd, XXSET)) {
-    if (wordis(out, w[1], settab, nsettab, XYLOGIN) && wordis(out, w[2], logintab, NKW(logintab), 1))
+    if (wordis(out, w[1], settab, nsettab, XYLOGIN) &&
+        wordis(out, w[2], logintab, NKW(logintab), LGN_PASSWORD))
       from = w[3].first;
-    else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, XYSERVER) && wordis(out, w[2], srvkwtab, NSRVKW, XYSRV_LOGIN))
+    else if (w.size() >= 5 && wordis(out, w[1], settab, nsettab, XYSERVER) &&
+             wordis(out, w[2], srvkwtab, NSRVKW, XYSRV_LOGIN))
       from = w[4].first;
   }
   if (from != std::string::npos) {
