@@ -47,15 +47,14 @@ const kwentry iftab[] = {
 };
 const int niftab = (int)(sizeof iftab / sizeof iftab[0]);
 
-// IF OPEN: the values 4 to 10 are file-channel numbers.
+// IF OPEN: the files and logs by their channel numbers, the others by these.
+enum { IFO_SCREEN = 1, IFO_CXLOG = 7777, IFO_CONNECTION = 8888, IFO_ERROR = 9999 };
 const kwentry ifotab[] = {
-    {"!read-file", 9, KW_INVISIBLE}, {"!write-file", 10, KW_INVISIBLE},
-    {"append-file", 10, 0},          {"connection", 8888, 0},
-    {"cx-log", 7777, 0},             {"debug-log", 4, 0},
-    {"error", 9999, 0},              {"packet-log", 6, 0},
-    {"read-file", 9, 0},             {"screen", 1, 0},
-    {"session-log", 7, 0},           {"transaction-log", 5, 0},
-    {"write-file", 10, 0},
+    {"!read-file", ZREADF, KW_INVISIBLE}, {"!write-file", ZWRITEF, KW_INVISIBLE},
+    {"append-file", ZWRITEF, 0}, {"connection", IFO_CONNECTION, 0}, {"cx-log", IFO_CXLOG, 0},
+    {"debug-log", ZDEBUGL, 0}, {"error", IFO_ERROR, 0}, {"packet-log", ZPACKETL, 0},
+    {"read-file", ZREADF, 0}, {"screen", IFO_SCREEN, 0}, {"session-log", ZSESSL, 0},
+    {"transaction-log", ZTRANSL, 0}, {"write-file", ZWRITEF, 0},
 };
 const int nifotab = (int)(sizeof ifotab / sizeof ifotab[0]);
 
@@ -279,12 +278,12 @@ int simple(int v, int cx) {
       int w = cmkey(ifotab, nifotab, "file or log", "", xbzzeval);
       if (w < 0) return w;
       switch (w) {
-        case 1:
-        case 9999:
+        case IFO_SCREEN:
+        case IFO_ERROR:
           setpflags();
           return pflag != 0;
-        case 8888: return local ? ttchk() >= 0 : 0;
-        case 7777: return dialog != 0;
+        case IFO_CONNECTION: return local ? ttchk() >= 0 : 0;
+        case IFO_CXLOG: return dialog != 0;
         default: return chkfn(w) > 0;
       }
     }
