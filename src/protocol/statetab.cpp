@@ -12,7 +12,7 @@ namespace {
 // One input letter and the action it takes.
 struct psmove {
   char input;
-  unsigned char action;
+  unsigned char act;
 };
 
 // Start letters: the same action in every state.
@@ -76,7 +76,7 @@ constexpr psrule psrules[ST_COUNT] = {
 
 // Applies the moves to one row, up to the first empty one.
 constexpr void applymoves(std::array<unsigned char, PS_NCOLS> &row, const psmove *m, int n) {
-  for (int i = 0; i < n && m[i].input; i++) row[(unsigned char)m[i].input - 32] = m[i].action;
+  for (int i = 0; i < n && m[i].input; i++) row[(unsigned char)m[i].input - 32] = m[i].act;
 }
 
 constexpr std::array<std::array<unsigned char, PS_NCOLS>, ST_COUNT> buildtab() {
