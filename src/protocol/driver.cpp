@@ -7,6 +7,7 @@
 #include "commands/commands.h"
 #include "protocol/server.h"
 #include "protocol/display.h"
+#include "protocol/cmdname.h"
 #include "connect/connect.h"
 #include <cstdio>
 #include <cstdlib>
@@ -304,17 +305,7 @@ static void sendstartcmd(char x) {
     const char *arg = (cmarg2 && *cmarg2) ? cmarg2 : (cmarg ? cmarg : "");
     if (t && *t) {
       // The name is the far end's command argument; it is quoted for its shell.
-      std::string q = zshquote(arg);
-      std::string out;
-      for (const char *p = t; *p; p++) {
-        if (p[0] == '%' && p[1] == 's') {
-          out += q;
-          p++;
-        } else {
-          out += *p;
-        }
-      }
-      strcopyn(buf, out.c_str(), (int)sizeof buf - 4);
+      strcopyn(buf, cmdwithname(t, arg, CMDNAME_PCT).c_str(), (int)sizeof buf - 4);
     }
   } else if (protocol == 0 && pr->hostsrvcmd && *pr->hostsrvcmd) {
     strcopyn(buf, pr->hostsrvcmd, (int)sizeof buf - 4);

@@ -4,6 +4,7 @@
 // sender's input file is opened and closed here too.
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
+#include "protocol/cmdname.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -105,20 +106,7 @@ int rcvfil(char *name) {
   // into, and the file's name reaches its shell as one quoted word.
   int cmdpipe = pipesend && cmarg2 && *cmarg2 && !(rcvfilter && *rcvfilter);
   if (cmdpipe) {
-    std::string q;
-    for (char c : zshquote(srvcmd)) {
-      if (c == '\\' && cmdquote) q += '\\';
-      q += c;
-    }
-    std::string t;
-    for (const char *p = cmarg2; *p;) {
-      if (strncmp(p, "\\v(filename)", 12) == 0) {
-        t += q;
-        p += 12;
-      } else {
-        t += *p++;
-      }
-    }
+    std::string t = cmdwithname(cmarg2, srvcmd, CMDNAME_VAR | (cmdquote ? CMDNAME_EXPAND : 0));
     char *p = asname;
     int room = (int)sizeof asname - 1;
     if (!cmdquote || zzstring(t.c_str(), &p, &room) < 0 || !asname[0])
@@ -189,23 +177,7 @@ int rcvfil(char *name) {
       // The filter command gets the file's name quoted for the shell, in
       // place of \v(filename) or %s, before the rest is expanded.
       pipesend = 1;
-      std::string q;
-      for (char c : zshquote(ofn1)) {
-        if (c == '\\') q += '\\';
-        q += c;
-      }
-      std::string t;
-      for (const char *p = rcvfilter; *p;) {
-        if (strncmp(p, "\\v(filename)", 12) == 0) {
-          t += q;
-          p += 12;
-        } else if (p[0] == '%' && p[1] == 's') {
-          t += q;
-          p += 2;
-        } else {
-          t += *p++;
-        }
-      }
+      std::string t = cmdwithname(rcvfilter, ofn1, CMDNAME_VAR | CMDNAME_PCT | CMDNAME_EXPAND);
       char *out = srvcmd;
       int room = srvcmdlen > 1024 ? 1023 : srvcmdlen - 1;
       if (zzstring(t.c_str(), &out, &room) < 0 || room <= 0) {

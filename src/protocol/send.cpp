@@ -4,6 +4,7 @@
 #include "protocol/engine_int.h"
 #include "protocol/display.h"
 #include "protocol/server.h"
+#include "protocol/cmdname.h"
 #include "commands/commands.h"
 #include <cstdio>
 #include <cstdlib>
@@ -441,20 +442,7 @@ int sfile(int x) {
       // The file's name reaches the filter's shell as one quoted word, in
       // place of \v(filename), before the rest is expanded: a local file
       // may have been named by a peer.
-      std::string q;
-      for (char ch : zshquote(filnam)) {
-        if (ch == '\\') q += '\\';
-        q += ch;
-      }
-      std::string t;
-      for (const char *f = sndfilter; *f;) {
-        if (strncmp(f, "\\v(filename)", 12) == 0) {
-          t += q;
-          f += 12;
-        } else {
-          t += *f++;
-        }
-      }
+      std::string t = cmdwithname(sndfilter, filnam, CMDNAME_VAR | CMDNAME_EXPAND);
       char fbuf[1024];
       char *p = fbuf;
       int room = 1023;

@@ -9,6 +9,7 @@ SV=$XB_TMP/srv; DL=$XB_TMP/downloads; CL=$XB_TMP/cli
 mkdir -p "$SV" "$DL" "$CL"
 printf 'for the download directory\n' >"$CL/d.txt"
 printf 'filtered\n' >"$CL/"'$(touch PWNED).txt'
+printf 'not an option\n' >"$CL/-n.txt"
 
 pair_up
 (cd "$SV" && XBD_DNLOADDIR="$DL" exec timeout 40 "$XBD" -Y -l "$PB" -x </dev/null >"$XB_TMP/x.out" 2>&1) &
@@ -28,12 +29,14 @@ pair_down
 R=$XB_TMP/recv
 mkdir -p "$R"
 pair_up
-(cd "$R" && XBD_RCVFILTER='cat > %s.filtered' exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
+(cd "$R" && XBD_RCVFILTER='tee %s.filtered >/dev/null' exec timeout 40 "$XBD" -Y -l "$PB" -i -r </dev/null >"$XB_TMP/r.out" 2>&1) &
 rp=$!
 wait_open $rp "$PB"
-xb "$CL" -l "$PA" -i -s '$(touch PWNED).txt' >/dev/null 2>&1 || fail "SEND through a receive filter"
+xb "$CL" -l "$PA" -i -s '$(touch PWNED).txt' ./-n.txt >/dev/null 2>&1 || fail "SEND through a receive filter"
 wait $rp
 pair_down
 [ -e "$R/PWNED" ] && fail "the incoming name ran as a command"
 same "$CL/"'$(touch PWNED).txt' "$R/"'$(touch PWNED).txt.filtered'
+# A name that begins with '-' is a file to the filter, not an option.
+same "$CL/-n.txt" "$R/-n.txt.filtered"
 exit 0
