@@ -91,34 +91,22 @@ static bool xmodemproto(int p) { return p == PROTO_XMODEM || p == PROTO_XMODEMCR
 static int getswitch(int cx, bool rcving, swslots &sl, int v) {
   int x = xfswarg("an argument");
   if (x < 0) return x;
-  char *s = nullptr;
   switch (v) {
     case SW_BIN:
     case SW_TXT:
-      sl.clear(SW_BIN);
-      sl.clear(SW_TXT);
-      sl.set(v, 1);
+      xfswmode(sl, v);
       return 0;
     case SW_CMD:
-      if (nopush) {
-        conprintf("?Sorry, system command access is disabled\n");
-        return -9;
-      }
-      if (rcvfilter && *rcvfilter) {
-        conprintf("?Sorry, no GET /COMMAND when RECEIVE FILTER selected\n");
-        return -9;
-      }
+      x = xfswcommand(rcvfilter, "?Sorry, no GET /COMMAND when RECEIVE FILTER selected");
+      if (x < 0) return x;
       sl.set(SW_CMD, 1);
       sl.set(SW_PTH, 1);
       return 0;
     case SW_REC:
-      sl.set(SW_REC, 1);
-      sl.set(SW_PTH, 1);
+      xfswrecursive(sl);
       return 0;
     case SW_RES:
-      sl.set(SW_RES, 1);
-      sl.clear(SW_TXT);
-      sl.set(SW_BIN, 1);
+      xfswrecover(sl);
       return 0;
     case SW_CAL:
     case SW_DEL:
@@ -135,68 +123,23 @@ static int getswitch(int cx, bool rcving, swslots &sl, int v) {
       }
       sl.set(SW_PRO, x);
       return 0;
-    case SW_ASN: {
+    case SW_ASN:
       if (cx == XXMGET) {
         conprintf("?Sorry, as-name not allowed with MGET\n");
         return -9;
       }
-      x = cmfld("Name to store it under", "", &s, nullptr);
-      if (x == -3 || (x >= 0 && (!s || !*s))) {
-        conprintf("?name required\n");
-        return -9;
-      }
-      if (x < 0) return x;
-      std::string t = s;
-      char *u = unbrace(t.data());
-      if (*u) sl.settext(SW_ASN, u);
-      return 0;
-    }
+      return xfswname(sl, SW_ASN, "Name to store it under");
     case SW_EXC:
-      x = xfswtext(sl, SW_EXC, "Pattern", xbzzeval);
-      if (x == -3) {
-        conprintf("?Pattern required\n");
-        return -9;
-      }
-      if (x < 0) return x;
-      if (strlen(sl.str(SW_EXC)) > 256) {
-        conprintf("?Pattern too long - 256 max\n");
-        return -9;
-      }
-      return 0;
+      return xfswexcept(sl);
     case SW_FLT:
-      x = cmfld("Filter program to receive through", "", &s, nullptr);
-      if (x < 0 && x != -3) return x;
-      {
-        std::string t = (x == -3 || !s) ? "" : s;
-        char *u = unbrace(t.data());
-        if (!xfhasvar(u)) {
-          conprintf("?Filter must contain a replacement variable for filename.\n");
-          return -9;
-        }
-        sl.settext(SW_FLT, u);
-      }
-      return 0;
+      return xfswfilter(sl, "Filter program to receive through");
     case SW_MOV:
     case SW_REN:
-      x = xfswtext(sl, v,
-                   v == SW_MOV ? "device and/or directory for source file after sending"
-                               : "new name for source file after sending",
-                   v == SW_MOV ? xbzzeval : nullptr);
-      if (x == -3) {
-        conprintf(v == SW_MOV ? "?Destination required\n" : "?New name required\n");
-        return -9;
-      }
-      return x;
+      return xfswname(sl, v, nullptr);
     case SW_NAM:
-      x = cmkey(xffntab, 3, "", "converted", xbzzeval);
-      if (x < 0) return x;
-      sl.set(SW_NAM, x);
-      return 0;
+      return xfswnames(sl);
     case SW_PTH:
-      x = cmkey(rcvpathtab, 6, "", "on", xbzzeval);
-      if (x < 0) return x;
-      sl.set(SW_PTH, x);
-      return 0;
+      return xfswpaths(sl, rcvpathtab, 6, "on");
   }
   (void)rcving;
   return 0;
@@ -239,14 +182,8 @@ static int getsetup(int cx, bool rcving, swslots &sl) {
       conprintf("?Command required\n");
       return -9;
     }
-    if (nopush) {
-      conprintf("?Sorry, system command access is disabled\n");
-      return -9;
-    }
-    if (rcvfilter && *rcvfilter) {
-      conprintf("?Sorry, no GET /COMMAND while RECEIVE FILTER selected\n");
-      return -9;
-    }
+    int x = xfswcommand(rcvfilter, "?Sorry, no GET /COMMAND while RECEIVE FILTER selected");
+    if (x < 0) return x;
     pipesend = 1;
   }
   bool opkt = sl.given(SW_RES) && (sl.given(SW_REC) || sl.given(SW_DEL));
@@ -271,39 +208,13 @@ static int getsetup(int cx, bool rcving, swslots &sl) {
     binary = omode = 0;
   }
   if (sl.given(SW_FLT)) xffilter(&rcvfilter, &g_rcvfilter, sl.str(SW_FLT));
-  if (sl.given(SW_MOV)) {
-    if (isguest) {
-      conprintf("?Sorry, /MOVE-TO not available to guests\n");
-      return -9;
-    }
-    int x = xfmoveto(sl.str(SW_MOV));
-    if (x < 0) return x;
-    makestr(&recv_moveto, sl.str(SW_MOV));
-  }
-  if (sl.given(SW_REN)) {
-    if (isguest) {
-      conprintf("?Sorry, /RENAME-TO not available to guests\n");
-      return -9;
-    }
-    std::string t = sl.str(SW_REN);
-    char *u = unbrace(t.data());
-    if (!*u) {
-      conprintf("?New name required for /RENAME\n");
-      return -9;
-    }
-    makestr(&recv_renameto, u);
-  }
+  int x = xfsetmoveto(sl, &recv_moveto);
+  if (x == 0) x = xfsetrenameto(sl, &recv_renameto, 0);
+  if (x < 0) return x;
   if (sl.given(SW_CAL)) calibrate = 1;
   g_fxdstyle = fxdstyle;
   if (sl.given(SW_QUI)) fxdstyle = 0;
-  if (sl.given(SW_NAM)) {
-    xftwin(&g_fncnv, fncnv);
-    fncnv = (int)sl.num[SW_NAM];
-  }
-  if (sl.given(SW_PTH)) {
-    g_fnrpath2 = g_fnrpath != -1 ? g_fnrpath : fnrpath;  // as before /PROTOCOL
-    fnrpath = (int)sl.num[SW_PTH];
-  }
+  xfsetnames(sl, &fnrpath, &g_fnrpath2, g_fnrpath);
   // A download directory that cannot be made or entered stops the command
   // here: nothing may arrive in the wrong place.
   if (!pipesend) {

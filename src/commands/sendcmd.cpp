@@ -151,32 +151,21 @@ static int sndswitch(sendcmd &c, swslots &sl, int v) {
   switch (v) {
     case SW_BIN:
     case SW_TXT:
-      sl.clear(SW_BIN);
-      sl.clear(SW_TXT);
-      sl.set(v, 1);
+      xfswmode(sl, v);
       return 0;
     case SW_CMD:
-      if (nopush) {
-        conprintf("?Sorry, system command access is disabled\n");
-        return -9;
-      }
-      if (sndfilter && *sndfilter) {
-        conprintf("?Sorry, no SEND /COMMAND or CSEND when SEND FILTER selected\n");
-        return -9;
-      }
+      x = xfswcommand(sndfilter, "?Sorry, no SEND /COMMAND or CSEND when SEND FILTER selected");
+      if (x < 0) return x;
       sl.set(SW_CMD, 1);
       sl.clear(SW_ARR);
       return 0;
     case SW_RES:
-      sl.set(SW_RES, 1);
+      xfswrecover(sl);
       sl.clear(SW_ARR);
-      sl.clear(SW_TXT);
-      sl.set(SW_BIN, 1);
       return 0;
     case SW_REC:
-      sl.set(SW_REC, 1);
+      xfswrecursive(sl);
       recursive = 2;
-      sl.set(SW_PTH, 1);
       return 0;
     case SW_DOT:
     case SW_NOD:
@@ -268,17 +257,7 @@ static int sndswitch(sendcmd &c, swslots &sl, int v) {
       }
       return x;
     case SW_EXC:
-      x = xfswtext(sl, SW_EXC, "Pattern", xbzzeval);
-      if (x == -3) {
-        conprintf("?Pattern required\n");
-        return -9;
-      }
-      if (x < 0) return x;
-      if (strlen(sl.str(SW_EXC)) > 256) {
-        conprintf("?Pattern too long - 256 max\n");
-        return -9;
-      }
-      return 0;
+      return xfswexcept(sl);
     case SW_AFT:
     case SW_BEF:
     case SW_NAF:
@@ -302,45 +281,14 @@ static int sndswitch(sendcmd &c, swslots &sl, int v) {
       return 0;
     case SW_ASN:
     case SW_MOV:
-    case SW_REN: {
-      const char *help = v == SW_ASN ? "Name to send under"
-                         : v == SW_MOV ? "device and/or directory for source file after sending"
-                                       : "new name for source file after sending";
-      x = cmfld(help, "", &s, v == SW_MOV ? xbzzeval : nullptr);
-      if (x == -3 || (x >= 0 && (!s || !*s))) {
-        conprintf(v == SW_ASN ? "?name required\n"
-                  : v == SW_MOV ? "?Destination required\n" : "?New name required\n");
-        return -9;
-      }
-      if (x < 0) return x;
-      std::string t = s;
-      char *u = unbrace(t.data());
-      if (*u) sl.settext(v, u);
-      return 0;
-    }
+    case SW_REN:
+      return xfswname(sl, v, "Name to send under");
     case SW_FLT:
-      x = cmfld("Filter program to send through", "", &s, nullptr);
-      if (x < 0 && x != -3) return x;
-      {
-        std::string t = (x == -3 || !s) ? "" : s;
-        char *u = unbrace(t.data());
-        if (!xfhasvar(u)) {
-          conprintf("?Filter must contain a replacement variable for filename.\n");
-          return -9;
-        }
-        sl.settext(SW_FLT, u);
-      }
-      return 0;
+      return xfswfilter(sl, "Filter program to send through");
     case SW_NAM:
-      x = cmkey(xffntab, 3, "", "converted", xbzzeval);
-      if (x < 0) return x;
-      sl.set(SW_NAM, x);
-      return 0;
+      return xfswnames(sl);
     case SW_PTH:
-      x = cmkey(sndpathtab, 5, "", "absolute", xbzzeval);
-      if (x < 0) return x;
-      sl.set(SW_PTH, x);
-      return 0;
+      return xfswpaths(sl, sndpathtab, 5, "absolute");
   }
   return 0;
 }
@@ -478,29 +426,8 @@ static int sndsetup(sendcmd &c, swslots &sl) {
     conprintf("?Sorry, /DELETE conflicts with /MOVE or /RENAME\n");
     return -9;
   }
-  if (sl.given(SW_MOV)) {
-    if (isguest) {
-      conprintf("?Sorry, /MOVE-TO not available to guests\n");
-      return -9;
-    }
-    if ((x = xfmoveto(sl.str(SW_MOV))) < 0) return x;
-    makestr(&send_moveto, sl.str(SW_MOV));
-  }
-  if (sl.given(SW_REN)) {
-    if (isguest) {
-      conprintf("?Sorry, /RENAME-TO not available to guests\n");
-      return -9;
-    }
-    if (!*sl.str(SW_REN)) {
-      conprintf("?New name required for /RENAME\n");
-      return -9;
-    }
-    if (c.wild && !xfvaries(sl.str(SW_REN))) {
-      conprintf("?/RENAME for file group must contain variables such as \\v(filename)\n");
-      return -9;
-    }
-    makestr(&sndrenameto, sl.str(SW_REN));
-  }
+  if ((x = xfsetmoveto(sl, &send_moveto)) < 0) return x;
+  if ((x = xfsetrenameto(sl, &sndrenameto, c.wild)) < 0) return x;
   if (sl.given(SW_RES) && binary != 1 && patterns == 0) {
     conprintf("?Sorry, /BINARY required\n");
     return -9;
@@ -708,16 +635,7 @@ static int sndsetup(sendcmd &c, swslots &sl) {
     if (sl.text[SW_EXC]) xfexcept(sndexcept, sl.str(SW_EXC));
     if (sl.given(SW_SMA)) sndsmaller = sl.num[SW_SMA];
     if (sl.given(SW_LAR)) sndlarger = sl.num[SW_LAR];
-    if (sl.given(SW_NAM)) {
-      xftwin(&g_fncnv, fncnv);
-      fncnv = (int)sl.num[SW_NAM];
-    }
-    if (sl.given(SW_PTH)) {
-      // The value from before /PROTOCOL loaded its row is the one to come
-      // back to; ftreset puts this twin back last.
-      g_fnspath2 = g_fnspath != -1 ? g_fnspath : fnspath;
-      fnspath = (int)sl.num[SW_PTH];
-    }
+    xfsetnames(sl, &fnspath, &g_fnspath2, g_fnspath);
   }
   if (sl.given(SW_FLT)) xffilter(&sndfilter, &g_sndfilter, sl.str(SW_FLT));
   if (moving && apcactive && apcstatus != 2) {

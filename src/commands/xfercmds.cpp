@@ -190,6 +190,138 @@ int xfswtext(swslots &sl, int slot, const char *help, xx_strp f) {
   return 0;
 }
 
+void xfswmode(swslots &sl, int v) {
+  sl.clear(SW_BIN);
+  sl.clear(SW_TXT);
+  sl.set(v, 1);
+}
+
+void xfswrecover(swslots &sl) {
+  sl.set(SW_RES, 1);
+  xfswmode(sl, SW_BIN);
+}
+
+void xfswrecursive(swslots &sl) {
+  sl.set(SW_REC, 1);
+  sl.set(SW_PTH, 1);
+}
+
+int xfswcommand(const char *filter, const char *refusal) {
+  if (nopush) {
+    conprintf("?Sorry, system command access is disabled\n");
+    return -9;
+  }
+  if (filter && *filter) {
+    conprintf("%s\n", refusal);
+    return -9;
+  }
+  return 0;
+}
+
+int xfswexcept(swslots &sl) {
+  int x = xfswtext(sl, SW_EXC, "Pattern", xbzzeval);
+  if (x == -3) {
+    conprintf("?Pattern required\n");
+    return -9;
+  }
+  if (x < 0) return x;
+  if (strlen(sl.str(SW_EXC)) > 256) {
+    conprintf("?Pattern too long - 256 max\n");
+    return -9;
+  }
+  return 0;
+}
+
+int xfswfilter(swslots &sl, const char *help) {
+  char *s = nullptr;
+  int x = cmfld(help, "", &s, nullptr);
+  if (x < 0 && x != -3) return x;
+  std::string t = (x == -3 || !s) ? "" : s;
+  char *u = unbrace(t.data());
+  if (!xfhasvar(u)) {
+    conprintf("?Filter must contain a replacement variable for filename.\n");
+    return -9;
+  }
+  sl.settext(SW_FLT, u);
+  return 0;
+}
+
+int xfswname(swslots &sl, int v, const char *help) {
+  if (v == SW_MOV) help = "device and/or directory for source file after sending";
+  if (v == SW_REN) help = "new name for source file after sending";
+  char *s = nullptr;
+  int x = cmfld(help, "", &s, v == SW_MOV ? xbzzeval : nullptr);
+  if (x == -3 || (x >= 0 && (!s || !*s))) {
+    conprintf(v == SW_MOV ? "?Destination required\n"
+              : v == SW_REN ? "?New name required\n" : "?name required\n");
+    return -9;
+  }
+  if (x < 0) return x;
+  std::string t = s;
+  char *u = unbrace(t.data());
+  if (*u) sl.settext(v, u);
+  return 0;
+}
+
+int xfswnames(swslots &sl) {
+  int x = cmkey(xffntab, 3, "", "converted", xbzzeval);
+  if (x < 0) return x;
+  sl.set(SW_NAM, x);
+  return 0;
+}
+
+int xfswpaths(swslots &sl, const kwentry *tab, int n, const char *dflt) {
+  int x = cmkey(tab, n, "", dflt, xbzzeval);
+  if (x < 0) return x;
+  sl.set(SW_PTH, x);
+  return 0;
+}
+
+int xfsetmoveto(const swslots &sl, char **moveto) {
+  if (!sl.given(SW_MOV)) return 0;
+  if (isguest) {
+    conprintf("?Sorry, /MOVE-TO not available to guests\n");
+    return -9;
+  }
+  int x = xfmoveto(sl.str(SW_MOV));
+  if (x < 0) return x;
+  makestr(moveto, sl.str(SW_MOV));
+  return 0;
+}
+
+int xfsetrenameto(const swslots &sl, char **renameto, int wild) {
+  if (!sl.given(SW_REN)) return 0;
+  if (isguest) {
+    conprintf("?Sorry, /RENAME-TO not available to guests\n");
+    return -9;
+  }
+  std::string t = sl.str(SW_REN);
+  char *u = unbrace(t.data());
+  if (!*u) {
+    conprintf("?New name required for /RENAME\n");
+    return -9;
+  }
+  if (wild && !xfvaries(u)) {
+    conprintf("?/RENAME for file group must contain variables such as \\v(filename)\n");
+    return -9;
+  }
+  makestr(renameto, u);
+  return 0;
+}
+
+void xfsetnames(const swslots &sl, int *paths, int *twin2, int twin) {
+  if (sl.given(SW_NAM)) {
+    xftwin(&g_fncnv, fncnv);
+    fncnv = (int)sl.num[SW_NAM];
+  }
+  if (sl.given(SW_PTH)) {
+    // The value from before /PROTOCOL loaded its row is the one to come
+    // back to; ftreset puts this twin back last.
+    *twin2 = twin != -1 ? twin : *paths;
+    *paths = (int)sl.num[SW_PTH];
+  }
+}
+
 static const kwentry modetab[3] = {
   {"ascii", 0, KW_INVISIBLE},
   {"binary", 1, 0},

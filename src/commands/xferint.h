@@ -68,3 +68,40 @@ void xfexcept(char **list, const char *text);
 // Reads a switch's text value into the slot: evaluated with f (NULL: kept
 // as typed). -3 for an empty one, or the parser's code.
 int xfswtext(swslots &sl, int slot, const char *help, xx_strp f);
+
+// ---- The switches both families read alike ----
+// Each reads what follows its switch (when it takes a value), keeps it in
+// its slot and returns 0, -9 after a message, or the parser's code.
+
+// /BINARY, /IMAGE and /TEXT (v is SW_BIN or SW_TXT): the last one wins.
+void xfswmode(swslots &sl, int v);
+// /RECOVER: binary as well.
+void xfswrecover(swslots &sl);
+// /RECURSIVE: relative path names, unless a /PATHNAMES follows.
+void xfswrecursive(swslots &sl);
+// Whether /COMMAND may be used: -9 after "?Sorry, system command access is
+// disabled" or, while filter is in force, after the family's refusal.
+int xfswcommand(const char *filter, const char *refusal);
+// /EXCEPT: a pattern list of at most 256 characters.
+int xfswexcept(swslots &sl);
+// /FILTER: a command that names the file with a replacement variable.
+int xfswfilter(swslots &sl, const char *help);
+// /AS-NAME (with the family's help), /MOVE-TO and /RENAME-TO (v the slot):
+// the text is kept only when it is not empty after outer braces go.
+int xfswname(swslots &sl, int v, const char *help);
+// /FILENAMES.
+int xfswnames(swslots &sl);
+// /PATHNAMES with the family's keywords and default.
+int xfswpaths(swslots &sl, const kwentry *tab, int n, const char *dflt);
+
+// ---- What both families do with those switches after the names ----
+// /MOVE-TO given: *moveto becomes the directory, made when missing.
+// 0, or -9 after a message.
+int xfsetmoveto(const swslots &sl, char **moveto);
+// /RENAME-TO given: *renameto becomes the name without outer braces, which
+// for a group of files (wild) must hold a variable. 0, or -9 after a message.
+int xfsetrenameto(const swslots &sl, char **renameto, int wild);
+// /FILENAMES and /PATHNAMES given: fncnv and *paths take them; what was in
+// force before is kept in the twins (*twin2 takes the value from before
+// /PROTOCOL loaded its row, which is in twin when that was set).
+void xfsetnames(const swslots &sl, int *paths, int *twin2, int twin);

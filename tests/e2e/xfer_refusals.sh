@@ -48,6 +48,11 @@ cget f	?Command required
 get /quiet:x f	?This switch does not take an argument
 get /move-to: f	?Destination required
 get /filter:{cat} f	?Filter must contain a replacement variable for filename.
+get /except: f	?Pattern required
+get /as-name: f	?name required
+receive /rename-to: x	?New name required
+send /rename-to: f	?New name required
+send /as-name: f	?name required
 creceive /protocol:zmodem	?Sorry, this command works only with Xamber protocol
 get f blocker/sub/	?Can't create blocker/sub/
 receive blocker/sub/	?Can't create blocker/sub/
@@ -93,6 +98,9 @@ set send filter {cat \\v(filename)}
 send /command ls	?Sorry, no SEND /COMMAND or CSEND when SEND FILTER selected
 send /recover f	?Sorry, no /RECOVER or /START if SEND FILTER selected
 psend f 10	?Sorry, no PSEND while SEND FILTER selected
+set receive filter {cat > \\v(filename)}	
+get /command f	?Sorry, no GET /COMMAND when RECEIVE FILTER selected
+creceive {sort}	?Sorry, no GET /COMMAND while RECEIVE FILTER selected
 EOF
 )
 

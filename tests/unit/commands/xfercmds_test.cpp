@@ -12,6 +12,7 @@
 #include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/genreq.h"
+#include "lib/xbstring.h"
 #include "protocol/codec.h"
 #include "protocol/engine.h"
 #include "protocol/request.h"
@@ -305,4 +306,77 @@ TEST(ServerCommands, StartLetters) {
   epktsent = 0;
   EXPECT_EQ(run("finish now"), -9);  // not confirmed
   EXPECT_EQ(sstate, 0);
+}
+
+// The switches SEND, GET and RECEIVE share read alike and leave the same
+// things for the engine, each family in its own variables.
+TEST(SharedSwitches, EveryFamilyAlike) {
+  struct Family {
+    const char *cmd;
+    char **except, **filter, **moveto, **renameto;
+    int *paths;
+  };
+  const Family fams[] = {
+    {"send", sndexcept, &sndfilter, &send_moveto, &sndrenameto, &fnspath},
+    {"get", rcvexcept, &rcvfilter, &recv_moveto, &recv_renameto, &fnrpath},
+    {"receive", rcvexcept, &rcvfilter, &recv_moveto, &recv_renameto, &fnrpath},
+  };
+  int bin = binary, cnv = fncnv;
+  for (const Family &f : fams) {
+    std::string c = f.cmd;
+    int paths = *f.paths;
+    EXPECT_EQ(run(c + " /text /binary f"), 0) << c;
+    EXPECT_EQ(binary, 1) << c;
+    EXPECT_EQ(run(c + " /binary /text f"), 0) << c;
+    EXPECT_EQ(binary, 0) << c;
+    ftreset();
+    EXPECT_EQ(binary, bin) << c;
+
+    EXPECT_EQ(run(c + " /except:{*.o} f"), 0) << c;
+    ASSERT_NE(f.except[0], nullptr) << c;
+    EXPECT_STREQ(f.except[0], "*.o") << c;
+    EXPECT_EQ(run(c + " /except: f"), -9) << c;
+    EXPECT_EQ(run(c + " /except:" + std::string(257, 'x') + " f"), -9) << c;
+
+    EXPECT_EQ(run(c + " /filter:{tr a-z A-Z < \\v(filename)} f"), 0) << c;
+    ASSERT_NE(*f.filter, nullptr) << c;
+    EXPECT_STREQ(*f.filter, "tr a-z A-Z < \\v(filename)") << c;
+    ftreset();
+    EXPECT_TRUE(!*f.filter || !**f.filter) << c;
+    EXPECT_EQ(run(c + " /filter:cat f"), -9) << c;
+
+    EXPECT_EQ(run(c + " /filenames:literal /pathnames:off f"), 0) << c;
+    EXPECT_EQ(fncnv, 0) << c;
+    EXPECT_EQ(*f.paths, 0) << c;
+    ftreset();
+    EXPECT_EQ(fncnv, cnv) << c;
+    EXPECT_EQ(*f.paths, paths) << c;
+
+    // /MOVE-TO makes its directory; either one without a value is refused,
+    // and one whose value is only braces is not given.
+    std::string md = "moved-" + c + "/sub";
+    EXPECT_EQ(run(c + " /move-to:" + md + " f"), 0) << c;
+    ASSERT_NE(*f.moveto, nullptr) << c;
+    EXPECT_EQ(*f.moveto, md) << c;
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/" + md)) << c;
+    EXPECT_EQ(run(c + " /rename-to:{{x.\\v(filename)}} f"), 0) << c;
+    ASSERT_NE(*f.renameto, nullptr) << c;
+    EXPECT_STREQ(*f.renameto, "x.\\v(filename)") << c;
+    ftreset();
+    EXPECT_EQ(run(c + " /move-to: f"), -9) << c;
+    EXPECT_EQ(run(c + " /rename-to: f"), -9) << c;
+    EXPECT_EQ(run(c + " /move-to:{} /rename-to:{} f"), 0) << c;
+    EXPECT_TRUE(!*f.moveto || !**f.moveto) << c;
+    EXPECT_TRUE(!*f.renameto || !**f.renameto) << c;
+
+    // /COMMAND is refused while a filter is in force, and without access
+    // to system commands.
+    makestr(f.filter, "cat \\v(filename)");
+    EXPECT_EQ(run(c + " /command f"), -9) << c;
+    makestr(f.filter, nullptr);
+    nopush = 1;
+    EXPECT_EQ(run(c + " /command f"), -9) << c;
+    nopush = 0;
+  }
+  ftreset();
 }
