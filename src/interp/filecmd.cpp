@@ -364,23 +364,35 @@ int flistcmd(void) {
   return 1;
 }
 
+}  // namespace
+
+int fsworchannel(const kwentry *tab, int n, int *sw, int *ch) {
+  fdb kw, nm;
+  cmfdbinit(&nm, CMNUM, "Channel", "", "", 0, 0, xbzzeval, nullptr, nullptr);
+  cmfdbinit(&kw, CMKEY, "Channel or switch", "", "", n, 4, xbzzeval, tab, &nm);
+  int x = cmfdb(&kw);
+  if (x == -3) return failmsg("?Channel number required\n");
+  if (x < 0) return x;
+  if (cmresult.fcode == CMNUM) {
+    *ch = cmresult.nresult;
+    return 0;
+  }
+  int brk = cmgetbrk();
+  if (brk == ':' || brk == '=') return failmsg("?This switch does not take an argument\n");
+  *sw = cmresult.nresult;
+  return 1;
+}
+
+namespace {
+
 int fseekcmd(void) {
   int bytes = 1, rel = 0, abs = 0;
-  fdb sw, nm;
   int ch = -1;
-  for (;;) {
-    cmfdbinit(&nm, CMNUM, "Channel", "", "", 0, 0, xbzzeval, nullptr, nullptr);
-    cmfdbinit(&sw, CMKEY, "Channel or switch", "", "", NKW(fsksw), 4, xbzzeval, fsksw, &nm);
-    int x = cmfdb(&sw);
-    if (x == -3) return failmsg("?Channel number required\n");
+  for (int v = -1;;) {
+    int x = fsworchannel(fsksw, NKW(fsksw), &v, &ch);
     if (x < 0) return x;
-    if (cmresult.fcode == CMNUM) {
-      ch = cmresult.nresult;
-      break;
-    }
-    int brk = cmgetbrk();
-    if (brk == ':' || brk == '=') return failmsg("?This switch does not take an argument\n");
-    switch (cmresult.nresult) {
+    if (x == 0) break;
+    switch (v) {
       case SK_BYTE: bytes = 1; break;
       case SK_LINE: bytes = 0; break;
       case SK_REL: rel = 1; abs = 0; break;
@@ -416,36 +428,19 @@ int fseekcmd(void) {
   if (x < 0) return x;
   if (z_getfa(ch) & (2 | 4)) z_flush(ch);
   int bad = 0;  // the command fails after positioning
-  int r;
-  if (bytes) {
-    if (rel) {
-      long here = z_getpos(ch);
-      if (here < 0) return failmsg("?Relative SEEK failed: %s\n", z_errmsg((int)here));
-      if (__builtin_add_overflow(pos, here, &pos) || pos < 0) {
-        z_lasterr = -5;
-        success = 0;
-        return 0;
-      }
-    } else if (!keyword && pos < 0) {
-      pos = 0;
-      bad = 1;
+  if (rel) {
+    long here = bytes ? z_getpos(ch) : z_getline(ch);
+    if (here < 0) return failmsg("?Relative SEEK failed: %s\n", z_errmsg((int)here));
+    if (__builtin_add_overflow(pos, here, &pos) || pos < 0) {
+      z_lasterr = -5;
+      success = 0;
+      return 0;
     }
-    r = z_seek(ch, pos);
-  } else {
-    if (rel) {
-      long here = z_getline(ch);
-      if (here < 0) return failmsg("?Relative SEEK failed: %s\n", z_errmsg((int)here));
-      if (__builtin_add_overflow(pos, here, &pos) || pos < 0) {
-        z_lasterr = -5;
-        success = 0;
-        return 0;
-      }
-    } else if (!keyword && pos < 0) {
-      pos = 0;
-      bad = 1;
-    }
-    r = z_line(ch, pos);
+  } else if (!keyword && pos < 0) {
+    pos = 0;
+    bad = 1;
   }
+  int r = bytes ? z_seek(ch, pos) : z_line(ch, pos);
   if (r == -2) {
     success = 0;
     return 0;
@@ -460,21 +455,12 @@ int fseekcmd(void) {
 int fcountcmd(void) {
   int bytes = 1;
   int list = cmdlvl == 0;
-  fdb sw, nm;
   int ch = -1;
-  for (;;) {
-    cmfdbinit(&nm, CMNUM, "Channel", "", "", 0, 0, xbzzeval, nullptr, nullptr);
-    cmfdbinit(&sw, CMKEY, "Channel or switch", "", "", NKW(fcntsw), 4, xbzzeval, fcntsw, &nm);
-    int x = cmfdb(&sw);
-    if (x == -3) return failmsg("?Channel number required\n");
+  for (int v = -1;;) {
+    int x = fsworchannel(fcntsw, NKW(fcntsw), &v, &ch);
     if (x < 0) return x;
-    if (cmresult.fcode == CMNUM) {
-      ch = cmresult.nresult;
-      break;
-    }
-    int brk = cmgetbrk();
-    if (brk == ':' || brk == '=') return failmsg("?This switch does not take an argument\n");
-    switch (cmresult.nresult) {
+    if (x == 0) break;
+    switch (v) {
       case CN_BYTES: bytes = 1; break;
       case CN_LINES: bytes = 0; break;
       case CN_LIST: list = 1; break;

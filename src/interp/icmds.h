@@ -74,3 +74,7 @@ int doaddremove(int cx);       // ADD, REMOVE
 int doxambercmd(void);         // XAMBER
 int doendis(int cx);           // ENABLE, DISABLE
 int doremote(int cx);          // REMOTE and its one-word forms, LOGIN, LOGOUT
+// FILE SEEK and FILE COUNT: one field, a switch of tab (none takes a value)
+// or the channel number that ends them. 1 with the switch's value in *sw,
+// 0 with the channel in *ch, -9 after a message, or the parser's code.
+int fsworchannel(const kwentry *tab, int n, int *sw, int *ch);
