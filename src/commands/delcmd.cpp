@@ -235,55 +235,23 @@ int dodel(void) {
 
 // SET OPTIONS DELETE: the list, heading, dot-file and ask defaults.
 int setdelopts(void) {
-  int list = -2, heading = -2, dotf = -2, ask = -2;
-  for (;;) {
-    fdb sw, cfm;
-    cmfdbinit(&cfm, CMCFM, "", "", "", 0, 0, nullptr, nullptr, nullptr);
-    cmfdbinit(&sw, CMKEY, "Switch", "", "", NKW(deltab), 4, nullptr, deltab, &cfm);
-    int x = cmfdb(&sw);
-    if (x < 0) return x;
-    if (cmresult.fdbhit == &cfm) break;
-    int v = cmresult.nresult;
-    int *dst = nullptr, val = 0;
-    switch (v) {
-      case DEL_LIS: dst = &list; val = 1; break;
-      case DEL_NOL:
-      case DEL_QUI: dst = &list; val = 0; break;
-      case DEL_HDG: dst = &heading; val = 1; break;
-      case DEL_NOH: dst = &heading; val = 0; break;
-      case DEL_DOT: dst = &dotf; val = 1; break;
-      case DEL_NOD: dst = &dotf; val = 0; break;
-      case DEL_ASK: dst = &ask; val = 1; break;
-      case DEL_NAS: dst = &ask; val = 0; break;
-      default:
-        conprintf("?Sorry, this option can not be set\n");
-        return -9;
-    }
-    if ((x = fsargcheck()) < 0) return x;
-    *dst = val;
-  }
-  if (list != -2) dellist = list;
-  if (heading != -2) delheading = heading;
-  if (dotf != -2) deldotf = dotf;
-  if (ask != -2) delask = ask;
-  success = 1;
-  return 1;
+  static const fsoptrow rows[] = {
+    {DEL_LIS, &dellist, 1, nullptr},     {DEL_NOL, &dellist, 0, nullptr},
+    {DEL_QUI, &dellist, 0, nullptr},     {DEL_HDG, &delheading, 1, nullptr},
+    {DEL_NOH, &delheading, 0, nullptr},  {DEL_DOT, &deldotf, 1, nullptr},
+    {DEL_NOD, &deldotf, 0, nullptr},     {DEL_ASK, &delask, 1, nullptr},
+    {DEL_NAS, &delask, 0, nullptr},
+  };
+  return fssetopts(deltab, NKW(deltab), rows, NKW(rows));
 }
 
 void showdelopts(void) {
-  int *l = &optlines;
-  prtopt(l, "");
-  prtopt(l, "DELETE");
-  bool any = false;
-  auto pair = [l, &any](int v, const char *on, const char *off) {
-    if (v < 0) return;
-    prtopt(l, v ? on : off);
-    any = true;
+  static const fsshowrow rows[] = {
+    {&delask, "/ASK", "/NOASK"},
+    {&deldotf, "/DOTFILES", "/NODOTFILES"},
+    {&dellist, "/LIST", "/NOLIST"},
+    {&delheading, "/HEADING", "/NOHEADING"},
   };
-  pair(delask, "/ASK", "/NOASK");
-  pair(deldotf, "/DOTFILES", "/NODOTFILES");
-  pair(dellist, "/LIST", "/NOLIST");
-  pair(delheading, "/HEADING", "/NOHEADING");
-  if (!any) prtopt(l, "(no options set)");
-  prtopt(l, "");
+  prtopt(&optlines, "");
+  fsshowopts("DELETE", rows, NKW(rows));
 }

@@ -11,8 +11,11 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 // moreprompt kept by a command that overrides it, -1 when none.
 int savmoreprompt = -1;
@@ -133,6 +136,52 @@ int fsselswitch(fsselect &sel, int code) {
   if (x < 0) return x;
   sel.on = true;
   return 0;
+}
+
+int fssetopts(const kwentry *tab, int ntab, const fsoptrow *rows, int nrows) {
+  std::vector<std::pair<int *, int>> set;
+  for (;;) {
+    fdb sw, cfm;
+    cmfdbinit(&cfm, CMCFM, "", "", "", 0, 0, nullptr, nullptr, nullptr);
+    cmfdbinit(&sw, CMKEY, "Switch", "", "", ntab, 4, nullptr, tab, &cfm);
+    int x = cmfdb(&sw);
+    if (x < 0) return x;
+    if (cmresult.fdbhit == &cfm) break;
+    const fsoptrow *r = nullptr;
+    for (int i = 0; i < nrows && !r; i++)
+      if (rows[i].sw == cmresult.nresult) r = &rows[i];
+    if (!r) {
+      conprintf("?Sorry, this option can not be set\n");
+      return -9;
+    }
+    if ((x = fsargcheck()) < 0) return x;
+    int val = r->val;
+    if (r->read && (x = r->read(&val)) < 0) return x;
+    set.emplace_back(r->dflt, val);
+  }
+  for (auto &d : set) *d.first = d.second;
+  success = 1;
+  return 1;
+}
+
+void fsshowopts(const char *name, const fsshowrow *rows, int nrows) {
+  int *l = &optlines;
+  prtopt(l, name);
+  bool any = false;
+  for (int i = 0; i < nrows; i++) {
+    int v = *rows[i].dflt;
+    if (v < 0) continue;
+    if (rows[i].off) {
+      prtopt(l, v ? rows[i].on : rows[i].off);
+    } else {
+      char buf[48];
+      snprintf(buf, sizeof buf, "%s:%d", rows[i].on, v);
+      prtopt(l, buf);
+    }
+    any = true;
+  }
+  if (!any) prtopt(l, "(no options set)");
+  prtopt(l, "");
 }
 
 fsoverride::fsoverride() : dot(matchdot), more(moreprompt) {

@@ -56,6 +56,30 @@ struct fsselect {
 // 'B' not before, 's' smaller, 'l' larger, 'x' except. 0 or the code.
 int fsselswitch(fsselect &sel, int code);
 
+// ---- SET OPTIONS of DELETE and PURGE ----
+// One switch a command's defaults take: the default it sets and the value
+// it stores, or the reader of that value (a number after the switch).
+struct fsoptrow {
+  int sw;                  // the switch's value in the command's table
+  int *dflt;               // the default it sets
+  int val;                 // the value stored, when read is NULL
+  int (*read)(int *val);   // reads the value: 0 or the field's code
+};
+// Reads switches of tab (help "Switch") up to the end of the command and
+// then stores what they set, the later of two for one default; a switch
+// that has no row is "?Sorry, this option can not be set" (-9), and nothing
+// is stored after a refusal. 1 with success set, or the field's code.
+int fssetopts(const kwentry *tab, int ntab, const fsoptrow *rows, int nrows);
+// One default as SHOW OPTIONS gives it: on or off by its value, or, with
+// off NULL, on followed by ":" and the number; not shown while unset (-1).
+struct fsshowrow {
+  const int *dflt;
+  const char *on, *off;
+};
+// SHOW OPTIONS of one command: its name, then each default that is set, or
+// "(no options set)"; an empty item ends the line.
+void fsshowopts(const char *name, const fsshowrow *rows, int nrows);
+
 // ---- The overrides of one command ----
 // Keeps matchdot in savdotfiles and moreprompt in savmoreprompt while a
 // command runs and puts both back (the saved copies becoming -1) however it

@@ -310,71 +310,26 @@ int dopurge(void) {
 
 // SET OPTIONS PURGE: the defaults of PURGE's switches.
 int setpurgeopts(void) {
-  int keep = -2, list = -2, page = -2, ask = -2, dotf = -2, heading = -2;
-  for (;;) {
-    fdb sw, cfm;
-    cmfdbinit(&cfm, CMCFM, "", "", "", 0, 0, nullptr, nullptr, nullptr);
-    cmfdbinit(&sw, CMKEY, "Switch", "", "", NKW(purgetab), 4, nullptr, purgetab, &cfm);
-    int x = cmfdb(&sw);
-    if (x < 0) return x;
-    if (cmresult.fdbhit == &cfm) break;
-    int v = cmresult.nresult;
-    int *dst = nullptr, val = 0;
-    switch (v) {
-      case PU_KEEP: dst = &keep; break;
-      case PU_LIST:
-      case PU_VERB: dst = &list; val = 1; break;
-      case PU_NOLI:
-      case PU_QUIE: dst = &list; val = 0; break;
-      case PU_PAGE: dst = &page; val = 1; break;
-      case PU_NOPA: dst = &page; val = 0; break;
-      case PU_ASK: dst = &ask; val = 1; break;
-      case PU_NOAS: dst = &ask; val = 0; break;
-      case PU_DOTF: dst = &dotf; val = 1; break;
-      case PU_NODO: dst = &dotf; val = 0; break;
-      case PU_HDG: dst = &heading; val = 1; break;
-      case PU_NOH: dst = &heading; val = 0; break;
-      default:
-        conprintf("?This option can not be set\n");
-        return -9;
-    }
-    if ((x = fsargcheck()) < 0) return x;
-    if (v == PU_KEEP && (x = keepvalue(&val)) < 0) return x;
-    *dst = val;
-  }
-  auto put = [](int &d, int v) {
-    if (v != -2) d = v;
+  static const fsoptrow rows[] = {
+    {PU_KEEP, &purgekeep, 0, keepvalue},  {PU_LIST, &purgelist, 1, nullptr},
+    {PU_VERB, &purgelist, 1, nullptr},    {PU_NOLI, &purgelist, 0, nullptr},
+    {PU_QUIE, &purgelist, 0, nullptr},    {PU_PAGE, &purgepage, 1, nullptr},
+    {PU_NOPA, &purgepage, 0, nullptr},    {PU_ASK, &purgeask, 1, nullptr},
+    {PU_NOAS, &purgeask, 0, nullptr},     {PU_DOTF, &purgedotf, 1, nullptr},
+    {PU_NODO, &purgedotf, 0, nullptr},    {PU_HDG, &purgeheading, 1, nullptr},
+    {PU_NOH, &purgeheading, 0, nullptr},
   };
-  put(purgekeep, keep);
-  put(purgelist, list);
-  put(purgepage, page);
-  put(purgeask, ask);
-  put(purgedotf, dotf);
-  put(purgeheading, heading);
-  success = 1;
-  return 1;
+  return fssetopts(purgetab, NKW(purgetab), rows, NKW(rows));
 }
 
 void showpurgeopts(void) {
-  int *l = &optlines;
-  prtopt(l, "PURGE");
-  bool any = false;
-  auto pair = [l, &any](int v, const char *on, const char *off) {
-    if (v < 0) return;
-    prtopt(l, v ? on : off);
-    any = true;
+  static const fsshowrow rows[] = {
+    {&purgeask, "/ASK", "/NOASK"},
+    {&purgedotf, "/DOTFILES", "/NODOTFILES"},
+    {&purgekeep, "/KEEP", nullptr},
+    {&purgelist, "/LIST", "/NOLIST"},
+    {&purgeheading, "/HEADING", "/NOHEADING"},
+    {&purgepage, "/PAGE", "/NOPAGE"},
   };
-  pair(purgeask, "/ASK", "/NOASK");
-  pair(purgedotf, "/DOTFILES", "/NODOTFILES");
-  if (purgekeep >= 0) {
-    char buf[32];
-    snprintf(buf, sizeof buf, "%s:%d", "/KEEP", purgekeep);
-    prtopt(l, buf);
-    any = true;
-  }
-  pair(purgelist, "/LIST", "/NOLIST");
-  pair(purgeheading, "/HEADING", "/NOHEADING");
-  pair(purgepage, "/PAGE", "/NOPAGE");
-  if (!any) prtopt(l, "(no options set)");
-  prtopt(l, "");
+  fsshowopts("PURGE", rows, NKW(rows));
 }

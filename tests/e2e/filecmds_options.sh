@@ -51,7 +51,7 @@ cat >opts.out <<'EOF'
 ?This option can not be set
 ?Sorry, this option can not be set
 ?Please specify a number between 0 and 32
-?This option can not be set
+?Sorry, this option can not be set
 
  DELETE /ASK /DOTFILES /LIST /HEADING
 

@@ -578,3 +578,52 @@ TEST(SetSecrets, EchoMasks) {
   EXPECT_STREQ(setsecretecho("set server login joe\n"), "set server login joe\n");
   EXPECT_STREQ(setsecretecho("echo set login password x\n"), "echo set login password x\n");
 }
+
+// SET OPTIONS DELETE and PURGE read their switches alike: the later of two
+// for one default wins, a switch the command's defaults do not take is
+// refused in the same words, and a refused command stores nothing.
+TEST(SetOptions, DeleteAndPurgeDefaults) {
+  int dl = dellist, dh = delheading, dd = deldotf, da = delask;
+  int pk = purgekeep, pl = purgelist, pp = purgepage, pa = purgeask, pd = purgedotf,
+      ph = purgeheading;
+  EXPECT_EQ(set("options delete /list /heading /nolist /dotfiles /ask /noask"), 1);
+  EXPECT_EQ(dellist, 0);
+  EXPECT_EQ(delheading, 1);
+  EXPECT_EQ(deldotf, 1);
+  EXPECT_EQ(delask, 0);
+  EXPECT_EQ(set("options delete /quiet /noheading /nodotfiles /ask"), 1);
+  EXPECT_EQ(dellist, 0);
+  EXPECT_EQ(delheading, 0);
+  EXPECT_EQ(deldotf, 0);
+  EXPECT_EQ(delask, 1);
+  EXPECT_EQ(set("options delete /list /simulate"), -9);
+  EXPECT_EQ(set("options delete /heading /after:2001-01-01"), -9);
+  EXPECT_EQ(set("options delete /list:x"), -9);
+  EXPECT_EQ(dellist, 0);
+  EXPECT_EQ(delheading, 0);
+
+  EXPECT_EQ(set("options purge /keep:3 /verbose /page /ask /dotfiles /heading"), 1);
+  EXPECT_EQ(purgekeep, 3);
+  EXPECT_EQ(purgelist, 1);
+  EXPECT_EQ(purgepage, 1);
+  EXPECT_EQ(purgeask, 1);
+  EXPECT_EQ(purgedotf, 1);
+  EXPECT_EQ(purgeheading, 1);
+  EXPECT_EQ(set("options purge /keep:5 /keep:0 /quiet /nopage /noask /nodotfiles /noheading"), 1);
+  EXPECT_EQ(purgekeep, 0);
+  EXPECT_EQ(purgelist, 0);
+  EXPECT_EQ(purgepage, 0);
+  EXPECT_EQ(purgeask, 0);
+  EXPECT_EQ(purgedotf, 0);
+  EXPECT_EQ(purgeheading, 0);
+  EXPECT_EQ(set("options purge /list /except:x"), -9);
+  EXPECT_EQ(set("options purge /list /keep:40"), -9);
+  EXPECT_EQ(set("options purge /list /keep"), -9);
+  EXPECT_EQ(set("options purge /ask:1"), -9);
+  EXPECT_EQ(purgelist, 0);
+  EXPECT_EQ(purgeask, 0);
+  EXPECT_EQ(purgekeep, 0);
+
+  dellist = dl, delheading = dh, deldotf = dd, delask = da;
+  purgekeep = pk, purgelist = pl, purgepage = pp, purgeask = pa, purgedotf = pd, purgeheading = ph;
+}
