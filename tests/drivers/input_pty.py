@@ -8,108 +8,25 @@ sends bursts and records what it receives. Used by tests/e2e/input_line.sh:
 
 CASE is one of the functions named case_*; exit 0 passed, 1 failed."""
 import os
-import pty
 import re
-import select
-import subprocess
 import sys
 import time
-import tty
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "lib"))
-from xbtime import secs  # noqa: E402
+from ptyterm import Line, Term  # noqa: E402
 
 XAMBER = sys.argv[1]
 
 
-class Console:
-    """The program on a pty: commands given with -C, or typed at its prompt."""
-
-    def __init__(self, line, commands=None, env=None, argv0=None, pre=None):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            if env:
-                os.environ.update(env)
-            args = [XAMBER, "-Y", "-l", line]
-            if commands is not None:
-                args += ["-C", commands]
-            if pre:
-                args = pre + args
-            os.execvp(args[0], args)
-        self.buf = b""
-
-    def read(self, t):
-        r, _, _ = select.select([self.fd], [], [], t)
-        if r:
-            try:
-                d = os.read(self.fd, 65536)
-            except OSError:
-                d = b""
-            self.buf += d
-            return d
-        return None
-
-    def expect(self, pat, t=20):
-        rx = re.compile(pat)
-        end = time.time() + secs(t)
-        while True:
-            m = rx.search(self.buf)
-            if m:
-                return m
-            if time.time() > end:
-                raise AssertionError("console: waited for %r, have %r" % (pat, self.buf[-600:]))
-            self.read(0.05)
-
-    def type(self, s):
-        os.write(self.fd, s.encode() if isinstance(s, str) else s)
-
-    def wait(self, t=30):
-        end = time.time() + secs(t)
-        while time.time() < end:
-            pid, st = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
-                while self.read(0.05):
-                    pass
-                return os.waitstatus_to_exitcode(st)
-            self.read(0.05)
-        os.kill(self.pid, 9)
-        os.waitpid(self.pid, 0)
-        raise AssertionError("the program did not end; console %r" % self.buf[-600:])
-
-
-class Line:
-    """The far end: the master of a raw pty pair."""
-
-    def __init__(self):
-        self.master, self.slave = os.openpty()
-        tty.setraw(self.slave)
-        tty.setraw(self.master)
-        self.name = os.ttyname(self.slave)
-        self.got = b""
-
-    def read(self, t):
-        r, _, _ = select.select([self.master], [], [], t)
-        if not r:
-            return b""
-        try:
-            d = os.read(self.master, 65536)
-        except OSError:
-            return b""
-        self.got += d
-        return d
-
-    def until(self, n, t=15):
-        """Reads until n bytes have come in all."""
-        end = time.time() + secs(t)
-        while len(self.got) < n and time.time() < end:
-            self.read(0.05)
-        return self.got
-
-    def write(self, b):
-        b = b.encode() if isinstance(b, str) else b
-        while b:
-            n = os.write(self.master, b[:4096])
-            b = b[n:]
+def Console(line, commands=None, env=None, pre=None):
+    """The program on a pty with the line: commands given with -C, or typed
+    at its prompt; pre goes before the program's name (a wrapper)."""
+    args = [XAMBER, "-Y", "-l", line]
+    if commands is not None:
+        args += ["-C", commands]
+    if pre:
+        args = pre + args
+    return Term(args, env=env, search=True, consume=False)
 
 
 def program(commands, env=None, pre=None):
@@ -122,8 +39,8 @@ def program(commands, env=None, pre=None):
 
 def result(con, tag):
     """The text after "tag=" up to the end of its line."""
-    m = con.expect(re.escape(tag.encode()) + b"=([^\r\n]*)\r?\n")
-    return m.group(1).decode("latin-1")
+    con.expect(re.escape(tag.encode()) + b"=([^\r\n]*)\r?\n")
+    return con.match.group(1).decode("latin-1")
 
 
 def check(ok, what):

@@ -8,90 +8,21 @@ tests/e2e/transmit_line.sh:
 CASE is one of the functions named case_*; exit 0 passed, 1 failed, 77
 skipped (something the case needs is not built yet)."""
 import os
-import pty
 import re
 import select
 import sys
-import termios
 import time
-import tty
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "lib"))
-from xbtime import secs  # noqa: E402
+from ptyterm import Line, Term  # noqa: E402
 
 XAMBER = sys.argv[1]
 SKIP = 77
 
 
-class Console:
+def Console(line, commands, env=None):
     """The program on a pty, its commands given with -C."""
-
-    def __init__(self, line, commands, env=None):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            if env:
-                os.environ.update(env)
-            os.execv(XAMBER, [XAMBER, "-Y", "-l", line, "-C", commands])
-        self.buf = b""
-
-    def read(self, t):
-        r, _, _ = select.select([self.fd], [], [], t)
-        if r:
-            try:
-                d = os.read(self.fd, 4096)
-            except OSError:
-                d = b""
-            self.buf += d
-            return d
-        return None
-
-    def expect(self, pat, t=15):
-        rx = re.compile(pat)
-        end = time.time() + secs(t)
-        while not rx.search(self.buf):
-            if time.time() > end:
-                raise AssertionError("console: waited for %r, have %r" % (pat, self.buf[-400:]))
-            self.read(0.05)
-
-    def wait(self, t=20):
-        """The exit status once the program ends (its output collected)."""
-        end = time.time() + secs(t)
-        while time.time() < end:
-            pid, st = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
-                while self.read(0.05):
-                    pass
-                return os.waitstatus_to_exitcode(st)
-            self.read(0.05)
-        os.kill(self.pid, 9)
-        os.waitpid(self.pid, 0)
-        raise AssertionError("the program did not end; console %r" % self.buf[-400:])
-
-
-class Line:
-    """The far end: the master of a raw pty pair."""
-
-    def __init__(self):
-        self.master, self.slave = os.openpty()
-        tty.setraw(self.slave)
-        attrs = termios.tcgetattr(self.master)
-        tty.setraw(self.master)
-        self.name = os.ttyname(self.slave)
-        self.got = b""
-
-    def read(self, t):
-        r, _, _ = select.select([self.master], [], [], t)
-        if not r:
-            return b""
-        try:
-            d = os.read(self.master, 4096)
-        except OSError:
-            return b""
-        self.got += d
-        return d
-
-    def write(self, b):
-        os.write(self.master, b)
+    return Term([XAMBER, "-Y", "-l", line, "-C", commands], env=env, consume=False)
 
 
 def program(commands):
@@ -230,11 +161,8 @@ def case_translate_interrupt():
     """Ctrl-C during a long TRANSLATE: "^C..." and failure."""
     with open("big.in", "wb") as f:
         f.truncate(100 * 1024 * 1024)
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(XAMBER, [XAMBER, "-Y", "-C", "translate big.in euc-jp utf8 big.out, exit \\v(status)"])
-    con = Console.__new__(Console)
-    con.pid, con.fd, con.buf = pid, fd, b""
+    con = Term([XAMBER, "-Y", "-C", "translate big.in euc-jp utf8 big.out, exit \\v(status)"],
+               consume=False)
     con.expect(rb"big\.in \(euc-jp\) => big\.out \(utf8\)")
     os.write(con.fd, b"\x03")
     con.expect(rb"\^C\.\.\.")
@@ -249,11 +177,8 @@ def case_translate_interrupt():
 def case_translate_tty():
     """TRANSLATE without an output file writes to the terminal."""
     write("cafe.txt", b"caf\xe9 ok\n")
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(XAMBER, [XAMBER, "-Y", "-C", "translate cafe.txt latin1-iso utf8, exit \\v(status)"])
-    con = Console.__new__(Console)
-    con.pid, con.fd, con.buf = pid, fd, b""
+    con = Term([XAMBER, "-Y", "-C", "translate cafe.txt latin1-iso utf8, exit \\v(status)"],
+               consume=False)
     con.expect(rb"caf\xc3\xa9 ok")
     assert con.wait() == 0, con.buf
     assert b"cafe.txt (latin1-iso) => /dev/tty (utf8)" in con.buf, con.buf
@@ -286,12 +211,8 @@ def case_blocks():
     write("big.txt", b"".join(b"%05d abcdefghijklmnopqrstuvwxyz\n" % i for i in range(300)))
     line = Line()
     cmds = "set exit warning off, set transmit echo off, transmit /nowait big.txt, exit \\v(status)"
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execvp("strace", ["strace", "-f", "-qq", "-e", "trace=write", "-o", "strace.out",
-                             XAMBER, "-Y", "-l", line.name, "-C", cmds])
-    con = Console.__new__(Console)
-    con.pid, con.fd, con.buf = pid, fd, b""
+    con = Term(["strace", "-f", "-qq", "-e", "trace=write", "-o", "strace.out",
+                XAMBER, "-Y", "-l", line.name, "-C", cmds], search=True, consume=False)
     end = time.time() + 30
     want = 300 * 33
     while len(line.got) < want and time.time() < end:
@@ -417,12 +338,8 @@ class TelnetPeer:
 
 
 def telnet_run(peer, commands, want, t=20):
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(XAMBER, [XAMBER, "-Y", "-C", "set exit warning off, set host 127.0.0.1 %d /telnet, %s, exit \\v(status)"
-                          % (peer.port, commands)])
-    con = Console.__new__(Console)
-    con.pid, con.fd, con.buf = pid, fd, b""
+    con = Term([XAMBER, "-Y", "-C", "set exit warning off, set host 127.0.0.1 %d /telnet, %s, "
+                "exit \\v(status)" % (peer.port, commands)], consume=False)
     end = time.time() + t
     while time.time() < end and not peer.data.endswith(want):
         peer.poll(0.05)

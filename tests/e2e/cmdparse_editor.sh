@@ -86,7 +86,7 @@ cases = [
 T.run(drv, ["-n"], cases, "telnet keyboard").close()
 
 # The time limit: an idle field ends with -10.
-t = T.Term(drv, "-t", "2")
+t = T.Term([drv, "-t", "2"], pause=0.01)
 t.expect(T.PROMPT)
 t0 = time.time()
 try:
@@ -115,7 +115,7 @@ if os.environ.get("HAVE_KSTART") == "1":
     body = bytes([32 + len(data) + 3, 32, ord("S")]) + data
     s = sum(body)
     pkt = b"\x01" + body + bytes([32 + ((s + ((s & 192) >> 6)) & 63)]) + b"\r"
-    t = T.Term(drv, "-a")
+    t = T.Term([drv, "-a"], pause=0.01)
     t.expect(T.PROMPT)
     t.type(pkt, pause=0)
     t.expect(r"\[PACKET v\]")

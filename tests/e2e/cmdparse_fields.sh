@@ -96,7 +96,7 @@ cases = [
   ("exit\r", [r"\[BYE\]"]),
 ]
 t = T.run(drv, ["-r", "3"], cases, "recall")
-if b"s3cret" in t.seen.split(b"[PASS s3cret]")[1]:
+if b"s3cret" in t.all.split(b"[PASS s3cret]")[1]:
     raise SystemExit("a secret field was shown again")
 t.close()
 EOF

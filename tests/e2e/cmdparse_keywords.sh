@@ -68,7 +68,7 @@ cases = [
   ("exit\r", [r"\[BYE\]"]),
 ]
 t = T.run(os.environ["DRV"], [], cases, "keywords")
-if b"options" in t.seen.split(b"or the token")[0].split(b"Command, one of")[-1]:
+if b"options" in t.all.split(b"or the token")[0].split(b"Command, one of")[-1]:
     raise SystemExit("help-only keyword listed by ?")
 t.close()
 

@@ -73,80 +73,58 @@ exec 3>&-
 
 command -v python3 >/dev/null || exit 0
 timeout 90 python3 - "$X" <<'PY' || fail "Ctrl-C at the prompt"
-import os, pty, signal, sys, termios, time, select
+import os, re, signal, sys, termios
+sys.path.insert(0, os.environ["XB_TESTLIB"])
+from ptyterm import Term
 x = sys.argv[1]
-# The child waits until the terminal's first modes are read: the program
-# may change them as soon as it runs.
-go_r, go_w = os.pipe()
-pid, fd = pty.fork()
-if pid == 0:
-    os.close(go_w)
-    os.read(go_r, 1)
-    os.execv(x, [x, "-Y", "-z"])  # -z: foreground whatever the process groups say
-os.close(go_r)
-before = termios.tcgetattr(fd)
-os.write(go_w, b"g")
-os.close(go_w)
-seen = b""  # all the program wrote, for the messages
+# The program starts once the terminal's first modes are read: it may change
+# them as soon as it runs. -z: foreground whatever the process groups say.
+t = Term([x, "-Y", "-z"], hold=True)
+before = termios.tcgetattr(t.fd)
+t.go()
 def readuntil(word, limit=10):
-    global seen
-    buf = b""; end = time.time() + limit
-    while time.time() < end:
-        r, _, _ = select.select([fd], [], [], 0.2)
-        if r:
-            try:
-                d = os.read(fd, 1024)
-            except OSError:
-                break
-            if not d:
-                break
-            buf += d
-            seen += d
-            if word in buf:
-                return buf
-    sys.exit("no %r in %r" % (word, buf))
+    try:
+        return t.expect(re.escape(word), limit)
+    except AssertionError as e:
+        sys.exit(str(e))
 def waitstatus(flags, what, limit=30):
     # waitpid with a bound: a program that never stops or ends fails the
     # test instead of holding it until the suite's limit.
-    end = time.time() + limit
-    while time.time() < end:
-        p, status = os.waitpid(pid, flags | os.WNOHANG)
-        if p:
-            return status
-        time.sleep(0.05)
-    os.kill(pid, signal.SIGKILL)
-    sys.exit("%s within %ds; the screen: %r" % (what, limit, seen[-600:]))
+    status = t.status(flags, limit)
+    if status is None:
+        t.kill()
+        sys.exit("%s within %ds; the screen: %r" % (what, limit, t.all[-600:]))
+    return status
 # The prompt; an empty line brings it again should the first one not show.
 for _ in range(5):
     try:
-        readuntil(b">", 3)
+        t.expect(rb">", 3)
         break
-    except SystemExit:
-        os.write(fd, b"\r")
+    except AssertionError:
+        t.type(b"\r")
 else:
     sys.exit("no prompt")
-os.write(fd, b"ech")  # a partial command, then Ctrl-C once it is echoed
+t.type(b"ech")  # a partial command, then Ctrl-C once it is echoed
 readuntil(b"ech")
-os.write(fd, b"\x03")
-out = readuntil(b"^C...")
-if b">" not in out.split(b"^C...", 1)[1]:
-    readuntil(b">")
+t.type(b"\x03")
+readuntil(b"^C...")
+readuntil(b">")
 # Ctrl-Z: the console is put back while stopped, character mode again after.
-os.write(fd, b"\x1a")
+t.type(b"\x1a")
 status = waitstatus(os.WUNTRACED, "Ctrl-Z did not stop the program")
 if not os.WIFSTOPPED(status):
     sys.exit("Ctrl-Z did not stop the program: %r" % status)
-if termios.tcgetattr(fd)[3] != before[3]:
+if termios.tcgetattr(t.fd)[3] != before[3]:
     sys.exit("modes not put back while suspended")
-os.kill(pid, signal.SIGCONT)
+os.kill(t.pid, signal.SIGCONT)
 readuntil(b">")
-if termios.tcgetattr(fd)[3] & termios.ICANON:
+if termios.tcgetattr(t.fd)[3] & termios.ICANON:
     sys.exit("not in character mode after continuing")
-os.write(fd, b"exit 5\r")
+t.type(b"exit 5\r")
 status = waitstatus(0, "EXIT 5 did not end the program")
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 5:
     sys.exit("exit status %r" % status)
-after = termios.tcgetattr(fd)
+after = termios.tcgetattr(t.fd)
 if after[:3] != before[:3] or after[3] != before[3]:
     sys.exit("modes not put back: %r vs %r" % (before, after))
 PY

@@ -40,43 +40,41 @@ el=$(( $(date +%s) - start ))
 # --- Ctrl-C at a terminal -------------------------------------------------
 command -v python3 >/dev/null || { echo "no python3 for the pty part"; exit 0; }
 python3 - "$D" <<'PY' || fail "Ctrl-C under a pty"
-import os, pty, sys, termios, time, select
+import os, re, sys, termios
+sys.path.insert(0, os.environ["XB_TESTLIB"])
+from ptyterm import Term
 
 drv = sys.argv[1]
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(drv, [drv, "intr"])
 
-def readuntil(word, limit=10):
-    buf = b""
-    end = time.time() + limit
-    while time.time() < end:
-        r, _, _ = select.select([fd], [], [], 0.2)
-        if r:
-            try:
-                d = os.read(fd, 1024)
-            except OSError:
-                break
-            if not d:
-                break
-            buf += d
-            if word in buf:
-                return buf
-    sys.exit("no %r in %r" % (word, buf))
+def readuntil(t, word, limit=10):
+    try:
+        return t.expect(re.escape(word), limit)
+    except AssertionError as e:
+        sys.exit(str(e))
 
-before = termios.tcgetattr(fd)
-readuntil(b"READY")
-during = termios.tcgetattr(fd)
+def ended(t, what):
+    status = t.status(0, 30)
+    if status is None:
+        t.kill()
+        sys.exit("%s: the program did not end" % what)
+    return status
+
+# The driver starts once the terminal's first modes are read.
+t = Term([drv, "intr"], hold=True)
+before = termios.tcgetattr(t.fd)
+t.go()
+readuntil(t, b"READY")
+during = termios.tcgetattr(t.fd)
 if during[3] & termios.ICANON:
     sys.exit("not in character mode")
-os.write(fd, b"x")
-readuntil(b"KEY 120")
-os.write(fd, b"\x03")
-out = readuntil(b"BACK -1")
+t.type(b"x")
+readuntil(t, b"KEY 120")
+t.type(b"\x03")
+out = readuntil(t, b"BACK -1")
 if b"^C..." not in out or b"INTERRUPTED" not in out:
     sys.exit("interrupt path: %r" % out)
-_, status = os.waitpid(pid, 0)
-after = termios.tcgetattr(fd) if True else None
+status = ended(t, "intr")
+after = termios.tcgetattr(t.fd)
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
     sys.exit("exit status %r" % status)
 if after[:3] != before[:3] or (after[3] & ~termios.PENDIN) != (before[3] & ~termios.PENDIN):
@@ -84,35 +82,32 @@ if after[:3] != before[:3] or (after[3] & ~termios.PENDIN) != (before[3] & ~term
 
 # Ctrl-Z with suspending turned off: a message, the prompt and the partial
 # command again, and the program goes on.
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(drv, [drv, "nosusp"])
-readuntil(b"READY")
-os.write(fd, b"\x1a")
-out = readuntil(b"Drv> ech")
+t = Term([drv, "nosusp"])
+readuntil(t, b"READY")
+t.type(b"\x1a")
+out = readuntil(t, b"Drv> ech")
 if b"suspend disabled" not in out:
     sys.exit("nosusp: no message in %r" % out)
-if os.waitpid(pid, os.WNOHANG | os.WUNTRACED) != (0, 0):
+if os.waitpid(t.pid, os.WNOHANG | os.WUNTRACED) != (0, 0):
     sys.exit("nosusp: the program stopped")
-os.write(fd, b"y")
-readuntil(b"KEY 121")
-os.write(fd, b"\x03")
-readuntil(b"BACK -1")
-os.waitpid(pid, 0)
+t.type(b"y")
+readuntil(t, b"KEY 121")
+t.type(b"\x03")
+readuntil(t, b"BACK -1")
+ended(t, "nosusp")
 
 # An exit() that does not pass through doexit puts the console back too.
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(drv, [drv, "plainexit"])
-before = termios.tcgetattr(fd)
-readuntil(b"READY")
-if termios.tcgetattr(fd)[3] & termios.ICANON:
+t = Term([drv, "plainexit"], hold=True)
+before = termios.tcgetattr(t.fd)
+t.go()
+readuntil(t, b"READY")
+if termios.tcgetattr(t.fd)[3] & termios.ICANON:
     sys.exit("plainexit: not in character mode")
-os.write(fd, b"q")
-_, status = os.waitpid(pid, 0)
+t.type(b"q")
+status = ended(t, "plainexit")
 if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 4:
     sys.exit("plainexit status %r" % status)
-if termios.tcgetattr(fd)[3] != before[3]:
+if termios.tcgetattr(t.fd)[3] != before[3]:
     sys.exit("plainexit: modes not put back")
 PY
 exit 0

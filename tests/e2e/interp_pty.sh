@@ -7,41 +7,12 @@ source "$XB_TESTLIB/interp.sh"
 command -v python3 >/dev/null || exit 77
 cd "$XB_TMP" || exit 1
 HOME="$XB_TMP" RUN="$XBRUN" timeout 55 python3 - <<'PYEOF' || fail "terminal cases"
-import os, pty, re, select, sys, time
-
-class Term:
-    def __init__(self, argv):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.execv(argv[0], argv)
-        self.buf = b""
-    def read(self, t):
-        r, _, _ = select.select([self.fd], [], [], t)
-        if r:
-            try:
-                d = os.read(self.fd, 4096)
-            except OSError:
-                d = b""
-            self.buf += d
-    def expect(self, pat, t=10):
-        rx = re.compile(pat)
-        end = time.time() + t
-        while True:
-            m = rx.search(self.buf)
-            if m:
-                seen = self.buf[:m.end()]
-                self.buf = self.buf[m.end():]
-                return seen
-            if time.time() > end:
-                raise AssertionError("waited for %r; screen ends %r" % (pat, self.buf[-400:]))
-            self.read(0.05)
-    def type(self, s):
-        for ch in s.encode():
-            os.write(self.fd, bytes([ch]))
-            time.sleep(0.01)
+import os, sys, time
+sys.path.insert(0, os.environ["XB_TESTLIB"])
+from ptyterm import Term
 
 PROMPT = rb"Xamber>"
-t = Term([os.environ["RUN"], "-Y"])
+t = Term([os.environ["RUN"], "-Y"], pause=0.01)
 t.expect(PROMPT)
 
 # The prompt names the current directory, and what is typed is echoed.

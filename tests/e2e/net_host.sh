@@ -85,49 +85,29 @@ wait "$PEERPID"
 # --- typed at the prompt, a command with /PASSWORD stays out of recall:
 # Ctrl-P brings back the command before it
 OUT=$(HOME="$XB_TMP" timeout 60 python3 - "$XAMBER" "$Q" <<'PY' 2>&1 | tr -d '\r'
-import os, pty, re, select, sys, time
+import os, re, sys, time
+sys.path.insert(0, os.environ["XB_TESTLIB"])
+from ptyterm import Term
 xamber, port = sys.argv[1], sys.argv[2]
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(xamber, [xamber, "-Y"])
-seen = b""
-def expect(pat, t=15):
-    global seen
-    end = time.time() + t
-    while not re.search(pat, seen):
-        if time.time() > end:
-            sys.stdout.buffer.write(seen)
-            sys.exit("waited for %r" % pat)
-        if select.select([fd], [], [], 0.05)[0]:
-            try:
-                seen += os.read(fd, 4096)
-            except OSError:
-                break
-    m = re.search(pat, seen)
-    sys.stdout.buffer.write(seen[:m.end()])
-    seen = seen[m.end():]
-def typeit(s):
-    for ch in s.encode():
-        os.write(fd, bytes([ch]))
-        time.sleep(0.005)
-expect(rb"Xamber>")
-typeit("echo first\r")
-expect(rb"\nfirst")
-expect(rb"Xamber>")
-typeit("set host /password:hunter2 127.0.0.1 %s\r" % port)
-expect(rb"Failed")
-expect(rb"Xamber>")
-os.write(fd, b"\x10")
+# What came is the test's output, for the checks that follow.
+t = Term([xamber, "-Y"], pause=0.005, show=sys.stdout.buffer)
+t.expect(rb"Xamber>")
+t.type("echo first\r")
+t.expect(rb"\nfirst")
+t.expect(rb"Xamber>")
+t.type("set host /password:hunter2 127.0.0.1 %s\r" % port)
+t.expect(rb"Failed")
+t.expect(rb"Xamber>")
+t.type(b"\x10")
 # The recalled command on the line after the prompt, once it has come.
 end = time.time() + 10
-while not re.search(rb"Xamber>[^\r\n]+$", seen) and time.time() < end:
-    if select.select([fd], [], [], 0.05)[0]:
-        seen += os.read(fd, 4096)
-while select.select([fd], [], [], 0.1)[0]:
-    seen += os.read(fd, 4096)
-m = re.search(rb"Xamber>([^\r\n]*)$", seen)
-print("\nRECALLED[%s]" % (m.group(1).decode() if m else seen.decode(errors="replace")))
-typeit("\x15exit\r")
+while not re.search(rb"Xamber>[^\r\n]+$", t.buf) and time.time() < end:
+    t.read(0.05)
+while t.read(0.1):
+    pass
+m = re.search(rb"Xamber>([^\r\n]*)$", t.buf)
+print("\nRECALLED[%s]" % (m.group(1).decode() if m else t.buf.decode(errors="replace")))
+t.type("\x15exit\r")
 time.sleep(0.3)
 PY
 )

@@ -73,42 +73,23 @@ cmp -s file srv/file || fail "the file did not arrive: $(cat a.out b.out)"
 # the listener stays, so the next wait binds nothing anew.
 P=$(free_port)
 OUT=$(HOME="$XB_TMP" timeout 60 python3 - "$XAMBER" "$P" <<'PY' 2>&1 | tr -d '\r'
-import os, pty, re, select, sys, time
+import os, re, sys, time
+sys.path.insert(0, os.environ["XB_TESTLIB"])
+from ptyterm import Term
 xamber, port = sys.argv[1], sys.argv[2]
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(xamber, [xamber, "-Y"])
-seen = b""
-def expect(pat, t=15):
-    global seen
-    end = time.time() + t
-    while not re.search(pat, seen):
-        if time.time() > end:
-            sys.stdout.buffer.write(seen)
-            sys.exit("waited for %r" % pat)
-        if select.select([fd], [], [], 0.05)[0]:
-            try:
-                seen += os.read(fd, 4096)
-            except OSError:
-                break
-    m = re.search(pat, seen)
-    sys.stdout.buffer.write(seen[:m.end()])
-    seen = seen[m.end():]
-def typeit(s):
-    for ch in s.encode():
-        os.write(fd, bytes([ch]))
-        time.sleep(0.005)
-expect(rb"Xamber>")
+# What came is the test's output, for the checks that follow.
+t = Term([xamber, "-Y"], pause=0.005, show=sys.stdout.buffer)
+t.expect(rb"Xamber>")
 for _ in range(2):
-    typeit("set host *:%s\r" % port)
-    expect(rb"Waiting to Accept a TCP/IP connection on port \d+ \.\.\.")
+    t.type("set host *:%s\r" % port)
+    t.expect(rb"Waiting to Accept a TCP/IP connection on port \d+ \.\.\.")
     time.sleep(0.2)
-    os.write(fd, b"\x03")
-    expect(rb"Xamber>")
-typeit("echo X=\\v(line)/\\v(status)/\\v(ttyfd)\r")
-expect(rb"\nX=\S+")
-typeit("exit\r")
-expect(rb"\n")
+    t.type(b"\x03")
+    t.expect(rb"Xamber>")
+t.type("echo X=\\v(line)/\\v(status)/\\v(ttyfd)\r")
+t.expect(rb"\nX=\S+")
+t.type("exit\r")
+t.expect(rb"\n")
 PY
 )
 has "$OUT" "X=/dev/tty/1/-1" "the default line after the interrupt"

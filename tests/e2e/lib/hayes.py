@@ -15,7 +15,8 @@ and after it (.guards). The scenario is a dict:
 
 Also Term, an xamber on a pty of its own, and pair(), a socat pty pair.
 """
-import atexit, os, pty, re, select, signal, subprocess, threading, time, tty
+import atexit, os, re, select, signal, subprocess, threading, time, tty
+import ptyterm
 from xbtime import secs, until
 
 # What a failed check leaves running is ended with the test.
@@ -169,65 +170,20 @@ def pair(tmp, tag):
     return p, a, b
 
 
-class Term:
-    """xamber on a terminal of its own, at its prompt."""
+class Term(ptyterm.Term):
+    """xamber on a terminal of its own, at its prompt; ended with the test
+    should a check fail first."""
 
     def __init__(self, argv, env=None):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            if env:
-                os.environ.update(env)
-            os.execv(argv[0], argv)
+        super().__init__(argv, env=env, pause=0.002)
         _children.append(("pid", self.pid))
-        self.buf = b""
-        self.all = b""
-
-    def read(self, t):
-        r, _, _ = select.select([self.fd], [], [], t)
-        if r:
-            try:
-                d = os.read(self.fd, 4096)
-            except OSError:
-                d = b""
-            self.buf += d
-            self.all += d
-            return d
-        return None
-
-    def expect(self, pat, t=20):
-        rx = re.compile(pat.encode() if isinstance(pat, str) else pat)
-        end = time.time() + secs(t)
-        while True:
-            m = rx.search(self.buf)
-            if m:
-                seen = self.buf[:m.end()]
-                self.buf = self.buf[m.end():]
-                return seen.decode("latin-1")
-            if time.time() > end:
-                raise AssertionError("waited for %r; output ends %r" % (pat, self.buf[-600:]))
-            if self.read(0.05) == b"":
-                raise AssertionError("program ended waiting for %r; output ends %r"
-                                     % (pat, self.buf[-600:]))
-
-    def type(self, s):
-        # A character at a time, as typed: the line editor reads them so.
-        for ch in s.encode():
-            os.write(self.fd, bytes([ch]))
-            time.sleep(0.002)
 
     def finish(self, t=20):
         """Waits for the program to end; its exit status."""
-        end = time.time() + secs(t)
-        while time.time() < end:
-            pid, st = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
-                _children.remove(("pid", self.pid))
-                return os.waitstatus_to_exitcode(st)
-            self.read(0.05)
-        os.kill(self.pid, signal.SIGKILL)
-        os.waitpid(self.pid, 0)
-        _children.remove(("pid", self.pid))
-        raise AssertionError("program did not end; output ends %r" % self.buf[-600:])
+        try:
+            return self.wait(t)
+        finally:
+            _children.remove(("pid", self.pid))
 
 
 PROMPT = r"Xamber>"
