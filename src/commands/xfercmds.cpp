@@ -3,6 +3,7 @@
 // send list and the file-name pattern lists, and CONNECT's front end.
 #include "commands/commands.h"
 #include "commands/xferint.h"
+#include "commands/filecmds.h"
 #include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
@@ -219,12 +220,12 @@ int xfswcommand(const char *filter, const char *refusal) {
 }
 
 int xfswexcept(swslots &sl) {
-  int x = xfswtext(sl, SW_EXC, "Pattern", xbzzeval);
-  if (x == -3) {
-    conprintf("?Pattern required\n");
-    return -9;
-  }
+  // The text stays as typed: a brace list of patterns loses its outer
+  // braces once, when it is split.
+  std::string pat;
+  int x = fspattern(pat);
   if (x < 0) return x;
+  sl.settext(SW_EXC, pat.c_str());
   if (strlen(sl.str(SW_EXC)) > 256) {
     conprintf("?Pattern too long - 256 max\n");
     return -9;

@@ -82,7 +82,8 @@ void xfswrecursive(swslots &sl);
 // Whether /COMMAND may be used: -9 after "?Sorry, system command access is
 // disabled" or, while filter is in force, after the family's refusal.
 int xfswcommand(const char *filter, const char *refusal);
-// /EXCEPT: a pattern list of at most 256 characters.
+// /EXCEPT: a pattern, or a brace list of them ({{a}{b}}), of at most 256
+// characters.
 int xfswexcept(swslots &sl);
 // /FILTER: a command that names the file with a replacement variable.
 int xfswfilter(swslots &sl, const char *help);

@@ -335,6 +335,11 @@ TEST(SharedSwitches, EveryFamilyAlike) {
     EXPECT_EQ(run(c + " /except:{*.o} f"), 0) << c;
     ASSERT_NE(f.except[0], nullptr) << c;
     EXPECT_STREQ(f.except[0], "*.o") << c;
+    EXPECT_EQ(run(c + " /except:{{*.o}{*.a}{x y}} f"), 0) << c;
+    ASSERT_NE(f.except[2], nullptr) << c;
+    EXPECT_STREQ(f.except[0], "*.o") << c;
+    EXPECT_STREQ(f.except[1], "*.a") << c;
+    EXPECT_STREQ(f.except[2], "x y") << c;
     EXPECT_EQ(run(c + " /except: f"), -9) << c;
     EXPECT_EQ(run(c + " /except:" + std::string(257, 'x') + " f"), -9) << c;
 
