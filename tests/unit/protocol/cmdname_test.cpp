@@ -96,7 +96,11 @@ TEST(CmdNameTemplate, OnlyTheAskedPlacesTakeTheName) {
       {"cat \\v(filename)", CMDNAME_PCT, "cat \\v(filename)"},
       {"tr a-z A-Z < %s > \\v(filename).up", CMDNAME_VAR | CMDNAME_PCT, "tr a-z A-Z < 'f' > 'f'.up"},
       {"\\v(filename)\\v(filename)", CMDNAME_VAR, "'f''f'"},
-      {"\\v(filenam)", CMDNAME_VAR, "\\v(filenam)"},
+      // Every spelling the interpreter reads as the name's variable.
+      {"\\v(filenam)", CMDNAME_VAR, "'f'"},
+      {"\\v(filena)", CMDNAME_VAR, "'f'"},
+      {"\\V(FileName) \\v(FILENAME)", CMDNAME_VAR, "'f' 'f'"},
+      {"\\v(filen) \\v(filenames) \\v(filename", CMDNAME_VAR, "\\v(filen) \\v(filenames) \\v(filename"},
       {"cat \\v(fsize) %", CMDNAME_VAR | CMDNAME_PCT, "cat \\v(fsize) %"},
       {"", CMDNAME_VAR | CMDNAME_PCT, ""},
       {"no name here", CMDNAME_VAR, "no name here"},
