@@ -21,7 +21,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include "cmdparse/cmdparse.h"
+#include "lib/kwentry.h"
 
 // One character set.
 struct csdesc {
@@ -110,7 +110,8 @@ void initcsets(void);
 // Chooses the translation between transfer set tcs and file set fcs.
 void setxlatype(int tcs, int fcs);
 // Chooses the conversion of a local file from file set csin into csout:
-// always through UCS-2 unless the two are one byte set.
+// always through UCS-2 unless the two are one byte set. The caller resets
+// its writer's state (xpnbyte) when the choice is XLA_UNICODE.
 void initxlate(int csin, int csout);
 
 // ---- To-Unicode records and functions ----

@@ -2,8 +2,7 @@
 // they load, the Unicode functions of each set and the two matrices of
 // byte functions.
 #include "charset/charset.h"
-#include "protocol/codec.h"
-#include "startup/startup.h"
+#include "sys/sysinit.h"
 #include "sys/debuglog.h"
 
 int tcharset = TC_TRANSP;
@@ -297,6 +296,5 @@ void initxlate(int csin, int csout) {
   xlatype = XLA_UNICODE;
   xfu = xfutab[csin];
   xuf = xuftab[csout];
-  xpnbyte(-1, 0, 0, nullptr);
   debug(F101, "initxlate xlatype", "", xlatype);
 }

@@ -18,6 +18,7 @@
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "sys/console.h"
+#include "sys/version.h"
 
 char *helpfile = nullptr;  // --helpfile: typed instead of any built-in text
 int hmsgstart = 0;         // lines on the screen when hmsglines starts

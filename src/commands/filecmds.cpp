@@ -8,6 +8,7 @@
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
+#include "sys/fileops.h"
 #include <cctype>
 #include <cerrno>
 #include <climits>

@@ -21,6 +21,7 @@
 #include <vector>
 #include "connect/connect.h"
 #include "sys/line.h"
+#include "sys/version.h"
 
 int pktlog = 0, tralog = 0, dialog = 0;
 int tlogfmt = 1;

@@ -7,7 +7,7 @@
 #include "sys/files.h"
 #include "sys/line.h"
 #include "sys/signals.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "lib/xbstring.h"
 #include "protocol/codec.h"
 #include "protocol/xfer.h"

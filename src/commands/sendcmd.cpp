@@ -8,7 +8,7 @@
 #include "cmdparse/cmdparse.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/attributes.h"

@@ -8,7 +8,7 @@
 #include "commands/setcmds.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "sys/console.h"

@@ -10,6 +10,7 @@
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/sysinit.h"
+#include "sys/version.h"
 #include <climits>
 #include <cstdio>
 #include <cstring>

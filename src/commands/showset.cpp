@@ -25,6 +25,7 @@
 #include "sys/files.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
+#include "sys/version.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -7,7 +7,7 @@
 #include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"

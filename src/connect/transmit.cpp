@@ -230,6 +230,8 @@ int xlate(const char *infile, const char *outfile, int cs1, int cs2) {
     funcstr = 0;
     if (!quiet) conprintf("%s (%s) => %s (%s)\n\n", infile, fcsname(cs1), outfile, fcsname(cs2));
     initxlate(cs1, cs2);
+    // Through UCS-2 the writer starts with no half-read character.
+    if (xlatype == XLA_UNICODE) xpnbyte(-1, 0, 0, nullptr);
     xgnreset();
     ok = xlateloop(cs1, cs2);
     sendarray = svarray;

@@ -17,6 +17,7 @@
 #include "interp/outside.h"
 #include "startup/tables.h"
 #include "sys/filechan.h"
+#include "sys/version.h"
 #include <cctype>
 #include <cstdint>
 #include <cstdio>

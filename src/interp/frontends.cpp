@@ -6,7 +6,7 @@
 #include "interp/interp.h"
 #include "interp/icmds.h"
 #include "interp/outside.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "startup/tables.h"
 #include <cstdio>
 #include <cstring>

@@ -5,6 +5,7 @@
 #include "interp/icmds.h"
 #include "interp/outside.h"
 #include "startup/startup.h"
+#include "sys/version.h"
 #include <cstring>
 
 // HELP: the topic is a command keyword, a help-only topic or a command

@@ -8,6 +8,7 @@
 #include "connect/telnet.h"
 #include "protocol/packet.h"
 #include "sys/debuglog.h"
+#include "sys/version.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>

@@ -7,9 +7,10 @@
 #include "interp/iutil.h"
 #include "interp/outside.h"
 #include "charset/charset.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "startup/tables.h"
 #include "protocol/pktlog.h"
+#include "sys/version.h"
 #include <cctype>
 #include <cerrno>
 #include <cstdio>

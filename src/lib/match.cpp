@@ -1,14 +1,10 @@
-// Wildcard matching, the decimal-number test, string sorting and file
-// selection.
+// Wildcard matching, the decimal-number test and string sorting.
 #include "lib/match.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "sys/fileops.h"
-#include "sys/filenames.h"
 
 int matchdot = 0;
 int filecase = 1;
@@ -277,39 +273,4 @@ void sortstrings(char **a, char **b, int n, int keycol, int reverse, int how) {
       if (b) b[j] = tb;
     }
   }
-}
-
-int fileselect(const char *name, const char *after, const char *before,
-               const char *notafter, const char *notbefore, long smaller,
-               long larger, int nobackup, int nexcept, char **except) {
-  if (!after) after = "";
-  if (!before) before = "";
-  if (!notafter) notafter = "";
-  if (!notbefore) notbefore = "";
-  if (*after || *before || *notafter || *notbefore) {
-    const char *d = zfcdat(name);
-    if (!d || std::strlen(d) != 17) return 1;
-    if (*after && std::strcmp(d, after) <= 0) return 0;
-    if (*before && std::strcmp(d, before) >= 0) return 0;
-    if (*notafter && std::strcmp(d, notafter) > 0) return 0;
-    if (*notbefore && std::strcmp(d, notbefore) < 0) return 0;
-  }
-  if (smaller >= 0 || larger >= 0) {
-    long size = zchki(name);
-    if (size < 0) return 1;
-    if (smaller >= 0 && size >= smaller) return 0;
-    if (larger >= 0 && size <= larger) return 0;
-  }
-  // A pattern without "/" is a pattern of names: it is matched against the
-  // last part of a name that has a directory in front of it.
-  const char *slash = std::strrchr(name, '/');
-  const char *base = slash ? slash + 1 : name;
-  if (nobackup && xbmatch("*.~[0-9]*~", base, filecase, XBM_DOT | XBM_PATH)) return 0;
-  if (except) {
-    for (int i = 0; i < nexcept && except[i]; i++) {
-      const char *target = std::strchr(except[i], '/') ? name : base;
-      if (xbmatch(except[i], target, filecase, XBM_DOT | XBM_PATH)) return 0;
-    }
-  }
-  return 1;
 }

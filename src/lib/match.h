@@ -1,9 +1,8 @@
-// Pattern matching, decimal-number test, string sorting and file selection.
+// Pattern matching, decimal-number test and string sorting.
 //
 // xbmatch() is the program's one wildcard matcher: "*", "?", "[...]" classes
 // with ranges, "{a,b}" alternatives and "\" quoting. It backtracks, so every
-// way a "*" could be spent is tried. fileselect() applies the date, size,
-// backup and exception filters of the file commands to one file.
+// way a "*" could be spent is tried.
 #pragma once
 
 extern int matchdot;   // a leading "." may be matched by a wildcard (SET MATCH DOTFILE)
@@ -35,9 +34,3 @@ int chkfloat(const char *s, int partial);
 // the key from column keycol on; how 0 caseless, 1 case-sensitive,
 // 2 numeric; reverse sorts descending.
 void sortstrings(char **a, char **b, int n, int keycol, int reverse, int how);
-
-// 1 when the file passes the filters, 0 when it is to be skipped. Dates are
-// "yyyymmdd hh:mm:ss" texts (NULL or "" = no filter); sizes < 0 = no filter.
-int fileselect(const char *name, const char *after, const char *before,
-               const char *notafter, const char *notbefore, long smaller,
-               long larger, int nobackup, int nexcept, char **except);

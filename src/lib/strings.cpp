@@ -1,6 +1,6 @@
 // Bounded copies, owned string settings, brace lists, comparison and search.
 #include "lib/xbstring.h"
-#include "sys/debuglog.h"
+#include "lib/hooks.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +35,7 @@ void makestr(char **p, const char *s) {
   size_t n = strlen(s);
   char *copy = (char *)malloc(n + 1);
   if (copy) memcpy(copy, s, n + 1);
-  else debug(F110, "MAKESTR MALLOC FAILURE ", s, 0);
+  else libhooks.nomemory(s);
   free(*p);
   *p = copy;
 }

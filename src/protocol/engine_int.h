@@ -25,7 +25,7 @@
 #include "startup/exit.h"
 #include "startup/tables.h"
 #include "startup/options.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "interp/interp.h"

@@ -22,6 +22,7 @@
 #include "sys/filenames.h"
 #include "sys/line.h"
 #include "sys/sysinit.h"
+#include "sys/version.h"
 
 // curses last: its macros (lines, columns, ...) must not reach the
 // headers above.

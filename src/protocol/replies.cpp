@@ -6,6 +6,7 @@
 #include "protocol/server.h"
 #include "commands/commands.h"
 #include "startup/startup.h"
+#include "sys/version.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -18,6 +18,7 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
+#include "sys/version.h"
 #include <cstring>
 #include <ctime>
 #include <unistd.h>

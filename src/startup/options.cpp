@@ -10,7 +10,7 @@
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "interp/interp.h"
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/sinit.h"

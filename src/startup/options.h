@@ -3,6 +3,7 @@
 // (doarg) and the extended "--name:value" options (doxarg), the usage text,
 // and the option help texts for HELP OPTIONS.
 #pragma once
+#include "sys/sysinit.h"  // inserver, sstelnet (the process modes the options set)
 
 extern int xargc;
 extern char **xargv;
@@ -13,7 +14,7 @@ extern char *clcmds;        // the -C commands
 extern char *xambrc;        // initialisation file name (257 bytes)
 extern int rcflag, noinitfile, prescanned, cfilef;
 extern char *cmdfil;        // command file named on the command line
-extern int inserver, sstelnet, remonly;
+extern int remonly;
 extern int localxfer;
 extern int haveline;
 

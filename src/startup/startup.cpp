@@ -24,6 +24,7 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
+#include "sys/version.h"
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -37,77 +38,22 @@
 
 char *myname = nullptr;
 int howcalled = I_AM_XAMBER;
-int byteorder = 0;
 int progargc = 0;
 int sysinited = 0;
 unsigned char *keymap = nullptr;
 char **macrotab = nullptr;
-static char versionbuf[VERSIZ];
-char *version = versionbuf;
-long numversion = 0, numversionx = 0;
 int precision = 0;
 int floatrounds = 0;
 int xitsta = 0;
-int inserver = 0;  // running as the Internet service
-int sstelnet = 0;  // this side is the Telnet server of the connection
 char myhost[MYHOSTL] = "";
 const char *defttyname = "/dev/tty";
 int defttylocal = 0;
-
-const char *const xbprogname = "Xamber";
-const char *const xbversion = "7.0.197";
-const char *const xbtestword = "";
-const char *const xbtestnum = "";
-const char *const xbsuffix = "";
-const char *const xbdatetext = "8 Feb 2000";
-const long xbnumversion = 700197;
-const char *platname = " Linux";
 
 int modefromname(const char *name) {
   if (strncmpc(name, "telnet", 6, 0) == 0) return I_AM_TELNET;
   if (strncmpc(name, "rlogin", 6, 0) == 0) return I_AM_RLOGIN;
   if (strncmpc(name, "ixsd", 4, 0) == 0) return I_AM_IXSD;
   return I_AM_XAMBER;
-}
-
-int probebyteorder(void) {
-  uint16_t word = 0xABCD;
-  unsigned char first;
-  memcpy(&first, &word, 1);
-  return first == 0xCD;
-}
-
-// Appends piece to buf when the whole still fits in size-1 characters.
-static bool addpiece(char *buf, int size, const char *piece) {
-  size_t have = strlen(buf), more = strlen(piece);
-  if (have + more > (size_t)size - 1) return false;
-  memcpy(buf + have, piece, more + 1);
-  return true;
-}
-
-void makeversion(char *buf, int size, const char *name, const char *ver,
-                 const char *testword, const char *testnum,
-                 const char *suffix, const char *date) {
-  if (!buf || size < 1) return;
-  buf[0] = '\0';
-  name = name ? name : "";
-  ver = ver ? ver : "";
-  if (strlen(name) + strlen(ver) + 1 > (size_t)size - 1) {
-    strcopyn(buf, name, size);
-    return;
-  }
-  snprintf(buf, (size_t)size, "%s %s", name, ver);
-  std::string piece;
-  if (suffix && *suffix) addpiece(buf, size, (std::string("-") + suffix).c_str());
-  if (testword && *testword && addpiece(buf, size, (std::string(" ") + testword).c_str()))
-    if (testnum && *testnum) addpiece(buf, size, (std::string(".") + testnum).c_str());
-  if (date && *date) addpiece(buf, size, (std::string(", ") + date).c_str());
-}
-
-void buildversion(void) {
-  makeversion(versionbuf, VERSIZ, xbprogname, xbversion, xbtestword, xbtestnum,
-              xbsuffix, xbdatetext);
-  numversion = numversionx = xbnumversion;
 }
 
 int getiobs(void) {

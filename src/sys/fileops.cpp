@@ -1,6 +1,6 @@
 // File operations: backup names, rename, copy, permissions as text, the
 // attributes of a file to send and applying received ones, the
-// "yyyymmdd hh:mm:ss" dates, printing.
+// "yyyymmdd hh:mm:ss" dates, printing, the file filters of the file commands.
 #include "sys/fileops.h"
 
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "sys/debuglog.h"
@@ -537,4 +538,39 @@ int zprint(const char *options, const char *file) {
   int status = shellcmd(cmd.c_str());
   if (status < 0) return -1;
   return status == 0 ? 0 : -1;
+}
+
+int fileselect(const char *name, const char *after, const char *before,
+               const char *notafter, const char *notbefore, long smaller,
+               long larger, int nobackup, int nexcept, char **except) {
+  if (!after) after = "";
+  if (!before) before = "";
+  if (!notafter) notafter = "";
+  if (!notbefore) notbefore = "";
+  if (*after || *before || *notafter || *notbefore) {
+    const char *d = zfcdat(name);
+    if (!d || std::strlen(d) != 17) return 1;
+    if (*after && std::strcmp(d, after) <= 0) return 0;
+    if (*before && std::strcmp(d, before) >= 0) return 0;
+    if (*notafter && std::strcmp(d, notafter) > 0) return 0;
+    if (*notbefore && std::strcmp(d, notbefore) < 0) return 0;
+  }
+  if (smaller >= 0 || larger >= 0) {
+    long size = zchki(name);
+    if (size < 0) return 1;
+    if (smaller >= 0 && size >= smaller) return 0;
+    if (larger >= 0 && size <= larger) return 0;
+  }
+  // A pattern without "/" is a pattern of names: it is matched against the
+  // last part of a name that has a directory in front of it.
+  const char *slash = std::strrchr(name, '/');
+  const char *base = slash ? slash + 1 : name;
+  if (nobackup && xbmatch("*.~[0-9]*~", base, filecase, XBM_DOT | XBM_PATH)) return 0;
+  if (except) {
+    for (int i = 0; i < nexcept && except[i]; i++) {
+      const char *target = std::strchr(except[i], '/') ? name : base;
+      if (xbmatch(except[i], target, filecase, XBM_DOT | XBM_PATH)) return 0;
+    }
+  }
+  return 1;
 }

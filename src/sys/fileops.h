@@ -1,7 +1,7 @@
 // File operations shared by the transfer engine and the file commands:
 // backup names, rename, copy, permissions as text, the attribute record of
 // a file to send (zsattr) and applying a received one (zstime), the
-// "yyyymmdd hh:mm:ss" date form both ways, printing.
+// "yyyymmdd hh:mm:ss" date form both ways, printing, the file filters.
 #pragma once
 #include <ctime>
 #include <sys/types.h>
@@ -42,3 +42,10 @@ int zprint(const char *options, const char *file);
 // it and keeps what it set.
 mode_t zumask(void);
 void zsetumask(mode_t m);
+
+// 1 when the file passes the date, size, backup and exception filters of
+// the file commands, 0 when it is to be skipped. Dates are
+// "yyyymmdd hh:mm:ss" texts (NULL or "" = no filter); sizes < 0 = no filter.
+int fileselect(const char *name, const char *after, const char *before,
+               const char *notafter, const char *notbefore, long smaller,
+               long larger, int nobackup, int nexcept, char **except);

@@ -6,6 +6,7 @@
 #include "sys/frame_outside.h"
 #include "sys/signals.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+int inserver = 0;
+int sstelnet = 0;
+int byteorder = 0;
 int realuid = -1, realgid = -1;
 int privuid = -1, privgid = -1;
 int stdinflags = -1;
@@ -25,6 +29,13 @@ char startupdir[1024] = "";
 char tn_env_jobname[64] = "", tn_env_account[64] = "", tn_env_printer[64] = "",
      tn_env_disp[64] = "", tn_env_sys[64] = "";
 char *tn_location = nullptr;
+
+int probebyteorder(void) {
+  uint16_t word = 0xABCD;
+  unsigned char first;
+  memcpy(&first, &word, 1);
+  return first == 0xCD;
+}
 
 // ---- Privileges ------------------------------------------------------------
 

@@ -8,6 +8,9 @@
 #pragma once
 
 // ---- State ----
+extern int inserver;            // running as the Internet service
+extern int sstelnet;            // this side is the Telnet server of the connection
+extern int byteorder;           // 1 little-endian, 0 big-endian (start-up probes it)
 extern int realuid, realgid;    // the real ids
 extern int privuid, privgid;    // set-id ids, -1 when there is no privilege
 extern int stdinflags;          // file-status flags of descriptor 0 at start, -1
@@ -22,6 +25,8 @@ extern char tn_env_jobname[64], tn_env_account[64], tn_env_printer[64],
 extern char *tn_location;       // copy of LOCATION, NULL
 extern int ztusec, ztmsec;      // sub-second part of the last ztime, -1
 
+// 1 when this processor stores the low byte of a 16-bit word first.
+int probebyteorder(void);
 int sysinit(void);              // 0; a set-id failure ends the process
 void setstartupdir(const char *dir);  // startupdir := dir with a final "/"
 

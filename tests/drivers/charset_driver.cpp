@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
 #include "protocol/codec.h"
 #include "startup/startup.h"
 #include "sys/filechan.h"

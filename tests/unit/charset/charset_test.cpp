@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
 
 static int kwfind(const kwentry *t, int n, const char *name) {
   for (int i = 0; i < n; i++)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "protocol/engine.h"
 
 namespace {

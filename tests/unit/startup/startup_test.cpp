@@ -6,6 +6,8 @@
 #include "protocol/engine.h"
 #include "startup/startup.h"
 #include "sys/files.h"
+#include "sys/sysinit.h"
+#include "sys/version.h"
 
 TEST(Modes, FromExecutableName) {
   struct { const char *name; int mode; } cases[] = {

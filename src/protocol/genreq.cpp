@@ -1,5 +1,5 @@
 // Generic-command requests (setgen) and file lists (fnparse).
-#include "lib/genreq.h"
+#include "protocol/genreq.h"
 #include "cmdparse/cmdparse.h"
 #include "protocol/engine.h"
 #include <cstdio>
