@@ -18,6 +18,12 @@
 //   ixsdsets.cpp  the settings of the Internet service
 #pragma once
 #include "cmdparse/cmdparse.h"
+// Settings the SET commands write that live beside the code they govern.
+#include "sys/console.h"
+#include "sys/expand.h"
+#include "sys/filechan.h"
+#include "sys/fileops.h"
+#include "sys/line.h"
 #include <string>
 #include <vector>
 
@@ -55,18 +61,9 @@ extern const kwentry remtab[NREMTAB];
 extern const int nremtab;
 
 // ---- Settings ----
-extern int quiet;          // SET QUIET: no informational messages
 extern int autodl;         // SET TERMINAL AUTODOWNLOAD, 1
 extern int inautodl;       // SET INPUT AUTODOWNLOAD
 extern int termdebug;      // SET TERMINAL DEBUG
-extern int cancelon;       // SET TRANSFER CANCELLATION, 1
-extern int cancelchar;     // its character, 3
-extern int cancelcount;    // and count, 3
-extern int closeondisc;    // SET CLOSE-ON-DISCONNECT, 0
-extern int cmd_rows, cmd_cols;  // command screen, 24 x 80
-extern int dblflag;        // some characters are sent twice
-extern int ignoreflag;     // some received characters are ignored
-extern short dblignmap[256];    // bit 1 ignore on receipt, bit 2 send twice
 extern int dialog;         // the connection log is open
 extern int pktlog;         // the packet log is open
 extern int tralog;         // the transaction log is open
@@ -87,14 +84,7 @@ extern int exitondisc;     // SET EXIT ON-DISCONNECT
 extern int cmdlexit;       // exit when the command-line connection ends
 extern int DeleteStartupFile;  // SET STARTUP-FILE DISCARD: delete cmdfil at exit
 extern int reliablerestore;  // reliable to put back after a transfer, -1 none
-extern int duplex;         // 0 remote echo, 1 local echo
-extern char feol;          // file line end for text: 10, 13, 0 for CR LF
-extern int hardparity;     // 0 or 'e' 'o' 'm' 's' in the serial hardware
-extern int stopbits;       // -1 leave, 1, 2
 extern int moreprompt;     // SET COMMAND MORE-PROMPTING, 1
-extern int outblocking, outbuffered;  // SET FILE OUTPUT, 1 and 1
-extern char *printername;  // NULL = the default print command
-extern int printpipe;      // the printer is a command
 extern int binary;         // file type: 0 text, 1 binary
 extern int fncnv;          // file names converted (1) or literal (0)
 extern int fnspath;        // path names in sent names: 0 off, 1 relative, 2 absolute
@@ -109,8 +99,6 @@ extern char *editor, *editopts, *editfile;
 extern char *browser, *browsopts, *browsurl;
 extern int sleepcancel;    // SET SLEEP CANCELLATION, 1
 extern char *spacecmd, *spacecmdarg, *whocmd;  // "df ", "df ", "who "
-extern int srvkeepalive;   // SET SERVER KEEPALIVE, 1
-extern int wildshell;      // SET WILDCARD-EXPANSION SHELL, 0
 extern int xferpipes;      // SET TRANSFER PIPES, 0
 extern char tlogsep;       // brief transaction-log separator, ','
 extern int xb_alarm;       // an alarm is set (SET ALARM)

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <ctime>
 
-int quiet = 0;
 int binary = 0;
 int fncnv = 1;
 int fnspath = 0;
@@ -21,22 +20,7 @@ int fnrpath = 4;
 int autodl = 1;
 int inautodl = 0;
 int termdebug = 0;
-int cancelon = 1;
-int cancelchar = 3;
-int cancelcount = 3;
-int closeondisc = 0;
-int cmd_rows = 24, cmd_cols = 80;
-int dblflag = 0;
-int ignoreflag = 0;
-short dblignmap[256];
-int duplex = 0;
-char feol = 10;
-int hardparity = 0;
-int stopbits = -1;
 int moreprompt = 1;
-int outblocking = 1, outbuffered = 1;
-char *printername = nullptr;
-int printpipe = 0;
 int evalold = 0;
 int indeftmo = 1;
 int hints = 1;
@@ -49,8 +33,6 @@ int sleepcancel = 1;
 char *spacecmd = const_cast<char *>("df ");
 char *spacecmdarg = const_cast<char *>("df ");
 char *whocmd = const_cast<char *>("who ");
-int srvkeepalive = 1;
-int wildshell = 0;
 int xferpipes = 0;
 int autoflow = 1;
 int cmask = 0xff;

@@ -19,16 +19,13 @@
 #include "sys/line.h"
 
 char linename[LINNAMLEN] = "/dev/tty";
-int connsdisabled = 0;
 int cxtype = 0;
-int cxnettype = 0;
 int netkind = NET_TCPB;
 int savenettype = -1;
 int cxcount = 0;
 int escape = 28;
 int apcactive = 0;
 int apcstatus = 0;  // APC strings are not run unless the user says so
-int tcp_incoming = 0;
 int tcpsrfd = -1;
 int escenab = 1;
 int termlocksh = 0;

@@ -26,12 +26,11 @@
 #include <string>
 #include <vector>
 #include "cmdparse/cmdparse.h"
+#include "sys/line.h"  // the line state, network types and protocols
 
 // ---- Connection state ----
 enum { LINNAMLEN = 1024 };
 extern char linename[LINNAMLEN];  // the current line as given to SET LINE/HOST
-extern int connsdisabled;  // NOLOCAL: no new connections
-extern int cxnettype;      // network type of the open connection: NET_TCPB, NET_PTY, 0
 extern int cxtype;         // connection type, CXT_* of startup/tables.h
 extern int netkind;        // network type chosen for the next connection
 extern int savenettype;    // -1 none
@@ -39,7 +38,6 @@ extern int cxcount;        // connections made
 extern int escape;         // CONNECT escape character, 28
 extern int apcactive;      // 0 none, 1 an APC command text, 2 an autodownload command
 extern int apcstatus;      // SET TERMINAL APC: 0 off (initial), 1 on, 2 unchecked
-extern int tcp_incoming;   // the connection was accepted from outside
 extern int tcpsrfd;        // listening socket of SET HOST *, -1 none
 extern const char *ctlnames[32];  // "NUL" .. "US"
 // SET TERMINAL settings read by CONNECT.
@@ -59,15 +57,11 @@ extern int srvlookup;          // DNS-SERVICE-RECORDS, 0
 extern int revdnsmode;         // REVERSE-DNS-LOOKUP: 0 off, 1 on, 2 auto
 extern char *bindaddr;         // ADDRESS, NULL any
 
-// Network types (nettypetab values; a connection's mdmtyp is minus these).
-enum { NET_TCPB = 1, NET_CMD = 11, NET_PTY = 16 };
+// The keywords of the network types (NET_*, sys/line.h).
 extern kwentry nettypetab[];
+
 extern int nnettypes;
 
-// Application protocols of a network connection (ttnproto).
-enum { NP_NOTELNETINIT = 0, NP_TELNET = 1, NP_LOGIN = 6, NP_XAMBER = 7,
-       NP_RAWSOCKET = 9, NP_AUTO = 255 };
-extern int ttnproto;
 
 // ---- Opening and closing connections (setlin.cpp) ----
 extern char *setlinemsg;       // text of the last SET LINE/HOST failure, NULL

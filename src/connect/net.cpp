@@ -31,7 +31,6 @@
 #include <unistd.h>
 #include <vector>
 
-int ttnproto = NP_AUTO;
 char namecopy[100] = "";
 char hostipstr[20] = "";
 char myipaddr[20] = "";

@@ -22,7 +22,6 @@ int xferwhat = 0;
 int xferstat = -1;
 int xferinterrupted = 0;
 int server = 0;
-int kactive = 0;
 int xfertelnet = 0;
 int sv_binary = -1, sv_fncnv = -1, sv_bctr = -1, sv_slowstart = -1,
     sv_tcharset = -1, sv_fcharset = -1;

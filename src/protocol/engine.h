@@ -4,6 +4,8 @@
 // send-init answer and idle handling.
 #pragma once
 #include "protocol/attributes.h"
+#include "sys/fileops.h"  // printcmd
+#include "sys/line.h"     // kactive
 #include <array>
 
 // ---- activity and start letter -------------------------------------------
@@ -20,7 +22,6 @@ extern int xferstat;   // outcome of the last transfer, 1 ok, 0 failed
 extern int fatalio;    // the last transfer ended with an i/o error
 extern int xferinterrupted;  // the last transfer was interrupted by the user
 extern int server;     // server mode is active
-extern int kactive;    // a transfer is in progress
 // The peer of a transfer ended from outside is sent an error packet at
 // once; xferabandon also closes the transfer's files as failed (a received
 // one kept or discarded by the incomplete-file setting), having told the
@@ -169,7 +170,7 @@ extern int o_isopen, i_isopen;
 extern int stdouf;
 extern int dest;          // 0 disk, 1 screen, 3 nowhere
 extern const char *rf_err;
-extern char *mailcmd, *printcmd;
+extern char *mailcmd;
 extern char *rcvexcept[8];
 extern char *recv_moveto, *recv_renameto;
 extern char *dnloaddir;   // the download directory (NULL: current)

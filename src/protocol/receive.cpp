@@ -26,7 +26,6 @@ int stdouf = 0;
 int dest = 0;
 const char *rf_err = "";
 char *mailcmd = const_cast<char *>("Mail");
-char *printcmd = const_cast<char *>("lp");
 char *rcvexcept[8];
 char *recv_moveto = nullptr, *recv_renameto = nullptr;
 char *dnloaddir = nullptr;

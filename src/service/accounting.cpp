@@ -23,11 +23,7 @@
 #include <unistd.h>
 
 int wtmpfd = 0;
-int xbxsyslog = 6;
-int xbxlogging = 0;
-int xferlog = 0;
 int xferlogopen = 0;
-char xfername[1024] = "";
 
 // A descriptor above the standard three, close-on-exec: a log must never
 // land on descriptor 0 (the service's connection, or "off" to xferlog).
@@ -103,20 +99,6 @@ void wtmpwrite(const char *line, const char *user, const char *host) {
   wtmplock(wtmpfd, F_UNLCK);
 }
 
-// ---- syslog ----
-
-void zsyslog(void) {
-  if (!xbxsyslog || xbxlogging) return;
-  openlog(inserver ? "ixsd" : "xbamber", LOG_PID, LOG_DAEMON);
-  xbxlogging = 1;
-}
-
-void xbsyslog(int what, int ok, char *s1, char *s2, char *s3) {
-  if (!xbxlogging) return;
-  int prio = what == 9 ? LOG_DEBUG : ok ? LOG_INFO : LOG_ERR;
-  syslog(prio, "%s: %s %s", s1 ? s1 : "", s2 ? s2 : "", s3 ? s3 : "");
-}
-
 // ---- The transfer log ----
 
 int doixlog(void) {
@@ -142,24 +124,6 @@ int doixlog(void) {
 static void blanks(std::string &s) {
   for (char &c : s)
     if ((unsigned char)c <= 32) c = '_';
-}
-
-void setxfername(char *name) {
-  char buf[1024];
-  if (!name) name = const_cast<char *>("");
-  zfnqfpres *r = zfnqfp(name, (int)sizeof buf, buf);
-  if (r && r->fpath) {
-    strcopyn(xfername, r->fpath, (int)sizeof xfername);
-  } else if (name[0] != '/' && zgtdir()) {
-    // A file that does not exist yet (one being received) has no real
-    // path: its directory gives the full name.
-    const char *d = zgtdir();
-    snprintf(xfername, sizeof xfername, "%s%s%s", d, d[0] && d[strlen(d) - 1] == '/' ? "" : "/", name);
-  } else {
-    strcopyn(xfername, name, (int)sizeof xfername);
-  }
-  for (char *p = xfername; *p; p++)
-    if ((unsigned char)*p <= 32) *p = '_';
 }
 
 void xferlogline(int n) {

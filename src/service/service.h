@@ -9,6 +9,11 @@
 //   sessiondb.cpp   the session database and its lock
 #pragma once
 #include <pwd.h>
+// The guest flag and root, the system log and the transfer log's file name
+// are the file layer's.
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/filenames.h"
 
 // The service's settings that its command-line options set (--timeout,
 // --anonymous, --privid, --userfile, --wtmplog, --wtmpfile, --xferfile,
@@ -24,21 +29,15 @@ extern char zvuname[64];   // the login name ("anonymous" for guests)
 extern char guestpass[256];  // the logged-in user as the logs show it
 extern char zvhomedir[1024];  // the home directory after login ("/" for guests)
 extern int zvumask;        // file-creation mask after login, 027
-extern int isguest;        // the logged-in user is an anonymous guest
 extern char *clienthost;   // the client's host name, NULL when unknown
 extern int logintries;     // login attempts, 3
 extern int idletimeout;    // idle limit after login, 300
-extern char *anonroot;     // the guests' root (--root), the "ftp" account's home
 extern char wtmpline[32];  // this session's terminal name, "ixs_%04x"
 extern int zvidchanged;    // a refused login had already changed the identity
 
 // ---- Accounting settings and state ----
 extern int wtmpfd;         // the wtmp file's descriptor, 0 not open yet
-extern int xbxsyslog;      // syslog level, 0 none, 6 at start
-extern int xbxlogging;     // syslog is open
-extern int xferlog;        // the transfer log is wanted; once open, its descriptor
 extern int xferlogopen;    // the transfer log is open
-extern char xfername[1024];  // full name of the file being transferred
 
 // ---- Session database settings and state ----
 enum { DBRECL = 4096 };    // one record
@@ -79,14 +78,11 @@ void userlogout(void);     // the logout records
 void wtmpwrite(const char *line, const char *user, const char *host);
 // One syslog line "s1: s2 s3" (what 9 debug, else informational when ok,
 // else an error) when the system log is open.
-void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
 // Opens the system log ("ixsd" as the Internet service, else "xbamber")
 // when a syslog level is set and it is not open yet.
-void zsyslog(void);
 // Opens the transfer log when it is wanted and not open; 0.
 int doixlog(void);
 // xfername := the full path of name, bytes up to blank made "_".
-void setxfername(char *name);
 // The transfer-log line for the file of channel n (2 sent, 3 received)
 // that is being closed.
 void xferlogline(int n);

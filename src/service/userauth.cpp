@@ -35,8 +35,6 @@ char zvuname[64] = "";
 char guestpass[256] = "";
 char zvhomedir[1024] = "";
 int zvumask = 027;
-int isguest = 0;
-char *anonroot = nullptr;
 char wtmpline[32] = "";
 int zvidchanged = 0;  // a failed login had already changed the identity
 

@@ -20,6 +20,8 @@ int conecho = 0;
 char conesc = 28;
 int contyp = 0;
 int tt_rows = -1, tt_cols = -1;
+int cmd_rows = 24, cmd_cols = 80;
+int quiet = 0;
 
 enum { NVTBUFL = 1024 };
 

@@ -20,6 +20,8 @@ extern int conecho;   // the program echoes console input itself
 extern char conesc;   // escape character last given to concb/conbin
 extern int contyp;    // 1 descriptor 0 is a terminal, -1 not, 0 untested
 extern int tt_rows, tt_cols;  // terminal size found by ttgwsiz, -1
+extern int cmd_rows, cmd_cols;  // command screen, 24 x 80 (SET COMMAND HEIGHT, WIDTH)
+extern int quiet;          // SET QUIET: no informational messages
 
 // ---- Modes ----
 int congm(void);

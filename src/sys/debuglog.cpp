@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <syslog.h>
 
 int deblog = 0;
 char *debbuf = nullptr;
@@ -32,6 +33,8 @@ int debugstamp = 0;
 int seslog = 0;
 int seslogtype = 0;
 char deblogname[1024] = "";
+int xbxsyslog = 6;
+int xbxlogging = 0;
 
 enum { DEBBUFL = 2301, DEBMAXS1 = 100, DEBMAXLINE = 2299 };
 
@@ -326,4 +329,18 @@ int debclose(void) {
   deblog = 0;
   deblogname[0] = '\0';
   return zclose(ZDEBUGL);
+}
+
+// ---- The system log ----
+
+void zsyslog(void) {
+  if (!xbxsyslog || xbxlogging) return;
+  openlog(inserver ? "ixsd" : "xbamber", LOG_PID, LOG_DAEMON);
+  xbxlogging = 1;
+}
+
+void xbsyslog(int what, int ok, char *s1, char *s2, char *s3) {
+  if (!xbxlogging) return;
+  int prio = what == 9 ? LOG_DEBUG : ok ? LOG_INFO : LOG_ERR;
+  syslog(prio, "%s: %s %s", s1 ? s1 : "", s2 ? s2 : "", s3 ? s3 : "");
 }

@@ -17,6 +17,8 @@ extern int debugstamp;      // SET DEBUG TIMESTAMP
 extern int seslog;          // the session log is open
 extern int seslogtype;      // 0 text, 1 binary, 99 debug; only 0 filters
 extern char deblogname[1024];  // name of the open debug log, ""
+extern int xbxsyslog;       // syslog level, 0 none, 6 at start
+extern int xbxlogging;      // syslog is open
 
 // One debug-log line (see the format table in debuglog.cpp); returns 0.
 int dodebug(int f, const char *s1, const char *s2, long n);
@@ -37,3 +39,9 @@ int debclose(void);
 // A password or other secret as it may appear in the log: "****" when not
 // empty, "" otherwise.
 const char *debugmask(const char *secret);
+
+// The system log: zsyslog opens it when a level is set; xbsyslog writes
+// "s1: s2 s3" (what 9 at debug priority, else ok informational, not ok an
+// error) while it is open.
+void zsyslog(void);
+void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);

@@ -27,6 +27,7 @@
 
 char **expnames = NULL;
 int stathack = 1;
+int wildshell = 0;
 
 namespace {
 

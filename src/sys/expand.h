@@ -18,6 +18,7 @@ enum {
 
 extern char **expnames;  // names of the last expansion (XB_MAXEXPAND slots)
 extern int stathack;     // spare stat calls that nothing needs (1)
+extern int wildshell;     // SET WILDCARD-EXPANSION SHELL, 0
 
 // Expands pattern: the number of names, 0 none, -1 when the list or the
 // string space overflowed or the pattern could not be processed.

@@ -19,6 +19,7 @@
 
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "lib/xbstring.h"
 #include "protocol/codec.h"
 #include "protocol/engine.h"
 #include "startup/options.h"
@@ -41,6 +42,11 @@ char *zoutbuffer = NULL;
 int zobufsize = ZOBUFSIZE;
 char *zobufptr = NULL;
 int zoutcnt = 0;
+char feol = 10;
+int outblocking = 1, outbuffered = 1;
+int srvkeepalive = 1;
+int xferlog = 0;
+char xfername[1024] = "";
 
 int lastislink = 0;
 char linkname[1024] = "";
@@ -617,4 +623,22 @@ long zgetfs(const char *name) {
   zgfs_mode = (int)st.st_mode;
   itsadir = S_ISDIR(st.st_mode) ? 1 : 0;
   return size;
+}
+
+void setxfername(char *name) {
+  char buf[1024];
+  if (!name) name = const_cast<char *>("");
+  zfnqfpres *r = zfnqfp(name, (int)sizeof buf, buf);
+  if (r && r->fpath) {
+    strcopyn(xfername, r->fpath, (int)sizeof xfername);
+  } else if (name[0] != '/' && zgtdir()) {
+    // A file that does not exist yet (one being received) has no real
+    // path: its directory gives the full name.
+    const char *d = zgtdir();
+    snprintf(xfername, sizeof xfername, "%s%s%s", d, d[0] && d[strlen(d) - 1] == '/' ? "" : "/", name);
+  } else {
+    strcopyn(xfername, name, (int)sizeof xfername);
+  }
+  for (char *p = xfername; *p; p++)
+    if ((unsigned char)*p <= 32) *p = '_';
 }

@@ -50,6 +50,18 @@ enum { ZO_NOFOLLOW = 1, ZO_EXCL = 2 };
 extern FILE *fp[ZNFILS];   // NULL when the channel is closed
 extern int fppipe[ZNFILS]; // 1 when the channel is a command pipe
 
+// Settings of the file commands read here.
+extern char feol;          // file line end for text: 10, 13, 0 for CR LF
+extern int outblocking, outbuffered;  // SET FILE OUTPUT, 1 and 1
+extern int srvkeepalive;   // SET SERVER KEEPALIVE, 1
+
+// The transfer log (written by the Internet service) and the system log
+// record the full name of the file a channel opens.
+extern int xferlog;        // the transfer log is wanted; once open, its descriptor
+extern char xfername[1024];  // full name of the file being transferred
+// xfername := the full name of name (blanks and controls as "_").
+void setxfername(char *name);
+
 // Input buffer of channel 2 (allocated at start-up by getiobs, or on first
 // use by zbufinit).
 enum { ZINBUFSIZE = 32768, ZOBUFSIZE = 32768 };

@@ -31,6 +31,8 @@ int zchkimode = -1;
 int zchki_dirok = 0;
 int zchko_dirok = 0;
 int longestname = 255;
+int isguest = 0;
+char *anonroot = nullptr;
 
 namespace {
 

@@ -18,6 +18,9 @@ extern int zchkimode;         // its mode bits then; -1 unknown
 extern int zchki_dirok;       // a directory passes zchki()
 extern int zchko_dirok;       // a directory passes zchko()
 extern int longestname;       // incoming names are cut to this length (255)
+// The Internet service's guests: no deletion, renaming, new directories.
+extern int isguest;         // the logged-in user is an anonymous guest
+extern char *anonroot;      // the guests' root (--root), the "ftp" account's home
 
 // Size of a readable file (>= 0, "/dev/null" 0); -1 missing or empty name,
 // -2 not a regular file or FIFO, -3 not readable.

@@ -25,6 +25,9 @@
 #include "sys/signals.h"
 
 int diractive = 0;
+char *printername = nullptr;
+int printpipe = 0;
+char *printcmd = const_cast<char *>("lp");
 
 // The file-creation mask, read once without changing it (only zsetumask
 // changes it here).

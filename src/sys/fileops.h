@@ -7,6 +7,9 @@
 #include <sys/types.h>
 #include "protocol/attributes.h"  // fileattr
 
+extern char *printername;  // NULL = the default print command
+extern int printpipe;      // the printer is a command
+extern char *printcmd;     // the default print command, "lp"
 extern int diractive;  // 1 while a directory listing is made: links themselves
 
 // *result := a backup name "<full path>.~N~" that does not exist yet, or NULL.

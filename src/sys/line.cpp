@@ -66,6 +66,21 @@ long speed = -1;
 int parity = 0;
 int flow = FLO_NONE;
 int mdmtyp = 0;
+int duplex = 0;
+int cancelon = 1;
+int cancelchar = 3;
+int cancelcount = 3;
+int closeondisc = 0;
+int dblflag = 0;
+int ignoreflag = 0;
+short dblignmap[256];
+int hardparity = 0;
+int stopbits = -1;
+int connsdisabled = 0;
+int cxnettype = 0;
+int ttnproto = NP_AUTO;
+int tcp_incoming = 0;
+int kactive = 0;
 
 // ---- Small helpers of the line layer ----
 

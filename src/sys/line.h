@@ -54,6 +54,28 @@ extern long speed;         // SET SPEED, bps; -1 unknown
 extern int parity;         // SET PARITY: 0 none, 'e', 'o', 'm', 's'
 extern int flow;           // flow-control setting (codes FLO_*)
 extern int mdmtyp;         // modem type; minus the network type while one is open
+extern int duplex;         // 0 remote echo, 1 local echo (Telnet ECHO changes it)
+extern int cancelon;       // SET TRANSFER CANCELLATION, 1
+extern int cancelchar;     // its character, 3
+extern int cancelcount;    // and count, 3
+extern int closeondisc;    // SET CLOSE-ON-DISCONNECT, 0
+extern int dblflag;        // some characters are sent twice
+extern int ignoreflag;     // some received characters are ignored
+extern short dblignmap[256];    // bit 1 ignore on receipt, bit 2 send twice
+extern int hardparity;     // 0 or 'e' 'o' 'm' 's' in the serial hardware
+extern int stopbits;       // -1 leave, 1, 2
+extern int connsdisabled;  // NOLOCAL: no new connections
+
+// ---- Network connections (the network layer opens them, netopen) ----
+// Network types (a connection's mdmtyp is minus these).
+enum { NET_TCPB = 1, NET_CMD = 11, NET_PTY = 16 };
+// Application protocols of a network connection (ttnproto).
+enum { NP_NOTELNETINIT = 0, NP_TELNET = 1, NP_LOGIN = 6, NP_XAMBER = 7,
+       NP_RAWSOCKET = 9, NP_AUTO = 255 };
+extern int cxnettype;      // network type of the open connection: NET_TCPB, NET_PTY, 0
+extern int ttnproto;       // its application protocol, NP_AUTO at start
+extern int tcp_incoming;   // the connection was accepted from outside
+extern int kactive;        // a transfer is in progress (the engine sets it)
 
 // Flow-control codes (in flow, lineflow and as arguments).
 enum {
