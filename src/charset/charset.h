@@ -16,6 +16,7 @@
 //   data_bytes.h     the byte functions' tables (generated)
 //   unicode.cpp      UTF-8 and UCS-2
 //   kanji.cpp        EUC, Shift-JIS and JIS-7
+//   filename.cpp     nzltor, the name a file is sent under
 //   bytemap.cpp      tables of the 256 bytes for translations that are a
 //                    pure byte mapping
 #pragma once
@@ -113,6 +114,13 @@ void setxlatype(int tcs, int fcs);
 // always through UCS-2 unless the two are one byte set. The caller resets
 // its writer's state (xpnbyte) when the choice is XLA_UNICODE.
 void initxlate(int csin, int csout);
+
+// ---- The name a file is sent under ----
+// Local name to transfer name. pathnames 0 base name, 1 relative path as
+// given (leading "./" and "../" removed), 2 full path. convert: the common
+// form (through the file character set into ASCII, upper case, one '.', no
+// specials). At most max - 1 characters.
+void nzltor(const char *local, char *remote, int convert, int pathnames, int max);
 
 // ---- To-Unicode records and functions ----
 // One byte set: the UCS-2 code of each of its positions.

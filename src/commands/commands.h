@@ -84,7 +84,6 @@ extern int exitondisc;     // SET EXIT ON-DISCONNECT
 extern int cmdlexit;       // exit when the command-line connection ends
 extern int DeleteStartupFile;  // SET STARTUP-FILE DISCARD: delete cmdfil at exit
 extern int reliablerestore;  // reliable to put back after a transfer, -1 none
-extern int moreprompt;     // SET COMMAND MORE-PROMPTING, 1
 extern int binary;         // file type: 0 text, 1 binary
 extern int fncnv;          // file names converted (1) or literal (0)
 extern int fnspath;        // path names in sent names: 0 off, 1 relative, 2 absolute

@@ -144,7 +144,7 @@ void logfailed(int channel) {
     case ZPACKETL: kind = "packet"; name = pktlogname; pktlog = 0; break;
     default: return;
   }
-  conprintf("WARNING - %s log %s: %s - log closed\n", kind, name, e ? strerror(e) : "write failed");
+  logwarning(kind, name);
   if (channel != ZDEBUGL) {
     zclose(channel);  // what it still holds cannot be written either
     name[0] = '\0';

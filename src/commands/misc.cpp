@@ -20,7 +20,6 @@ int fnrpath = 4;
 int autodl = 1;
 int inautodl = 0;
 int termdebug = 0;
-int moreprompt = 1;
 int evalold = 0;
 int indeftmo = 1;
 int hints = 1;

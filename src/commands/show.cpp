@@ -10,9 +10,11 @@
 //                 logs, streaming, versions and the other settings displays
 //   showfea.cpp   SHOW FEATURES
 #include "commands/commands.h"
+#include "charset/charset.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/attributes.h"
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "sys/console.h"

@@ -23,7 +23,6 @@ int cxtype = 0;
 int netkind = NET_TCPB;
 int savenettype = -1;
 int cxcount = 0;
-int escape = 28;
 int apcactive = 0;
 int apcstatus = 0;  // APC strings are not run unless the user says so
 int tcpsrfd = -1;

@@ -35,7 +35,6 @@ extern int cxtype;         // connection type, CXT_* of startup/tables.h
 extern int netkind;        // network type chosen for the next connection
 extern int savenettype;    // -1 none
 extern int cxcount;        // connections made
-extern int escape;         // CONNECT escape character, 28
 extern int apcactive;      // 0 none, 1 an APC command text, 2 an autodownload command
 extern int apcstatus;      // SET TERMINAL APC: 0 off (initial), 1 on, 2 unchecked
 extern int tcpsrfd;        // listening socket of SET HOST *, -1 none

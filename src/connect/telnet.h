@@ -168,6 +168,9 @@ enum {
 // One Telnet command after IAC (c is 255), more bytes read through readc
 // (called with 0). The results above, or the reader's own negative value.
 int tn_doop(int c, int echo, int (*readc)(int timo));
+// Telnet IAC met in line input (c 255): 0 taken, 255 a data byte 255, 1 the
+// start of packet may have changed, -2 cancel, -3 the line is closed.
+int tt_iac(int c);
 // Reads one subnegotiation of opt into tnsbbuf; 1 complete (*len bytes,
 // the closing IAC SE included), 0 broken off, or the reader's failure.
 int tn_sb(int opt, int *len, int (*readc)(int timo));

@@ -405,3 +405,32 @@ int tn_sb(int opt, int *len, tnreader readc) {
   *len = n;
   return 1;
 }
+
+// ---- Telnet commands in line input ----
+
+// The line layer meets IAC in what it reads (through sys_hooks.iac).
+int tt_iac(int c) {
+  if (c != 255 || !ttspeakstelnet()) return 0;
+  int r = tn_doop(255, duplex, ttinc);
+  switch (r) {
+    case 0: return 0;
+    case 1: duplex = 1; return 0;
+    case 2: duplex = 0; return 0;
+    case 3: return 255;
+    case 4: {
+      // An Xamber-option subnegotiation: a server whose peer's server
+      // started, or whose own was stopped, cancels; else the start of
+      // packet may have changed (the peer's SOP).
+      tnoptrec &x = tnopt(TELOPT_XAMBER);
+      if ((x.u_start && server && !inserver) || (!x.me_start && server)) return -2;
+      return 1;
+    }
+    case 6: return -2;   // DO LOGOUT: the Telnet layer has closed the line
+    case -1: return -3;
+    case -2:
+      ttclos(0);
+      return -3;
+    case -3: return -3;  // closed (a required option was refused, or a read error)
+    default: return 0;
+  }
+}

@@ -69,6 +69,8 @@ int pairxlatcs(int cs1, int cs2) {
 
 // ---- Interruption ----
 
+static void xmitintr(int) { xmitstop = 1; }
+
 // SIGINT sets xmitstop for the life of this object (unless interrupts are
 // ignored); the handler in force before comes back on every way out.
 struct XmitIntr {

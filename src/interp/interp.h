@@ -305,6 +305,7 @@ extern const int nifavtab;
 int ifcondition(int cx);
 
 // ---- INPUT results (input.cpp) -------------------------------------------
+extern int conintflg;      // INPUT is waiting (an interrupt sets instatus 2)
 extern int instatus;       // -1 none yet, 0 success, 1 timeout, 2 interrupted,
                            // 3 internal error, 4 i/o error, 5 refused
 extern char *inmatchstr;   // the matched text, NULL none

@@ -4,4 +4,6 @@
 
 static void nonote(const char *) {}
 
-lib_hooks libhooks = {nonote};
+lib_hooks libhooks = {
+    .nomemory = nonote,
+};

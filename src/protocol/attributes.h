@@ -2,6 +2,7 @@
 // follow a file header (sattr), reading the peer's reply (rsattr), parsing
 // and accepting incoming attributes (gattr), the refusal-reason texts.
 #pragma once
+#include "sys/fileops.h"  // fileattr, xbpair: the record the file layer fills and applies
 #include <string>
 #include <vector>
 
@@ -12,36 +13,6 @@ enum {
   RSET_AT_BLKSIZE = 139, RSET_AT_CHARSET = 141, RSET_AT_DISPOSITION = 142,
   RSET_AT_PROTECTION = 143, RSET_AT_SYSID = 145, RSET_AT_SYSPARM = 147, RSET_AT_LENGTH2 = 148,
   RSET_ALTERNATE = 100  // added to a designator: the same setting
-};
-
-// A length and a NUL-terminated text; len 0 and "" when absent.
-struct xbpair {
-  int len;
-  char *val;
-};
-
-// The attribute record of one file; the letters are the A-packet items.
-struct fileattr {
-  long lengthk;          // '!'  size in K, -1 unknown
-  xbpair type;           // '"'  A text, B binary, I image
-  xbpair date;           // '#'  "yyyymmdd hh:mm:ss"
-  xbpair creator;        // '$'
-  xbpair account;        // '%'
-  xbpair area;           // '&'
-  xbpair password;       // '\''
-  long blksize;          // '('  -1 unknown
-  xbpair access;         // ')'
-  xbpair encoding;       // '*'  "A" transparent, "C" + designator
-  xbpair disposition;    // '+'  M mail, P print, R resend
-  xbpair lprotection;    // ','  native permissions (octal); negative len:
-                         //      permissions of the file being replaced
-  xbpair gprotection;    // '-'  generic protection
-  xbpair systemid;       // '.'
-  xbpair recfm;          // '/'
-  xbpair sysparam;       // '0'
-  long length;           // '1'  size in bytes, -1 unknown
-  long spare1, spare2;   // not used by the protocol
-  xbpair reply;          // the reply built for the packet (receiving side)
 };
 
 // Switches of SET ATTRIBUTES (all initially 1).

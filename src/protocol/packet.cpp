@@ -123,23 +123,11 @@ static int putcheck(int t, const char *s, int len, char *out) {
 
 // ---- Parity ----
 
-// Entry i: i with bit 7 set when the seven low bits hold an odd number of ones.
-static constexpr unsigned char evenbit(int i) {
-  int ones = 0;
-  for (int b = 0; b < 7; b++) ones += (i >> b) & 1;
-  return (unsigned char)((ones & 1) ? (i | 0x80) : i);
-}
-static unsigned char partab[128];
-static const bool partab_ready = [] {
-  for (int i = 0; i < 128; i++) partab[i] = evenbit(i);
-  return true;
-}();
-
 static inline int withpar(int c, int p) {
   c &= 0xFF;
   switch (p) {
-    case 'e': return partab[c & 0x7F];
-    case 'o': return partab[c & 0x7F] ^ 0x80;
+    case 'e': return evenpar[c & 0x7F];
+    case 'o': return evenpar[c & 0x7F] ^ 0x80;
     case 'm': return (c & 0x7F) | 0x80;
     case 's': return c & 0x7F;
   }
@@ -157,26 +145,8 @@ static int telnetbin(void) {
 }
 
 int addpar(int c) {
-  (void)partab_ready;
   if (!parity || telnetbin()) return c & 0xFF;
   return withpar(c, parity);
-}
-
-int parchk(char *pkt, int start, int n) {
-  const unsigned char *s = (const unsigned char *)pkt;
-  if (n <= 4 || (s[0] & 0x7F) != start) return -1;
-  int high = 0;
-  for (int i = 0; i < 4; i++) high += (s[i] & 0x80) ? 1 : 0;
-  if (high == 0) return 0;
-  if (high == 4) return 'm';
-  int even = 1, odd = 1;
-  for (int i = 0; i < 4; i++)
-    if (s[i] != partab[s[i] & 0x7F]) even = 0;
-  for (int i = 1; i < 4; i++)
-    if (s[i] == partab[s[i] & 0x7F]) odd = 0;
-  if (even) return 'e';
-  if (odd) return 'o';
-  return -1;
 }
 
 int (*pkt_readfn)(char *, int, int, int, int, int) = ttinl;

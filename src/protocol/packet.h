@@ -63,8 +63,6 @@ extern const unsigned short crcta[16], crctb[16];  // high and low tables
 
 // c with the current parity; unchanged where parity must not be applied.
 int addpar(int c);
-// Guesses the parity of a received packet (0 none, 'e', 'o', 'm', -1).
-int parchk(char *pkt, int start, int n);
 // Applies parity p to n bytes in place.
 void parbuf(char *s, int n, int p);
 

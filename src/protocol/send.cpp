@@ -2,6 +2,7 @@
 // choosing and announcing each file, its data and its end, the end of the
 // transaction.
 #include "protocol/engine_int.h"
+#include "charset/charset.h"
 #include "protocol/display.h"
 #include "protocol/server.h"
 #include "protocol/cmdname.h"

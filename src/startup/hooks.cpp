@@ -1,10 +1,26 @@
 // Start-up fills the low floors' tables of upward calls, one function a
 // table, all run by fillhooks().
 #include "startup/hooks.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "commands/filecmds.h"
+#include "connect/connect.h"
+#include "connect/telnet.h"
+#include "interp/interp.h"
 #include "lib/hooks.h"
+#include "protocol/codec.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
+#include "protocol/xfer.h"
 #include "service/hooks.h"
+#include "service/service.h"
 #include "startup/exit.h"
+#include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 // ---- lib ----
 
@@ -12,6 +28,123 @@ static void makestrfailed(const char *s) { debug(F110, "MAKESTR MALLOC FAILURE "
 
 void fill_lib_hooks(void) {
   libhooks.nomemory = makestrfailed;
+}
+
+// ---- sys ----
+
+// What an interruption at command level leaves half done, put back by the
+// layers that own it. A terminal session only notes the interruption.
+static int intrreset(void) {
+  timelimit = 0;
+  interrupted = 1;
+  if (what == W_CONNECT) return 0;
+  if (conintflg) {
+    conintflg = 0;
+    instatus = 2;
+  }
+  // An interrupted transfer's files are failures: a received one is kept
+  // or discarded by the incomplete-file setting, not closed as if whole.
+  xferabandon(0);
+  ftreset();
+  binary = sv_binary;
+  fncnv = sv_fncnv;
+  byeclose = 0;
+  cmsetquote(cmdquote);
+  if (savmoreprompt > -1) {
+    moreprompt = savmoreprompt;
+    savmoreprompt = -1;
+  }
+  delmac("_apc_commands");
+  apcactive = 0;
+  // The form goes first: what is printed while it is up goes with it, and
+  // the line must stay above the prompt that comes next.
+  if (fxd_active && local && !backgrd && fxdstyle) screen(15, 0, 0L, (char *)"");
+  return 1;
+}
+
+// A small evaluator for the prompt shown again after Ctrl-Z.
+static int prompteval(char *in, char **out, int *room) { return zzstring(in, out, room); }
+
+static void retype(void) {
+  prompt(prompteval);
+  if (cmflgs == 0 && cmdbuf) conprintf("%s", cmdbuf);
+}
+
+static void reprompt(void) {
+  if (what == W_COMMAND) retype();
+}
+
+static void resume(void) {
+  switch (what) {
+    case W_CONNECT: conbin((char)escape); break;
+    case W_COMMAND:
+      concb((char)escape);
+      if (pflag) retype();
+      break;
+    default: concb((char)escape); break;
+  }
+}
+
+static int nvtbinary(void) { return tnopttab[tnoptindex(0)].me_on ? 1 : 0; }
+
+static int morekey(void) {
+  int c = cmdgetc(inserver ? timelimit : 0);
+  if (inserver && c < -1 && timelimit) {
+    conprintf("\n?IXS idle timeout - Goodbye.\n");
+    doexit(0, 0);
+  }
+  return c;
+}
+
+// An Xamber-option subnegotiation may have changed the peer's start of
+// packet.
+static int lineiac(int c, int *start) {
+  int r = tt_iac(c);
+  if (r == 1 && start) *start = (unsigned char)pktstart[1];
+  return r;
+}
+
+static void tnlogout(void) {
+  tn_push();
+  tn_sopt(253, 18);  // DO LOGOUT
+  tn_optreset();
+}
+
+static int fromarray(int *c) {
+  if (!sendarray) return 0;
+  *c = gnarray();
+  return 1;
+}
+
+static void newdir(const char *root, const char *dir) {
+  if (ixdbopen) slotdir(const_cast<char *>(root), const_cast<char *>(dir));
+}
+
+static int mkdirok(void) {
+  return !(server || inserver) || (allowed(en_mkdir) && allowed(en_cd));
+}
+
+void fill_sys_hooks(void) {
+  syshooks.exitprog = doexit;
+  syshooks.abandonxfer = xferabandon;
+  syshooks.intrreset = intrreset;
+  syshooks.reprompt = reprompt;
+  syshooks.resume = resume;
+  syshooks.cmdsrc = cmdsource;
+  syshooks.nvtbinary = nvtbinary;
+  syshooks.morekey = morekey;
+  syshooks.netconnect = netopen;
+  syshooks.netclose = netclos;
+  syshooks.netflush = netflui;
+  syshooks.netbreak = net_sendbreak;
+  syshooks.rlogurgent = rlog_urgent;
+  syshooks.winchcheck = tn_winchcheck;
+  syshooks.iac = lineiac;
+  syshooks.tnlogout = tnlogout;
+  syshooks.fromarray = fromarray;
+  syshooks.xferclosed = xferlogline;
+  syshooks.newdir = newdir;
+  syshooks.mkdirok = mkdirok;
 }
 
 // ---- service ----
@@ -23,5 +156,6 @@ void fill_service_hooks(void) {
 
 void fillhooks(void) {
   fill_lib_hooks();
+  fill_sys_hooks();
   fill_service_hooks();
 }

@@ -1,10 +1,11 @@
 // Console input and output.
 #include "sys/console.h"
 
-#include "startup/exit.h"
 #include "sys/debuglog.h"
-#include "sys/frame_outside.h"
+#include "sys/hooks.h"
+#include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +23,8 @@ int contyp = 0;
 int tt_rows = -1, tt_cols = -1;
 int cmd_rows = 24, cmd_cols = 80;
 int quiet = 0;
+int moreprompt = 1;
+int escape = 28;
 
 enum { NVTBUFL = 1024 };
 
@@ -284,7 +287,7 @@ int nvtconvert(const char *in, int n, char *out, int room, int binary) {
   return o;
 }
 
-static int binaryon(void) { return tnopttab[tnoptindex(0)].me_on ? 1 : 0; }
+static int binaryon(void) { return syshooks.nvtbinary() ? 1 : 0; }
 
 // Formats into the NVT formatting buffer, converts and writes to standard
 // output in one write; the count written, or -1.
@@ -379,11 +382,7 @@ int askmore(void) {
   concb((char)escape);
   for (;;) {
     conprintf("more? ");
-    int c = cmdgetc(inserver ? timelimit : 0);
-    if (inserver && c < -1 && timelimit) {
-      conprintf("\n?IXS idle timeout - Goodbye.\n");
-      doexit(0, 0);
-    }
+    int c = syshooks.morekey();
     if (c < 0) {  // no more input: stop the listing rather than ask forever
       conprintf("\r\n");
       return 0;

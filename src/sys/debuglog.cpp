@@ -16,9 +16,10 @@
 #include "sys/debuglog.h"
 
 #include "sys/console.h"
-#include "sys/frame_outside.h"
+#include "sys/filechan.h"
 #include "sys/procs.h"
 #include "sys/sysinit.h"
+#include "sys/version.h"
 
 #include <cctype>
 #include <cerrno>
@@ -60,7 +61,7 @@ static void debfail(void) {
 
 // A write failed: the user hears of it once, and the log is closed.
 static void debwritefail(void) {
-  logfailed(ZDEBUGL);
+  logwarning("debug", deblogname);
   debfail();
 }
 
@@ -329,6 +330,12 @@ int debclose(void) {
   deblog = 0;
   deblogname[0] = '\0';
   return zclose(ZDEBUGL);
+}
+
+void logwarning(const char *kind, const char *name) {
+  int e = errno;
+  conprintf("WARNING - %s log %s: %s - log closed\n", kind, name, e ? strerror(e) : "write failed");
+  errno = e;
 }
 
 // ---- The system log ----

@@ -36,6 +36,10 @@ int debopn(const char *name, int append);
 // Closes the debug log (no message); 0 or the close's result.
 int debclose(void);
 
+// "WARNING - <kind> log <name>: <errno's text> - log closed" on the console
+// after a log's write failed; errno is kept.
+void logwarning(const char *kind, const char *name);
+
 // A password or other secret as it may appear in the log: "****" when not
 // empty, "" otherwise.
 const char *debugmask(const char *secret);

@@ -17,20 +17,15 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include "commands/commands.h"
-#include "connect/connect.h"
 #include "lib/xbstring.h"
-#include "protocol/codec.h"
-#include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filenames.h"
+#include "sys/hooks.h"
 #include "sys/procs.h"
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
-#include "service/service.h"
 
 FILE *fp[ZNFILS];
 int fppipe[ZNFILS];
@@ -275,7 +270,7 @@ int zclose(int n) {
   }
   zchkisize = -1;
   if (n == ZINPUTF) zinreset();
-  if (xferlog && (n == ZINPUTF || n == ZOFILE)) xferlogline(n);
+  if (xferlog && (n == ZINPUTF || n == ZOFILE)) syshooks.xferclosed(n);
   debug(F101, "zclose", "", n);
   return x;
 }
@@ -387,7 +382,8 @@ int zchin(int n, int *c) {
     return 0;
   }
   if (n == ZINPUTF) {
-    int a = sendarray ? gnarray() : zbufbyte();
+    int a;
+    if (!syshooks.fromarray(&a)) a = zbufbyte();
     *c = a;
     return a;
   }

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "lib/xbstring.h"
-#include "protocol/engine.h"
-#include "startup/options.h"
+#include "sys/debuglog.h"
 #include "sys/filechan.h"
 #include "sys/files.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/sysinit.h"
 
@@ -36,8 +36,6 @@ char *anonroot = nullptr;
 
 namespace {
 
-const int MAXPATHTEXT = 1024;  // longest path text handled, with its NUL
-
 bool isdevnull(const char *s) { return std::strcmp(s, "/dev/null") == 0; }
 
 // A name the user typed: "~" expanded when that gives a non-empty text.
@@ -45,12 +43,6 @@ const char *expandtyped(const char *name) {
   if (name[0] != '~') return name;
   const char *x = tilde_expand(name);
   return (x && *x) ? x : name;
-}
-
-// Permission test of a server switch: bit 1 when we run the connection
-// ourselves and it was not accepted from outside, bit 2 otherwise.
-bool allowedsw(int sw) {
-  return (local && !tcp_incoming) ? (sw & 1) != 0 : (sw & 2) != 0;
 }
 
 }  // namespace
@@ -127,84 +119,6 @@ void zstrip(const char *path, char **result) {
   base = base ? base + 1 : path;
   strcopyn(buf, base, sizeof buf);
   *result = buf;
-}
-
-// The name being converted by nzltor, into which a file-set translation
-// that writes one character as two puts the second back.
-static std::string *nzname = nullptr;
-static size_t nzpos = 0;
-static void nzputback(int c) {
-  if (nzname) nzname->insert(nzpos, 1, (char)c);
-}
-
-void nzltor(const char *local, char *remote, int convert, int pathnames, int max) {
-  if (!remote || max <= 0) return;
-  if (!local) local = "";
-  int (*xlate)(int) = (fcharset >= 0 && fcharset < MAXFCSETS) ? xls[TC_USASCII][fcharset] : NULL;
-
-  std::string name;
-  if (pathnames == 0) {
-    char *b;
-    zstrip(local, &b);
-    name = b;
-  } else {
-    const char *p = local;
-    for (;;) {
-      if (std::strncmp(p, "../", 3) == 0)
-        p += 3;
-      else if (std::strncmp(p, "./", 2) == 0)
-        p += 2;
-      else
-        break;
-    }
-    name = p;
-    if (pathnames == 2) {
-      char full[MAXPATHTEXT];
-      zfnqfpres *r = zfnqfp(local, sizeof full, full);
-      if (r) name = r->fpath;
-    }
-  }
-  if (name.size() > MAXPATHTEXT - 1) name.resize(MAXPATHTEXT - 1);
-
-  if (!convert) {
-    strcopyn(remote, name.c_str(), max);
-    return;
-  }
-  // The language rules are for the file's text, not its name: off while
-  // the name is converted, then put back.
-  int savedlang = language;
-  void (*savedput)(int) = xlputback;
-  language = 0;
-  nzname = &name;
-  xlputback = nzputback;
-  std::string out;
-  size_t lastdot = std::string::npos;
-  for (size_t i = 0; i < name.size() && (int)out.size() < max - 1; i++) {
-    int c = (unsigned char)name[i];
-    nzpos = i + 1;
-    if (xlate) c = xlate(c) & 0xff;
-    if (c >= 'a' && c <= 'z')
-      c = c - 'a' + 'A';
-    else if (c < 32 || c == '#' || c == '*' || c == '?')
-      c = 'X';
-    else if (c == ' ')
-      c = '_';
-    else if (c == '~')
-      c = '-';
-    else if (c == '.') {
-      lastdot = out.size();
-      c = '_';
-    } else if (c == '/') {
-      lastdot = std::string::npos;  // only a dot after the last '/' counts
-    }
-    out += (char)c;
-  }
-  nzname = nullptr;
-  xlputback = savedput;
-  language = savedlang;
-  if (lastdot != std::string::npos) out[lastdot] = '.';
-  if (!out.empty() && out[0] == '.') out.insert(out.begin(), 'X');
-  strcopyn(remote, out.c_str(), max);
 }
 
 // A name received from the peer becomes a local name. The peer chooses the
@@ -307,10 +221,7 @@ int zchdir(const char *dir) {
   if (!*dir) dir = homedir();
   dir = expandtyped(dir);
   if (chdir(dir) < 0) return 0;
-  if (inserver && ixdbopen) {
-    char root[] = "";
-    slotdir(isguest && anonroot ? anonroot : root, zgtdir());
-  }
+  if (inserver) syshooks.newdir(isguest && anonroot ? anonroot : "", zgtdir());
   return 1;
 }
 
@@ -423,7 +334,7 @@ int zmkdir(const char *path) {
   for (size_t i = 1; i < p.size(); i++) {
     if (p[i] != '/') continue;
     if (isguest) return -1;
-    if ((server || inserver) && !(allowedsw(en_mkdir) && allowedsw(en_cd))) return -1;
+    if (!syshooks.mkdirok()) return -1;
     std::string d = p.substr(0, i);
     struct stat st;
     if (stat(d.c_str(), &st) == 0) continue;

@@ -11,6 +11,8 @@ struct zfnqfpres {
   char *fname;  // the character after the last '/' in fpath, NULL if none
 };
 
+enum { MAXPATHTEXT = 1024 };  // longest path text handled, with its NUL
+
 extern long zchkisize;        // size found by the last zchki(); -1 after zclose
 extern char zchkiname[1024];  // name checked by the last zchki()
 extern long zchkimtime;       // its modification time then (seconds)
@@ -33,10 +35,6 @@ int zchkoknown(const char *name, int isd);
 // The unlink result; -1 for a guest of the Internet service.
 int zdelet(const char *name);
 
-// Local name to transfer name. pathnames 0 base name, 1 relative path as
-// given (leading "./" and "../" removed), 2 full path. convert: the common
-// form (upper case, one '.', no specials). At most max - 1 characters.
-void nzltor(const char *local, char *remote, int convert, int pathnames, int max);
 // Transfer name (as received from the peer) to local name. Never expands
 // "~" (a leading '~' gets "./" in front); ".." segments are removed.
 // pathnames 0 base name, 2 absolute names kept (the user asked for them),

@@ -18,7 +18,6 @@
 
 #include "lib/match.h"
 #include "lib/xbstring.h"
-#include "protocol/engine.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
 #include "sys/files.h"

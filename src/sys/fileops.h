@@ -5,7 +5,36 @@
 #pragma once
 #include <ctime>
 #include <sys/types.h>
-#include "protocol/attributes.h"  // fileattr
+
+// A length and a NUL-terminated text; len 0 and "" when absent.
+struct xbpair {
+  int len;
+  char *val;
+};
+
+// The attribute record of one file; the letters are the A-packet items.
+struct fileattr {
+  long lengthk;          // '!'  size in K, -1 unknown
+  xbpair type;           // '"'  A text, B binary, I image
+  xbpair date;           // '#'  "yyyymmdd hh:mm:ss"
+  xbpair creator;        // '$'
+  xbpair account;        // '%'
+  xbpair area;           // '&'
+  xbpair password;       // '\''
+  long blksize;          // '('  -1 unknown
+  xbpair access;         // ')'
+  xbpair encoding;       // '*'  "A" transparent, "C" + designator
+  xbpair disposition;    // '+'  M mail, P print, R resend
+  xbpair lprotection;    // ','  native permissions (octal); negative len:
+                         //      permissions of the file being replaced
+  xbpair gprotection;    // '-'  generic protection
+  xbpair systemid;       // '.'
+  xbpair recfm;          // '/'
+  xbpair sysparam;       // '0'
+  long length;           // '1'  size in bytes, -1 unknown
+  long spare1, spare2;   // not used by the protocol
+  xbpair reply;          // the reply built for the packet (receiving side)
+};
 
 extern char *printername;  // NULL = the default print command
 extern int printpipe;      // the printer is a command

@@ -21,19 +21,14 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "commands/commands.h"
-#include "connect/connect.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
 #include "sys/lineint.h"
 #include "sys/procs.h"
 #include "sys/pty.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
-
-extern int quiet;   // SET QUIET
-extern int nopush;  // external commands are disabled
 
 // ---- Line state ----
 int ttyfd = -1;
@@ -454,7 +449,7 @@ static int ttopennet(const char *name, int *lcl, int modem) {
   // negotiation inside netopen: a program started without a terminal must
   // not tell the peer that its command-mode server is started.
   *lcl = local = 1;
-  int x = netopen(nbuf, lcl, type);
+  int x = syshooks.netconnect(nbuf, lcl, type);
   if (x >= 0)
     setname(nbuf);
   else
@@ -559,11 +554,7 @@ int ttclos(int) {
   if (ttfdflg) return 0;
   debug(F111, "ttclos", ttnmsv, ttyfd);
   tvtflg = 0;
-  if (inserver) {
-    tn_push();
-    tn_sopt(253, 18);
-    tn_optreset();
-  }
+  if (inserver) syshooks.tnlogout();
   if (ttpipe) {
     ttpipeclose();
     netconn = 0;
@@ -581,7 +572,7 @@ int ttclos(int) {
     return 0;
   }
   if (netconn) {
-    netclos();
+    syshooks.netclose();
     netconn = 0;
     ttyfd = -1;
     wasclosed = 1;
@@ -626,7 +617,7 @@ int tthang(void) {
     ttclos(0);
     return 1;
   }
-  if (netconn) return netclos() < 0 ? -1 : 1;
+  if (netconn) return syshooks.netclose() < 0 ? -1 : 1;
   if (ttfdflg && !isatty(ttyfd)) return 0;
   struct termios t;
   if (tcgetattr(ttyfd, &t) < 0) return -1;

@@ -188,7 +188,6 @@ int ttxin(int n, unsigned char *buf);
 int ttpeek(void);          // bytes already read ahead
 int mygetbuf(void);        // refills the input buffer; first byte or -3
 int myfillbuf(void);       // one read(); count or -3
-int tt_iac(int c);         // Telnet IAC met in line input
 int ttflui(void);          // discards pending input; 0, -1 no line
 void ttflux(void);         // drops what is left in the input buffer
 // Writes n bytes; count, -1, -3 line closed. Never blocks for long: a line
@@ -201,6 +200,11 @@ int ttflushout(void);      // discards output not yet sent
 // Puts back the blocking mode that line output switched off (before the
 // line is handed to another program, restored or closed).
 void ttblocking(void);
+// Entry i (0..127): i with bit 7 set when its seven bits hold an odd
+// number of ones, i.e. i with even parity.
+extern const unsigned char (&evenpar)[128];
+// Guesses the parity of a received packet (0 none, 'e', 'o', 'm', -1).
+int parchk(char *pkt, int start, int n);
 int ttspeakstelnet(void);  // the line speaks Telnet (IAC is a command)
 
 // The read-ahead ring (LERINGL bytes) that the Telnet layer hands bytes

@@ -22,21 +22,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "commands/commands.h"
-#include "connect/connect.h"
-#include "protocol/engine.h"
-#include "protocol/packet.h"
-#include "startup/exit.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/lineint.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
-
-extern char pktstart[2];  // start of packet: [0] sent, [1] expected
-extern int server;        // server mode is active
 
 enum { LINBUFSIZ = 32768, LEBUFSIZ = LERINGL + 1 };  // one place of the ring always free
 enum { TT_TIMEOUT = -5, TT_KEY = -6 };  // inside this file: a deadline passed, a key came
@@ -88,7 +80,7 @@ static int readfirst = 0;  // the last read went first and found bytes
 static int nbread(int fd);  // the line is in non-blocking mode
 
 int myfillbuf(void) {
-  tn_winchcheck();  // a window size held back by a write goes out now
+  syshooks.winchcheck();  // a window size held back by a write goes out now
   int fd = ttpipe ? ttpiperfd : ttyfd;
   if (fd < 0) return -3;
   // On rlogin the server's control bytes come as urgent data: they are
@@ -130,7 +122,7 @@ int myfillbuf(void) {
       return -3;
     }
     if (rlog) {
-      int took = rlog_urgent();
+      int took = syshooks.rlogurgent();
       struct pollfd q = {fd, POLLIN, 0};
       if (poll(&q, 1, 0) <= 0 || !(q.revents & (POLLIN | POLLHUP | POLLERR))) {
         if (!took) xbpoll(-1, 0, 10);
@@ -304,9 +296,8 @@ static int ttinl1(char *dest, int max, int timo, int eol, int start, int turn, i
       return -3;
     }
     if (c == 255 && telnet) {
-      int r = tt_iac(255);
+      int r = syshooks.iac(255, &start);
       if (r < 0) return r;
-      if (r == 1) start = (unsigned char)pktstart[1];
       if (r != 255) continue;
       c = 255;
     }
@@ -420,32 +411,40 @@ static int ttinl1(char *dest, int max, int timo, int eol, int start, int turn, i
   return i;
 }
 
-// ---- Telnet commands in line input ----
+// ---- Parity ----
 
-int tt_iac(int c) {
-  if (c != 255 || !ttspeakstelnet()) return 0;
-  int r = tn_doop(255, duplex, ttinc);
-  switch (r) {
-    case 0: return 0;
-    case 1: duplex = 1; return 0;
-    case 2: duplex = 0; return 0;
-    case 3: return 255;
-    case 4: {
-      // An Xamber-option subnegotiation: a server whose peer's server
-      // started, or whose own was stopped, cancels; else the start of
-      // packet may have changed (the peer's SOP).
-      tnoptrec &x = tnopt(TELOPT_XAMBER);
-      if ((x.u_start && server && !inserver) || (!x.me_start && server)) return -2;
-      return 1;
-    }
-    case 6: return -2;   // DO LOGOUT: the Telnet layer has closed the line
-    case -1: return -3;
-    case -2:
-      ttclos(0);
-      return -3;
-    case -3: return -3;  // closed (a required option was refused, or a read error)
-    default: return 0;
+// Entry i: i with bit 7 set when the seven low bits hold an odd number of ones.
+static constexpr unsigned char evenbit(int i) {
+  int ones = 0;
+  for (int b = 0; b < 7; b++) ones += (i >> b) & 1;
+  return (unsigned char)((ones & 1) ? (i | 0x80) : i);
+}
+namespace {
+struct EvenTable {
+  unsigned char v[128];
+  constexpr EvenTable() : v() {
+    for (int i = 0; i < 128; i++) v[i] = evenbit(i);
   }
+};
+constexpr EvenTable eventable;
+}  // namespace
+const unsigned char (&evenpar)[128] = eventable.v;
+
+int parchk(char *pkt, int start, int n) {
+  const unsigned char *s = (const unsigned char *)pkt;
+  if (n <= 4 || (s[0] & 0x7F) != start) return -1;
+  int high = 0;
+  for (int i = 0; i < 4; i++) high += (s[i] & 0x80) ? 1 : 0;
+  if (high == 0) return 0;
+  if (high == 4) return 'm';
+  int even = 1, odd = 1;
+  for (int i = 0; i < 4; i++)
+    if (s[i] != evenpar[s[i] & 0x7F]) even = 0;
+  for (int i = 1; i < 4; i++)
+    if (s[i] == evenpar[s[i] & 0x7F]) odd = 0;
+  if (even) return 'e';
+  if (odd) return 'o';
+  return -1;
 }
 
 // ---- Counts and bulk reads ----
@@ -550,7 +549,7 @@ void ttflux(void) {
     while (my_count > 0) {
       my_count--;
       int c = lineinbuf[++my_pos];
-      if (c == 255) tt_iac(255);
+      if (c == 255) syshooks.iac(255, nullptr);
       if (ttyfd < 0) break;
     }
   }
@@ -580,7 +579,7 @@ void ttflufor(int fd) {
 int ttflui(void) {
   le_init();
   ttflux();
-  if ((netconn && !ttpipe && !ttpty) || (inserver && ttyfd >= 0 && !local)) return netflui();
+  if ((netconn && !ttpipe && !ttpty) || (inserver && ttyfd >= 0 && !local)) return syshooks.netflush();
   if (ttyfd < 0) return -1;
   int fd = ttpipe ? ttpiperfd : ttyfd;
   if (fd != ttyfd_asked) {

@@ -8,10 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "commands/commands.h"
-#include "connect/connect.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/lineint.h"
 #include "sys/signals.h"
@@ -326,7 +325,7 @@ int ttgmdm(void) {
 int sndbrk(int ms) {
   if (ttyfd < 0) return -1;
   if (ttpipe || ttpty) return ttoc(0);
-  if (netconn) return net_sendbreak();
+  if (netconn) return syshooks.netbreak();
   if (ms < 1 || ms > 5000) return -1;
   ttdrainwait(ttyfd, 8000);
   if (ioctl(ttyfd, TIOCSBRK, 0) < 0) return -1;

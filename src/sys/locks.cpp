@@ -27,8 +27,6 @@
 #include "sys/signals.h"
 #include "sys/sysinit.h"
 
-extern int quiet;
-
 char lockdir[256] = "/var/lock";
 char flfnam[1024] = "";
 char lock2[1024] = "";

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "lib/xbstring.h"
-#include "protocol/engine.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 extern int pexitstat;  // status of the last external command (initial -2)
+extern int nopush;     // external commands refused (NOPUSH, guests, the service)
 extern int zxcmdpid;   // child of the open input command pipe (0 none)
 
 // Opens channel n as a pipe to (output channels) or from (2 and 9) the

@@ -7,10 +7,13 @@
 // alrm_execute that owns the named jump buffer.
 #include "sys/signals.h"
 
-#include "startup/exit.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
-#include "sys/frame_outside.h"
+#include "sys/filechan.h"
+#include "sys/filenames.h"
+#include "sys/hooks.h"
+#include "sys/line.h"
+#include "sys/sysinit.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -433,8 +436,6 @@ void alrmjump2(int) {}
 
 void opnintr(int) { opnintflag = 1; }
 
-void xmitintr(int) { xmitstop = 1; }
-
 void hupcatch(int) {
   backgrd = 1;
   debug(F100, "***************", "", 0);
@@ -442,48 +443,21 @@ void hupcatch(int) {
   debug(F100, "***************", "", 0);
   // A hang-up in the middle of a transfer ends it as an interrupt would:
   // the far end hears of it at once.
-  xferabandon(1);
-  doexit(1, -1);
-}
-
-// A small evaluator for the prompt shown again after Ctrl-Z.
-static int prompteval(char *in, char **out, int *room) { return zzstring(in, out, room); }
-
-static void retype(void) {
-  prompt(prompteval);
-  if (cmflgs == 0 && cmdbuf) conprintf("%s", cmdbuf);
+  syshooks.abandonxfer(1);
+  syshooks.exitprog(1, -1);
 }
 
 void trap(int sig) {
-  timelimit = 0;
   zchko_dirok = 0;
   zchki_dirok = 0;
-  interrupted = 1;
   debug(F101, "trap signal", "", sig);
-  if (what == W_CONNECT) return;
-  if (conintflg) {
-    conintflg = 0;
-    instatus = 2;
-  }
-  // An interrupted transfer's files are failures: a received one is kept
-  // or discarded by the incomplete-file setting, not closed as if whole.
-  xferabandon(0);
-  ftreset();
-  binary = sv_binary;
-  fncnv = sv_fncnv;
-  byeclose = 0;
+  // The layers above put their state back (an interrupted transfer's files
+  // are failures: a received one is kept or discarded by the
+  // incomplete-file setting, not closed as if whole); a terminal session
+  // only notes the interruption and goes on.
+  if (!syshooks.intrreset()) return;
   zclose(ZINPUTF);
   zclose(ZOFILE);
-  cmsetquote(cmdquote);
-  if (savmoreprompt > -1) {
-    moreprompt = savmoreprompt;
-    savmoreprompt = -1;
-  }
-  delmac("_apc_commands");
-  apcactive = 0;
-  // The form goes first: what is printed while it is up goes with it, and
-  // the line must stay above the prompt that comes next.
-  if (fxd_active && local && !backgrd && fxdstyle) screen(15, 0, 0L, (char *)"");
   conprintf("^C...\n");
   alarmoff();
   if (isactive(&cmjbuf)) throw XbJump{&cmjbuf, sig};
@@ -492,7 +466,7 @@ void trap(int sig) {
 void stptrap(int) {
   if (!suspend) {
     conprintf("\r\nsuspend disabled\r\n");
-    if (what == W_COMMAND) retype();
+    syshooks.reprompt();
     return;
   }
   conres();
@@ -500,14 +474,7 @@ void stptrap(int) {
   if (psuspend(suspend) < 0) conprintf("Job control not supported\r\n");
   conbgtforget();
   conint(trap, stptrap);
-  switch (what) {
-    case W_CONNECT: conbin((char)escape); break;
-    case W_COMMAND:
-      concb((char)escape);
-      if (pflag) retype();
-      break;
-    default: concb((char)escape); break;
-  }
+  syshooks.resume();
 }
 
 int psuspend(int allowed) {
@@ -675,5 +642,5 @@ void setint(void) {
 
 void setpflags(void) {
   pflag = (bgmode < 0) ? !backgrd : (bgmode == 0);
-  showmsgs = (cmdsource() == 0 && pflag && !quiet) ? 1 : 0;
+  showmsgs = (syshooks.cmdsrc() == 0 && pflag && !quiet) ? 1 : 0;
 }

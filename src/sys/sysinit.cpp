@@ -3,7 +3,8 @@
 
 #include "sys/console.h"
 #include "sys/debuglog.h"
-#include "sys/frame_outside.h"
+#include "sys/filenames.h"
+#include "sys/line.h"
 #include "sys/signals.h"
 
 #include <cstdint>

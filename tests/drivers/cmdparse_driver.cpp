@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "cmdparse/cmdparse.h"
+#include "startup/hooks.h"
 
 extern int local;
 extern int sstelnet;
@@ -236,6 +237,7 @@ static int runverb(int v) {
 }
 
 int main(int argc, char **argv) {
+  fillhooks();  // the program's routines behind the low floors' upward calls
   int tl = 0;
   int rsize = 10;
   cmdadl = 0;

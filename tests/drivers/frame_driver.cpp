@@ -10,6 +10,7 @@
 //   frame_driver nosusp                      Ctrl-Z with suspending turned off
 #include "cmdparse/cmdparse.h"
 #include "startup/exit.h"
+#include "startup/hooks.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/signals.h"
@@ -47,6 +48,7 @@ static void alarmfail(void *) { conprintf("TIMEOUT\n"); }
 static void hupfail(void *) { conprintf("NOT EXPECTED\n"); }
 
 int main(int argc, char **argv) {
+  fillhooks();  // the program's routines behind the low floors' upward calls
   const char *mode = argc > 1 ? argv[1] : "";
   if (!strcmp(mode, "exit") && argc > 3) {
     if (argc > 4) xitsta = atoi(argv[4]);

@@ -11,6 +11,7 @@
 
 #include "interp/interp.h"
 #include "interp/outside.h"
+#include "startup/hooks.h"
 
 static void loopfn(void *) {
   for (;;) {
@@ -32,6 +33,7 @@ static void runlevels(void) {
 }
 
 int main(int argc, char **argv) {
+  fillhooks();  // the program's routines behind the low floors' upward calls
   progargc = argc;
   xargv = argv;
   static char rcname[257] = ".xambrc";

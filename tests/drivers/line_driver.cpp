@@ -41,6 +41,7 @@
 #include <unistd.h>
 
 #include "sys/line.h"
+#include "startup/hooks.h"
 #include "sys/signals.h"
 
 static long long nowms() {
@@ -272,6 +273,7 @@ static void run(char *line) {
 }
 
 int main(int argc, char **argv) {
+  fillhooks();  // the program's routines behind the low floors' upward calls
   signal(SIGPIPE, SIG_IGN);
   setvbuf(stdout, NULL, _IOLBF, 0);
   char line[2048];

@@ -16,10 +16,10 @@
 #include "commands/commands.h"
 #include "files_fixture.h"
 #include "protocol/engine.h"
+#include "service/service.h"
+#include "startup/hooks.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
-
-extern int xferlog, xferlogopen, zvlogged;
 
 namespace {
 
@@ -27,6 +27,7 @@ class FileChanScratch : public FilesScratch {
  protected:
   void SetUp() override {
     FilesScratch::SetUp();
+    fillhooks();  // the transfer log is the service's
     ASSERT_EQ(zbufinit(), 0);
     feol = 10;
   }

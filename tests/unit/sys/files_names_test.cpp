@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "files_fixture.h"
+#include "charset/charset.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
 

@@ -1,5 +1,6 @@
 // Console writers, NVT conversion, input from a non-terminal, names, sizes.
 #include "sys/console.h"
+#include "sys/sysinit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,6 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
-
-extern int inserver;
-extern int moreprompt;
 
 namespace {
 

@@ -1,4 +1,5 @@
 // Interrupt-protected execution, time limits and the signal dispositions.
+#include "startup/hooks.h"
 #include "sys/signals.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ void jumpjb1(int sig) { throw XbJump{&jb1, sig}; }
 struct FrameSignals : ::testing::Test {
   void SetUp() override {
     ran = failed = 0;
+    fillhooks();  // an interruption puts back the layers above the frame
     xbsignal(SIGALRM, SIG_IGN);
     xbsignal(SIGUSR1, SIG_DFL);
     xbsignal(SIGINT, SIG_DFL);

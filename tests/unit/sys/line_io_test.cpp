@@ -17,11 +17,11 @@
 
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "startup/hooks.h"
 #include "sys/line.h"
 #include "sys/lineint.h"
 
 extern int my_count, my_pos;
-extern int kactive;
 
 namespace {
 
@@ -357,6 +357,7 @@ class LineTelnet : public ::testing::Test {
  protected:
   int sv[2] = {-1, -1};
   void SetUp() override {
+    fillhooks();  // Telnet commands in the line's input go to the Telnet layer
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
     le_init();
     my_count = 0;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "sys/filechan.h"
+#include "sys/console.h"
 #include "sys/files.h"
 #include "sys/line.h"
 #include "sys/pty.h"
