@@ -1,6 +1,6 @@
 // The Internet service's accounting: login and logout records in the
-// system's wtmp file, lines in the system log, and one ftpd-style line per
-// transferred file in the transfer log.
+// system's wtmp file and one ftpd-style line per transferred file in the
+// transfer log (the system log itself is sys/debuglog's).
 #include "service/service.h"
 #include "commands/commands.h"
 #include "connect/connect.h"

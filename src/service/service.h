@@ -5,7 +5,7 @@
 //
 //   login.cpp       ixslogin, xbxlogin, promptpasswd and the login fields
 //   userauth.cpp    zvuser, zvpass, checkuser, sgetpwnam, userlogout
-//   accounting.cpp  wtmp records, syslog, the transfer log
+//   accounting.cpp  wtmp records, the transfer log
 //   sessiondb.cpp   the session database and its lock
 #pragma once
 #include <pwd.h>

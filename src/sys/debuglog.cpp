@@ -1,4 +1,4 @@
-// Debug log and session-log writers.
+// Debug log, session-log writers, the system log and the log warning.
 //
 // debug() line formats, by format code f (n is printed as a signed long):
 //   0 F000  one character: "s1[s2]=c" (or "s1=c" when s2 is empty), c as

@@ -1,4 +1,5 @@
-// Debug log (file channel 4) and session-log writers (channel 7).
+// Debug log (file channel 4), session-log writers (channel 7), the system
+// log (syslog) and the warning of a log that failed.
 //
 // debug(f, s1, s2, n) writes one line whose layout the format code f
 // fixes; s1 is the label (the caller's name first). While the log is closed

@@ -6,7 +6,8 @@
 //   linemodes.cpp  packet and terminal modes, speeds, flow control, carrier
 //                  watch, modem signals and BREAK
 //   lineio.cpp     reading (ttinl, ttinc, ttxin, ttchk), writing (ttol,
-//                  ttoc), the input buffer and the read-ahead ring
+//                  ttoc), the input buffer and the read-ahead ring, parity
+//                  sensing (parchk)
 //
 // The line state below is written only by the line layer unless a comment
 // says otherwise. Where the same fact has two names, one is a reference to

@@ -62,7 +62,7 @@ int dial_alrm_execute(xbjmp_buf *buf, int secs, xbsigfn handler, xbfunc dofn, xb
 void alrmjump(int sig);    // alarmoff, then back to the alarm's buffer
 void alrmjump2(int sig);   // back to the alarm's buffer, no alarmoff
 void opnintr(int sig);     // records the interrupt in opnintflag
-void hupcatch(int sig);    // SIGHUP: doexit(1, -1)
+void hupcatch(int sig);    // SIGHUP: the transfer abandoned, the program ends
 void trap(int sig);        // SIGINT, SIGTERM: clean up, back to cmdjmp
 void stptrap(int sig);     // SIGTSTP: suspend, modes put back afterwards
 void alarmoff(void);       // cancels the alarm; SIGALRM := savedalrm or SIG_IGN
