@@ -221,31 +221,18 @@ int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f);
 int cmdirpth(const char *help, const char *dflt, char **s, const char *path, xx_strp f);
 extern int nzxflags;      // option word of the file field's last expansion
 
-// ---- HELP (help.cpp, texts in helptext_*.cpp) ----
-extern char *helpfile;     // --helpfile: typed instead of the built-in texts, NULL none
+// ---- Printers of fixed texts (help.cpp) ----
 extern int hmsgstart;      // lines already on the screen when hmsglines starts
-// HELP with the top-level code of its topic: reads what the topic needs,
-// confirms and prints. 0 after a text (1 from the extended options), or
-// the field parser's code.
-int DOHELP(int code);
 // Confirms, then prints text between blank lines ("\n%s\n\n"). 0 or the code.
 int hmsgone(const char *text);
 // Confirms, then prints the lines (ended by "") with the "more?" pager
 // after cmd_rows - 3 lines. 0 or the code.
 int hmsglines(const char *const *lines);
-// The sub-topics: code is the keyword value read for them, or the field
-// parser's negative code.
-int helpset(int code);
-int helpremote(int code);
-int helpfunc(int code);
-int helpfilecmd(int code);
-int helpopts(void);
-int helpxopts(void);
-// The program's ownership notice, its introduction and its news (line
-// arrays ended by "").
-extern const char *const xbnotice[];
-extern const char *const xbintro[];
-extern const char *const xbnews[];
+// The same pager over the lines of one text (an empty line shows as a
+// blank one), without confirming. 0.
+int hmsgtext(const char *text);
+// The screen size into cmd_rows and cmd_cols when the terminal gives it.
+void hmsgsize(void);
 
 // ---- Dates and times (dates.cpp) ----
 // The canonical form "yyyymmdd hh:mm:ss" (or "yyyymmdd" for a date alone

@@ -265,6 +265,21 @@ int setalarm(long t);
 // refused, -9 after a message, or the parser's code.
 int setcmd(int kw, int remote);
 
+// ---- HELP (help.cpp, texts in helptext_*.cpp) ----
+extern char *helpfile;     // --helpfile: typed instead of the built-in texts, NULL none
+// HELP with the top-level code of its topic: reads what the topic needs,
+// confirms and prints. 0 after a text (1 from the extended options), or
+// the field parser's code.
+int DOHELP(int code);
+// The sub-topics: code is the keyword value read for them, or the field
+// parser's negative code.
+int helpset(int code);
+int helpremote(int code);
+int helpfunc(int code);
+int helpfilecmd(int code);
+int helpopts(void);
+int helpxopts(void);
+
 // ---- SET: the value parsers ----
 // Each reads its field, confirms the command, then stores: 1, or the code.
 int setonoff(int *x);               // off 0, on 1; default "on"

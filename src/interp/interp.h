@@ -360,3 +360,10 @@ int dofilecmd(int cx);     // FILE and its one-word forms (FCLOSE ... FCOUNT)
 
 // ---- PAUSE, WAIT, MSLEEP (pause.cpp) -------------------------------------
 extern int kbchar;         // the key that cut the last PAUSE, WAIT or INPUT short, 0
+
+// ---- COPYRIGHT, INTRO and NEWS (infotext.cpp) -----------------------------
+// The program's ownership notice, its introduction and its news (line
+// arrays ended by "").
+extern const char *const xbnotice[];
+extern const char *const xbintro[];
+extern const char *const xbnews[];

@@ -1,5 +1,5 @@
 // HELP SET texts, ALARM to INPUT (data), and the SET overview.
-#include "cmdparse/helptext.h"
+#include "commands/helptext.h"
 
 const char *const hlpsetintro[] = {
     "  The SET command establishes communication, file, scripting, or other",

@@ -1,6 +1,6 @@
 // HELP FUNCTION texts, by function code (data). A text with "%s" is shared
 // by related functions, each filling in its own words.
-#include "cmdparse/helptext.h"
+#include "commands/helptext.h"
 #include "interp/functions.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // HELP SET texts, KEY to WINDOW-SIZE (data). SET LINE is built at run
 // time by help.cpp, since it names the default device.
-#include "cmdparse/helptext.h"
+#include "commands/helptext.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // HELP texts of the top-level commands, ADD to GOTO (data).
-#include "cmdparse/helptext.h"
+#include "commands/helptext.h"
 
 namespace {
 

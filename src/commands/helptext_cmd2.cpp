@@ -1,6 +1,6 @@
 // HELP texts of the top-level commands, HANGUP to XIF, and the help-only
 // topic WILDCARDS (data).
-#include "cmdparse/helptext.h"
+#include "commands/helptext.h"
 
 namespace {
 
