@@ -26,7 +26,6 @@ extern int cmrecdone;                               // this command has been off
 
 // ... and those that have no header of their owner yet.
 extern int quiet;           // SET QUIET
-extern int g_protocol;      // saved twin of protocol, -1 = nothing saved
 extern int ksactive;        // packet-start detector is collecting
 int kstart(int c);          // 1 S packet, -1 I packet, 0 otherwise
 extern int xbxlogging, xbxsyslog;

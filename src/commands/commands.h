@@ -16,6 +16,7 @@
 //   remote.cpp    the REMOTE table and its commands, ENABLE/DISABLE
 //   misc.cpp      settings of this module and the small commands
 //   ixsdsets.cpp  the settings of the Internet service
+//   help.cpp      HELP, its texts in helptext_*.cpp
 #pragma once
 #include "cmdparse/cmdparse.h"
 // Settings the SET commands write that live beside the code they govern.
@@ -24,6 +25,7 @@
 #include "sys/filechan.h"
 #include "sys/fileops.h"
 #include "sys/line.h"
+#include "protocol/xfersets.h"
 #include <string>
 #include <vector>
 
@@ -83,11 +85,8 @@ extern int xitwarn;        // SET EXIT WARNING: 0 off, 1 on, 2 always
 extern int exitondisc;     // SET EXIT ON-DISCONNECT
 extern int cmdlexit;       // exit when the command-line connection ends
 extern int DeleteStartupFile;  // SET STARTUP-FILE DISCARD: delete cmdfil at exit
-extern int reliablerestore;  // reliable to put back after a transfer, -1 none
 extern int binary;         // file type: 0 text, 1 binary
 extern int fncnv;          // file names converted (1) or literal (0)
-extern int fnspath;        // path names in sent names: 0 off, 1 relative, 2 absolute
-extern int fnrpath;        // path names in received names, 4 automatic
 extern int evalold;        // SET EVALUATE OLD
 extern int indeftmo;       // SET INPUT DEFAULT-TIMEOUT
 extern int hints;          // SET HINTS, 1
@@ -98,7 +97,6 @@ extern char *editor, *editopts, *editfile;
 extern char *browser, *browsopts, *browsurl;
 extern int sleepcancel;    // SET SLEEP CANCELLATION, 1
 extern char *spacecmd, *spacecmdarg, *whocmd;  // "df ", "df ", "who "
-extern int xferpipes;      // SET TRANSFER PIPES, 0
 extern char tlogsep;       // brief transaction-log separator, ','
 extern int xb_alarm;       // an alarm is set (SET ALARM)
 extern char alrm_date[9];  // "yyyymmdd"
@@ -107,24 +105,8 @@ extern int userflag;       // SET FLAG, read by IF FLAG
 extern char *tempdir;      // SET TEMP-DIRECTORY, NULL none
 extern char loginprompt[256];  // SET LOGIN PROMPT
 extern int fackbug, fackpath, qnxportlock;  // the invisible switches of SET
-extern int filemask;       // SET FILE BYTESIZE: 0xff or 0x7f
-extern int filereclen;     // SET FILE RECORD-LENGTH, 0
 extern int fastlookups;    // SET FILE FASTLOOKUPS, 1
-extern int fwarn;          // SET FILE WARNING, 0
 extern int reliablefixed;  // the user fixed SET RELIABLE, 0
-extern int senddelay;      // SET DELAY, seconds
-extern int xfermode;       // SET TRANSFER MODE: 0 automatic, 1 manual
-// SET SEND and RECEIVE FILTER, MOVE-TO and RENAME-TO (the defaults that
-// each command starts from); NULL none.
-extern char *sndfilter, *rcvfilter;
-extern char *dfsndmoveto, *dfrcvmoveto, *dfsndrenameto, *dfrcvrenameto;
-extern char *send_moveto, *sndrenameto;  // in force for the next SEND
-extern int sndnobackup;    // SET SEND BACKUP OFF: backup files are not sent
-extern int g_xfermode;     // xfermode kept by a switch, -1 none
-// Twins kept by the transfer commands' switches and put back after the
-// command (-1 or NULL: nothing kept).
-extern int g_fnspath2, g_fnrpath2;
-extern char *g_sndfilter, *g_rcvfilter;
 // The server's GET path (SET SERVER GET-PATH), each ending in "/".
 enum { MAXGETPATH = 128 };
 extern char *getpath[MAXGETPATH];
@@ -148,17 +130,9 @@ extern char *dbdir;        // directory of the session database, "/var/log/"
 extern char *dbfile;       // the session database, dbdir + "ixsd.db"
 extern int dbenabled;      // keep a session record (--database), 1
 
-// The send list of ADD SEND-LIST: nodes appended at the tail, freed whole
-// by CLEAR SEND-LIST.
-struct sendlistent {
-  char *name;        // full path name (owned)
-  int mode;          // 0 text, 1 binary
-  char *asname;      // owned, NULL = none
-  sendlistent *next;
-};
+// The send list of ADD SEND-LIST (its nodes: protocol/xfersets.h).
 extern sendlistent *sendlist, *sendlisttail;
 extern int nsendlist;
-extern int patterns;       // SET FILE PATTERNS: 0 off, 1 on, 2 automatic
 
 // ---- Commands and operations ----
 // ADD or REMOVE of file-name patterns: list 1 binary, 2 text.
@@ -454,24 +428,8 @@ char *xbnowtext(void);
 int xsend(int cx);
 // PSEND: part of one file from a byte position; 0 with the start letter set.
 int dopsend(void);
-extern char *filefile;     // SEND /LISTFILE: the list file, NULL none
-extern int addlist;        // the send list is being sent
-extern sendlistent *addlistp;  // the next node of it to send
-// What SEND and GET leave for the next transfer (ftreset clears them).
-extern char *dispopts;     // mail address or print options (96 bytes)
-extern int sndmail, sndprint;   // the file goes as mail or to the printer
-extern int epktsent;       // E-PACKET
 extern int byeclose;       // BYE: close the line when the server answered
 extern int recursive;      // 1 GET /RECURSIVE, 2 SEND /RECURSIVE
-// Date selections ("yyyymmdd hh:mm:ss", NULL none), sizes (-1 none) and
-// exception patterns of SEND.
-extern char *sendafter, *sendbefore, *sendnotafter, *sendnotbefore;
-extern long sndsmaller, sndlarger;
-extern char *sndexcept[8];
-// The twins that one command's switches keep (-1: nothing kept).
-extern int savdotfiles, g_binary, g_patterns, g_protocol, g_urpsiz, g_spsizf,
-    g_spsiz, g_spsizr, g_spmax, g_wslotr, g_prefixlevel, g_fncnv, g_fnspath,
-    g_fnrpath, g_sndnobackup, g_fxdstyle;
 
 // The disposition of an output file: "append" 1, "new" 0.
 enum { NDISPTAB = 2 };

@@ -15,8 +15,6 @@
 
 int binary = 0;
 int fncnv = 1;
-int fnspath = 0;
-int fnrpath = 4;
 int autodl = 1;
 int inautodl = 0;
 int termdebug = 0;
@@ -32,25 +30,18 @@ int sleepcancel = 1;
 char *spacecmd = const_cast<char *>("df ");
 char *spacecmdarg = const_cast<char *>("df ");
 char *whocmd = const_cast<char *>("who ");
-int xferpipes = 0;
 int autoflow = 1;
 int cmask = 0xff;
 int exitondisc = 0;
 int cmdlexit = 0;
 int DeleteStartupFile = 0;
-int reliablerestore = -1;
 int xb_alarm = 0;
 char alrm_date[9] = "";
 char alrm_time[7] = "";
 int userflag = 0;
 char *tempdir = nullptr;
-int filemask = 0xff;
-int filereclen = 0;
 int fastlookups = 1;
-int fwarn = 0;
 int reliablefixed = 0;
-int senddelay = 0;
-int xfermode = 0;
 
 const char *syserrtext(void) {
   return "";

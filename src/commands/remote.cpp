@@ -53,10 +53,6 @@ const int nremtab = NREMTAB;
 // ---- REMOTE: the client's requests ----
 
 // Where the reply of the REMOTE command goes instead of the screen.
-int remfile = 0;   // to remdest
-int rempipe = 0;   // remdest is a command the reply is piped into
-int remappd = 0;   // appended to the file (">>")
-char *remdest = nullptr;
 
 // REMOTE SET: its parameters, valued as in the SET table.
 static const kwentry rmsettab[10] = {

@@ -26,38 +26,15 @@
 
 // The defaults of SET SEND and RECEIVE FILTER, MOVE-TO and RENAME-TO, and
 // the twins that the transfer commands' switches keep for one command.
-char *sndfilter = nullptr, *rcvfilter = nullptr;
-char *dfsndmoveto = nullptr, *dfrcvmoveto = nullptr;
-char *dfsndrenameto = nullptr, *dfrcvrenameto = nullptr;
-int g_fnspath2 = -1, g_fnrpath2 = -1;
-char *g_sndfilter = nullptr, *g_rcvfilter = nullptr;
 
 sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
 int nsendlist = 0;
-int patterns = 1;
 
 // What SEND and GET leave for the transfer that follows the command; the
 // twins are put back, and the one-command selections cleared, by ftreset.
-char *filefile = nullptr;          // SEND /LISTFILE: the list file
-int addlist = 0;                   // the send list is being sent
-sendlistent *addlistp = nullptr;   // its next node
-char *send_moveto = nullptr, *sndrenameto = nullptr;
 static char dispoptbuf[128];
-char *dispopts = dispoptbuf;       // mail address or print options
-int sndmail = 0, sndprint = 0;
-int epktsent = 0;                  // E-PACKET: the error packet goes out
 int byeclose = 0;                  // BYE: close the line once the server answered
 int recursive = 0;                 // 1 GET, 2 SEND /RECURSIVE
-char *sendafter = nullptr, *sendbefore = nullptr;
-char *sendnotafter = nullptr, *sendnotbefore = nullptr;
-long sndsmaller = -1, sndlarger = -1;
-int sndnobackup = 0;
-char *sndexcept[8];
-int savdotfiles = -1;
-int g_binary = -1, g_xfermode = -1, g_patterns = -1, g_protocol = -1;
-int g_urpsiz = -1, g_spsizf = -1, g_spsiz = -1, g_spsizr = -1, g_spmax = -1;
-int g_wslotr = -1, g_prefixlevel = -1, g_fncnv = -1, g_fnspath = -1, g_fnrpath = -1;
-int g_sndnobackup = -1, g_fxdstyle = -1;
 
 const kwentry xffntab[3] = {
   {"converted", 1, 0},

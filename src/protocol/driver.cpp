@@ -28,7 +28,6 @@ int sv_binary = -1, sv_fncnv = -1, sv_bctr = -1, sv_slowstart = -1,
 char *cmarg = const_cast<char *>("");
 char *cmarg2 = const_cast<char *>("");
 
-extern char *filefile;
 static xfersave peerlowered;  // negotiable settings kept over one transfer
 static int quogran;           // the operation got as far as the state machine
 

@@ -12,6 +12,7 @@
 #include "protocol/codec.h"
 #include "protocol/timeout.h"
 #include "protocol/pktlog.h"
+#include "protocol/xfersets.h"
 #include "sys/line.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
@@ -43,46 +44,31 @@ extern int xferintr;       // the keyboard may interrupt transfers
 
 // ---- Settings of the transfer commands ----
 extern int quiet;
-extern int xfermode, patterns, fncnv, fnspath, fnrpath, recursive;
+extern int fncnv, recursive;
 extern int binary;
-extern int xferpipes, nopush, matchdot, filecase, cmdquote;
+extern int nopush, matchdot, filecase, cmdquote;
 extern int tralog, tlogfmt;
 extern int termnewline, tn_binxfer;
-extern int senddelay;
 extern int srvidle, srvtimeout;
-extern int fwarn;
 extern int tcp_incoming, tcpsrfd, ixdbopen, isguest;
 extern int xbxlogging, xbxsyslog;
 void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
-extern int sndprint, sndmail;
-extern char *dispopts;
-extern char *send_moveto, *sndrenameto, *sndfilter, *rcvfilter;
-extern char *dfsndmoveto, *dfrcvmoveto, *dfsndrenameto, *dfrcvrenameto;
 extern int fblksize;
 // The record settings handed with filereclen to a received file's control block.
-extern int filereclen, filerecfm, fileorg, filecctl;
-extern int addlist, filefile_set;
+extern int filerecfm, fileorg, filecctl;
+extern int filefile_set;
 extern char *getpath[];
 extern int ngetpath;
 extern char *cdmsgfiles[8];
 extern int dirdotf, dirbkup, dirheading;  // SET OPTIONS DIRECTORY: dot files, backups, heading
 extern int cdmsgflg;
-extern char *sndexcept[8];
-extern char *sendafter, *sendbefore, *sendnotafter, *sendnotbefore;
-extern long sndsmaller, sndlarger;
-extern int sndnobackup;
 extern int byeclose;
-extern int epktsent;
 extern int srvidleto;
 extern int xitsta, success;
 extern long speed;
 extern char linename[];    // the line's name as given to SET LINE or SET HOST
 
-// ---- Per-command saved twins put back by ftreset (-1: nothing saved) ----
-extern int g_binary, g_xfermode, g_patterns, g_protocol, g_urpsiz,
-    g_spsizf, g_spsiz, g_spsizr, g_spmax, g_wslotr, g_prefixlevel, g_fncnv,
-    g_fnspath, g_fnrpath, g_sndnobackup, g_fxdstyle, savdotfiles, savmoreprompt,
-    reliablerestore;
+extern int savmoreprompt;  // moreprompt kept by a command, -1 none
 
 // Helpers for calls whose text arguments the callees do not change.
 inline int scr(int f, int c, long n, const char *s) {
@@ -98,9 +84,6 @@ char *xbdate(void);        // "yyyymmdd hh:mm:ss" now
 
 
 
-// ---- REMOTE replies to a file or command ----
-extern int remfile, rempipe, remappd;
-extern char *remdest;
 extern char *lastsentas;
 
 // ---- Character-set lookups for attribute packets (attrcharset.cpp) ----

@@ -35,11 +35,7 @@ extern int pktlog;         // the packet log is open
 // Transfer state kept elsewhere.
 extern int xferfailed, fatalio, usrcancel;
 extern int srvidleto;     // the server's idle limit expired
-extern int remfile;        // a REMOTE reply goes to a file or command
 extern int recursive;
-extern int xfermode;       // 0 automatic, 1 manual
-extern int patterns;       // file-name patterns, 2 automatic
-extern int filemask;       // 0xFF or 0x7F
 
 // The packet the autodownload detector collected (at most 94 characters
 // after the start character, NUL-terminated), read by rpack instead of the

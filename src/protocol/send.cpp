@@ -53,7 +53,6 @@ char *xfertitle = nullptr;
 
 // The send list of ADD SEND-LIST (the file commands own it): addlistp is
 // the next node to send, set to the head by SEND.
-extern char *filefile;          // SEND /LISTFILE: names one a line
 
 static char *cmargbuf;       // the one name of a list made by fnlist
 static char *cmargone[2];

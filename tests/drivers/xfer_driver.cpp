@@ -10,6 +10,7 @@
 // flow control (0 none: XMODEM and YMODEM do not escape Xon/Xoff).
 #include <cstdlib>
 #include "protocol/engine.h"
+#include "protocol/xfersets.h"
 #include "startup/startup.h"
 #include "startup/tables.h"
 #include "startup/options.h"
@@ -17,8 +18,6 @@
 #include "sys/sysinit.h"
 #include "sys/line.h"
 
-extern int xferpipes;
-extern char *rcvfilter;
 extern int srvdisplay;
 
 int main(int argc, char **argv) {

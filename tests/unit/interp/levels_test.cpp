@@ -12,10 +12,10 @@
 #include "cmdparse/cmdparse.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
+#include "protocol/xfersets.h"
 #include "sys/line.h"
 
 extern int quiet;
-extern int remfile, rempipe, remappd;
 
 namespace {
 
