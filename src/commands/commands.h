@@ -25,6 +25,7 @@
 #include "sys/filechan.h"
 #include "sys/fileops.h"
 #include "sys/line.h"
+#include "protocol/engine.h"
 #include "protocol/xfersets.h"
 #include <string>
 #include <vector>
@@ -63,13 +64,7 @@ extern const kwentry remtab[NREMTAB];
 extern const int nremtab;
 
 // ---- Settings ----
-extern int autodl;         // SET TERMINAL AUTODOWNLOAD, 1
-extern int inautodl;       // SET INPUT AUTODOWNLOAD
-extern int termdebug;      // SET TERMINAL DEBUG
 extern int dialog;         // the connection log is open
-extern int pktlog;         // the packet log is open
-extern int tralog;         // the transaction log is open
-extern int tlogfmt;        // transaction-log format: 0 brief, 1 verbose, 2 FTP
 extern char pktlogname[1024], tralogname[1024], dialogname[1024], seslogname[1024];
 // The LOG and CLOSE keyword tables.
 enum { LOGD = 0, LOGP = 1, LOGS = 2, LOGT = 3, LOGX = 8, NLOGTAB = 6, NCLOSETAB = 26 };
@@ -90,14 +85,10 @@ extern int fncnv;          // file names converted (1) or literal (0)
 extern int evalold;        // SET EVALUATE OLD
 extern int indeftmo;       // SET INPUT DEFAULT-TIMEOUT
 extern int hints;          // SET HINTS, 1
-extern int cdmsgflg;       // CD messages: bit 1 server, bit 2 local
-extern char *cdmsgfiles[8];     // directory-message file names
 extern char *cdmessages;   // the list they came from
 extern char *editor, *editopts, *editfile;
 extern char *browser, *browsopts, *browsurl;
 extern int sleepcancel;    // SET SLEEP CANCELLATION, 1
-extern char *spacecmd, *spacecmdarg, *whocmd;  // "df ", "df ", "who "
-extern char tlogsep;       // brief transaction-log separator, ','
 extern int xb_alarm;       // an alarm is set (SET ALARM)
 extern char alrm_date[9];  // "yyyymmdd"
 extern char alrm_time[7];  // seconds since midnight, "%05ld"
@@ -107,12 +98,8 @@ extern char loginprompt[256];  // SET LOGIN PROMPT
 extern int fackbug, fackpath, qnxportlock;  // the invisible switches of SET
 extern int fastlookups;    // SET FILE FASTLOOKUPS, 1
 extern int reliablefixed;  // the user fixed SET RELIABLE, 0
-// The server's GET path (SET SERVER GET-PATH), each ending in "/".
-enum { MAXGETPATH = 128 };
-extern char *getpath[MAXGETPATH];
-extern int ngetpath;
-// SET SERVER LOGIN: the login the server asks of its clients.
-extern char *srvuser, *srvpasswd, *srvacct;
+// SET SERVER LOGIN's account (its user and password: protocol/engine.h).
+extern char *srvacct;
 extern int cwtimeout;      // SET CARRIER-WATCH ON's wait, seconds
 
 // ---- Settings of the Internet service (ixsdsets.cpp) ----
@@ -211,11 +198,11 @@ int domydir(void);
 // The backup number N of a name "base.~N~", with *pos the index of the dot
 // before the first tilde; -1 (and *pos 0) for any other name.
 long bkupnum(const char *name, int *pos);
-// SET OPTIONS defaults of the file commands (-1 = not set). DIRECTORY's
-// are read by the server's directory listing too.
+// SET OPTIONS defaults of the file commands (-1 = not set); those of
+// DIRECTORY that the server's listing reads too are in protocol/engine.h.
 extern int typepage, typewidth;
-extern int dirfiles, dirverbose, dirpage, dirdatefmt, dirdotf, dirbkup, dirheading,
-    dirrecursive, dirxfermode, dirsort, dirsortby, dirreverse, dirmsgflag;
+extern int dirfiles, dirverbose, dirpage, dirdatefmt, dirrecursive, dirxfermode, dirsort,
+    dirsortby, dirreverse, dirmsgflag;
 extern char *dirmsg;
 extern int dellist, deldotf, delheading, delask;
 extern int purgekeep, purgelist, purgedotf, purgeask, purgeheading, purgepage;

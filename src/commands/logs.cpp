@@ -3,6 +3,7 @@
 #include "cmdparse/cmdparse.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/pktlog.h"
 #include "protocol/tlog.h"
 #include "service/service.h"
 #include "startup/startup.h"
@@ -23,9 +24,7 @@
 #include "sys/line.h"
 #include "sys/version.h"
 
-int pktlog = 0, tralog = 0, dialog = 0;
-int tlogfmt = 1;
-char tlogsep = ',';
+int dialog = 0;
 char pktlogname[1024] = "", tralogname[1024] = "", dialogname[1024] = "";
 char seslogname[1024] = "";
 

@@ -15,21 +15,13 @@
 
 int binary = 0;
 int fncnv = 1;
-int autodl = 1;
-int inautodl = 0;
-int termdebug = 0;
 int evalold = 0;
 int indeftmo = 1;
 int hints = 1;
-int cdmsgflg = 0;
-char *cdmsgfiles[8];
 char *cdmessages = nullptr;
 char *editor = nullptr, *editopts = nullptr, *editfile = nullptr;
 char *browser = nullptr, *browsopts = nullptr, *browsurl = nullptr;
 int sleepcancel = 1;
-char *spacecmd = const_cast<char *>("df ");
-char *spacecmdarg = const_cast<char *>("df ");
-char *whocmd = const_cast<char *>("who ");
 int autoflow = 1;
 int cmask = 0xff;
 int exitondisc = 0;

@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-char *getpath[MAXGETPATH];
-int ngetpath = 0;
-char *srvuser = nullptr, *srvpasswd = nullptr, *srvacct = nullptr;
+char *srvacct = nullptr;
 int cwtimeout = 0;
 
 // The names replace the list only when all of them were read and

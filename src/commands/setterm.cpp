@@ -5,6 +5,7 @@
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/autodl.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

@@ -6,6 +6,7 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/attributes.h"
+#include "protocol/autodl.h"
 #include "protocol/display.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"

@@ -1,6 +1,6 @@
-// The transfer commands' settings and what the SEND and GET front ends
-// share (their switch slots, the protocol twins, the common checks), the
-// send list and the file-name pattern lists, and CONNECT's front end.
+// What the SEND and GET front ends share (their switch slots, the protocol
+// twins, the common checks), the send list and the file-name pattern
+// lists, and CONNECT's front end.
 #include "commands/commands.h"
 #include "commands/xferint.h"
 #include "commands/filecmds.h"
@@ -24,15 +24,9 @@
 #include <string>
 #include <vector>
 
-// The defaults of SET SEND and RECEIVE FILTER, MOVE-TO and RENAME-TO, and
-// the twins that the transfer commands' switches keep for one command.
-
+// The settings of the transfer themselves are the engine's (protocol/xfersets.h).
 sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
 int nsendlist = 0;
-
-// What SEND and GET leave for the transfer that follows the command; the
-// twins are put back, and the one-command selections cleared, by ftreset.
-static char dispoptbuf[128];
 int byeclose = 0;                  // BYE: close the line once the server answered
 int recursive = 0;                 // 1 GET, 2 SEND /RECURSIVE
 

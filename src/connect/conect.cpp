@@ -11,6 +11,7 @@
 #include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/autodl.h"
 #include "protocol/engine.h"
 #include "protocol/outside.h"
 #include "protocol/packet.h"

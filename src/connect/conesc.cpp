@@ -5,6 +5,7 @@
 #include "connect/connect.h"
 #include "commands/commands.h"
 #include "lib/xbstring.h"
+#include "protocol/autodl.h"
 #include "protocol/packet.h"
 #include "startup/options.h"
 #include "startup/startup.h"

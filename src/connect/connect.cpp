@@ -1,6 +1,7 @@
 // Connection state, the CONNECT command and its sessions, trigger strings,
 // the modem-signal display.
 #include "connect/connect.h"
+#include "protocol/autodl.h"
 #include "protocol/engine.h"
 #include "protocol/outside.h"
 #include "startup/exit.h"

@@ -2,6 +2,7 @@
 // the Telnet settings, and the trace of negotiations.
 #include "connect/connect.h"
 #include "commands/commands.h"
+#include "protocol/autodl.h"
 #include "protocol/engine.h"
 #include "startup/options.h"
 #include "sys/console.h"

@@ -4,6 +4,7 @@
 // reads subnegotiations and hands them to their handlers.
 #include "connect/connect.h"
 #include "commands/commands.h"
+#include "protocol/autodl.h"
 #include "protocol/engine.h"
 #include "startup/exit.h"
 #include "startup/options.h"

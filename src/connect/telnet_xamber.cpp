@@ -6,6 +6,7 @@
 // packet (a control character, never doubled).
 #include "connect/connect.h"
 #include "commands/commands.h"
+#include "protocol/autodl.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"

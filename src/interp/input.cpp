@@ -14,6 +14,7 @@
 #include "interp/outside.h"
 #include "connect/telnet.h"
 #include "interp/functions.h"
+#include "protocol/autodl.h"
 #include "sys/debuglog.h"
 #include "sys/lineint.h"
 #include <cctype>

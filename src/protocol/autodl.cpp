@@ -11,6 +11,9 @@ enum { KSMAX = 94 };  // the most characters a collected packet may hold
 
 char ksbuf[96];
 int ksactive = 0;
+int autodl = 1;
+int inautodl = 0;
+int termdebug = 0;
 static char kscoll[KSMAX + 2];  // the packet being collected
 static int ksn = -1;            // characters in kscoll, -1 not collecting
 

@@ -10,6 +10,13 @@ extern char ksbuf[96];
 // then takes blank, '=', ':' and '?' as ordinary characters.
 extern int ksactive;
 
+// SET TERMINAL AUTODOWNLOAD (1) and SET INPUT AUTODOWNLOAD (0): the
+// detector watches CONNECT and INPUT; SET TERMINAL DEBUG (0) turns it off
+// while the terminal shows what arrives.
+extern int autodl;
+extern int inautodl;
+extern int termdebug;
+
 // Feeds one character: 1 a complete send-init (S) packet is in ksbuf, -1 a
 // server-command (I) packet, 0 otherwise.
 int kstart(int c);

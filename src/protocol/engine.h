@@ -95,6 +95,20 @@ extern int en_get, en_send, en_mail, en_print, en_cd, en_copy, en_rename,
     en_delete, en_dir, en_mkdir, en_rmdir, en_type, en_host, en_space,
     en_who, en_set, en_query, en_assign, en_fin, en_exit, en_bye;
 extern int x_login, x_logged;
+// The server's settings: SET SERVER LOGIN (what it asks of its clients;
+// NULL none), GET-PATH (the directories a GET looks in, each ending in
+// "/"), CD messages (bit 1 server, bit 2 local) and their file names, the
+// commands of REMOTE SPACE and WHO ("df ", "df ", "who "), and SET OPTIONS
+// DIRECTORY's dot files, backups and heading (-1 not set), which the
+// server's listing reads as DIRECTORY does.
+extern char *srvuser, *srvpasswd;
+enum { MAXGETPATH = 128 };
+extern char *getpath[MAXGETPATH];
+extern int ngetpath;
+extern int cdmsgflg;
+extern char *cdmsgfiles[8];
+extern char *spacecmd, *spacecmdarg, *whocmd;
+extern int dirdotf, dirbkup, dirheading;
 extern int g_fncact;   // collision action saved at server start, -1 none
 int allowed(int sw);
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "protocol/engine.h"
 #include "protocol/attributes.h"
+#include "protocol/tlog.h"
 #include "protocol/xfer.h"
 #include "protocol/packet.h"
 #include "protocol/window.h"
@@ -47,7 +48,6 @@ extern int quiet;
 extern int fncnv, recursive;
 extern int binary;
 extern int nopush, matchdot, filecase, cmdquote;
-extern int tralog, tlogfmt;
 extern int termnewline, tn_binxfer;
 extern int srvidle, srvtimeout;
 extern int tcp_incoming, tcpsrfd, ixdbopen, isguest;
@@ -57,11 +57,6 @@ extern int fblksize;
 // The record settings handed with filereclen to a received file's control block.
 extern int filerecfm, fileorg, filecctl;
 extern int filefile_set;
-extern char *getpath[];
-extern int ngetpath;
-extern char *cdmsgfiles[8];
-extern int dirdotf, dirbkup, dirheading;  // SET OPTIONS DIRECTORY: dot files, backups, heading
-extern int cdmsgflg;
 extern int byeclose;
 extern int srvidleto;
 extern int xitsta, success;

@@ -28,9 +28,6 @@ enum { XSCR_ST = 5, XSCR_PT = 7, XSCR_ERR = 9, XSCR_TEXTLN = 13 };  // screen co
 enum { XST_MSG = 7 };      // the message status of XSCR_ST
 enum { XFX_NONE = 0, XFX_BRIEF = 4 };
 int tlog(int f, char *s1, char *s2, long n);
-extern int tralog;         // the transaction log is open
-extern int tlogfmt;        // 0 brief, else verbose
-extern int pktlog;         // the packet log is open
 
 // Transfer state kept elsewhere.
 extern int xferfailed, fatalio, usrcancel;

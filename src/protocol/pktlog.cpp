@@ -8,7 +8,10 @@
 #include "protocol/outside.h"
 #include "protocol/packet.h"
 #include "protocol/request.h"
+#include "protocol/tlog.h"
 #include "protocol/xfer.h"
+
+int pktlog = 0;  // the packet log is open
 
 double fsecs = 0.0;
 long fsecsw = 0;

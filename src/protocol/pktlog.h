@@ -2,6 +2,8 @@
 // statistics.
 #pragma once
 
+extern int pktlog;  // the packet log is open (cleared by a failed write)
+
 // Writes one packet-log line; seq < 0 means none; len 0 means up to NUL.
 // The password field of a login request is masked.
 void logpkt(int dir, int seq, const char *text, int len);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+int dirdotf = 0, dirbkup = 1, dirheading = 0;  // SET OPTIONS DIRECTORY
+
 int shortresends = 0;  // times the current request went again (rcv_shortreply)
 
 // The line buffer of the function sources: the longest directory line is

@@ -11,6 +11,7 @@
 #include "protocol/display.h"
 #include "protocol/outside.h"
 #include "protocol/packet.h"
+#include "protocol/tlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 

@@ -50,4 +50,3 @@ extern int shortresends;    // times the current request went again after a repe
 int srvunproven(void);
 // The session database (Internet service).
 int slotstate(int state, const char *s1, const char *s2, const char *s3);
-extern char *spacecmd, *spacecmdarg, *whocmd;

@@ -9,6 +9,7 @@
 #include "protocol/outside.h"
 #include "protocol/packet.h"
 #include "protocol/timeout.h"
+#include "protocol/tlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 

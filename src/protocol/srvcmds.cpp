@@ -17,7 +17,15 @@ int filerecfm = 0, fileorg = 0, filecctl = 0;
 int fblksize = 0;    // block size sent in attribute packets (REMOTE SET 311)
 int loginfails = 0;  // failed REMOTE LOGINs in a row (Internet service)
 
-extern char *srvuser, *srvpasswd;
+char *srvuser = nullptr, *srvpasswd = nullptr;
+char *getpath[MAXGETPATH];
+int ngetpath = 0;
+int cdmsgflg = 0;
+char *cdmsgfiles[8];
+char *spacecmd = const_cast<char *>("df ");
+char *spacecmdarg = const_cast<char *>("df ");
+char *whocmd = const_cast<char *>("who ");
+
 
 // A log line of the transaction log ("X a").
 static void slog(const char *x, const char *a) { tl(6, x, a, 0); }

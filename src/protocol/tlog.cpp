@@ -12,6 +12,10 @@
 #include "sys/filechan.h"
 #include "sys/sysinit.h"
 
+int tralog = 0;
+int tlogfmt = 1;
+char tlogsep = ',';
+
 enum { TLBUFL = 300 };
 
 // Writes one line to the log; a failure closes it logically.

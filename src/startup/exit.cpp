@@ -1,4 +1,6 @@
 // Exit, clean-up and fatal errors.
+#include "protocol/pktlog.h"
+#include "protocol/tlog.h"
 #include "startup/exit.h"
 
 #include "commands/commands.h"

@@ -3,6 +3,7 @@
 // debug log, stay, remote-only, the service's extended options); cmdlin
 // reads the rest afterwards so that they override it, and returns the
 // action letter for the transfer driver.
+#include "protocol/autodl.h"
 #include "startup/options.h"
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"

@@ -19,6 +19,7 @@
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/autodl.h"
 #include "protocol/engine.h"
 #include "startup/options.h"
 #include "sys/debuglog.h"

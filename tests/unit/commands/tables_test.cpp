@@ -6,6 +6,8 @@
 #include "commands/commands.h"
 #include "lib/xbstring.h"
 #include "connect/connect.h"
+#include "protocol/pktlog.h"
+#include "protocol/tlog.h"
 #include "startup/tables.h"
 #include "sys/line.h"
 
@@ -149,7 +151,6 @@ TEST(Doenable, Switches) {
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
-#include "protocol/tlog.h"
 #include "sys/debuglog.h"
 
 static std::string slurp(const std::string &path) {

@@ -15,6 +15,7 @@
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/autodl.h"
 #include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"

@@ -20,6 +20,7 @@
 #include "connect/connect.h"
 #include "commands/commands.h"
 #include "interp/interp.h"
+#include "protocol/autodl.h"
 #include "startup/startup.h"
 #include "sys/line.h"
 
