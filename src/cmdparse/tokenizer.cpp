@@ -12,6 +12,7 @@
 #include "cmdparse/internal.h"
 #include "interp/interp.h"
 #include "protocol/engine.h"
+#include "protocol/tables.h"
 #include "protocol/xfersets.h"
 #include "startup/options.h"
 #include "sys/console.h"

@@ -7,7 +7,7 @@
 #include "lib/xbstring.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/files.h"
 #include "sys/line.h"

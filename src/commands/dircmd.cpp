@@ -9,7 +9,7 @@
 #include "interp/outside.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filechan.h"

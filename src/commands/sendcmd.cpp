@@ -17,7 +17,7 @@
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filechan.h"

@@ -9,7 +9,7 @@
 #include "protocol/engine.h"
 #include "startup/options.h"
 #include "startup/startup.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"

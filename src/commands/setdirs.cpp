@@ -5,7 +5,7 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/line.h"

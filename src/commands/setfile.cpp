@@ -6,7 +6,7 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "startup/startup.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"

@@ -10,6 +10,7 @@
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"
+#include "protocol/tables.h"
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/line.h"

@@ -11,7 +11,7 @@
 #include "protocol/sinit.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/line.h"
 #include "sys/signals.h"

@@ -19,7 +19,7 @@
 #include "service/service.h"
 #include "startup/options.h"
 #include "startup/startup.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"

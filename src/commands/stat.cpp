@@ -8,7 +8,7 @@
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/xfer.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -13,7 +13,7 @@
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"

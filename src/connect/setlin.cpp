@@ -15,6 +15,7 @@
 #include "protocol/xfer.h"
 #include "startup/options.h"
 #include "startup/startup.h"
+#include "protocol/tables.h"
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

@@ -8,7 +8,7 @@
 #include "interp/iutil.h"
 #include "interp/outside.h"
 #include "protocol/display.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include <cctype>
 #include <cstring>
 #include <string>

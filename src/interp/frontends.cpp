@@ -7,7 +7,7 @@
 #include "interp/icmds.h"
 #include "interp/outside.h"
 #include "protocol/genreq.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include <cstdio>
 #include <cstring>
 

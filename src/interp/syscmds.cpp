@@ -14,7 +14,7 @@
 #include "protocol/display.h"
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

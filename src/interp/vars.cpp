@@ -8,7 +8,7 @@
 #include "interp/outside.h"
 #include "charset/charset.h"
 #include "protocol/genreq.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "protocol/pktlog.h"
 #include "sys/version.h"
 #include <cctype>

@@ -16,7 +16,7 @@
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "cmdparse/cmdparse.h"
 #include <cstdarg>
 #include "sys/console.h"

@@ -17,7 +17,7 @@
 #include "protocol/xfer.h"
 #include "startup/options.h"
 #include "startup/startup.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/line.h"

@@ -19,6 +19,7 @@
 #include "service/service.h"
 #include "startup/exit.h"
 #include "startup/startup.h"
+#include "protocol/tables.h"
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

@@ -15,6 +15,7 @@
 #include "service/service.h"
 #include "startup/exit.h"
 #include "startup/options.h"
+#include "protocol/tables.h"
 #include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

@@ -11,7 +11,7 @@
 
 #include "protocol/tlog.h"
 #include "startup/startup.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/filechan.h"
 #include "sys/procs.h"
 

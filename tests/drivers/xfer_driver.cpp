@@ -12,7 +12,7 @@
 #include "protocol/engine.h"
 #include "protocol/xfersets.h"
 #include "startup/startup.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "startup/options.h"
 #include "startup/exit.h"
 #include "sys/sysinit.h"

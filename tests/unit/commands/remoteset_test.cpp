@@ -13,7 +13,6 @@
 #include "protocol/attributes.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/tables.h"
 
 namespace {
 

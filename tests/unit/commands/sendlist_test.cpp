@@ -6,7 +6,7 @@
 #include <string>
 #include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 
 namespace {
 

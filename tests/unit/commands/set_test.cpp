@@ -17,6 +17,7 @@
 #include "protocol/xfer.h"
 #include "startup/options.h"
 #include "startup/startup.h"
+#include "protocol/tables.h"
 #include "startup/tables.h"
 #include "sys/filechan.h"
 #include "sys/files.h"

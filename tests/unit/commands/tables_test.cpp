@@ -8,6 +8,7 @@
 #include "connect/connect.h"
 #include "protocol/pktlog.h"
 #include "protocol/tlog.h"
+#include "protocol/tables.h"
 #include "startup/tables.h"
 #include "sys/line.h"
 

@@ -17,7 +17,7 @@
 #include "protocol/genreq.h"
 #include "protocol/request.h"
 #include "startup/options.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/files.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "packet_fixture.h"
-#include "startup/tables.h"
+#include "protocol/tables.h"
 #include "sys/filechan.h"
 
 using namespace pkttest;

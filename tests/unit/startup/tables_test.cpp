@@ -6,6 +6,7 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
+#include "protocol/tables.h"
 #include "startup/tables.h"
 #include "sys/line.h"
 
