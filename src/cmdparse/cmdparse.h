@@ -93,6 +93,9 @@ extern int timelimit;     // seconds allowed for typing a field, 0 = none
 extern int cmdretry;      // SET COMMAND RETRY: a bad field is typed again
 extern int cmdquote;      // SET COMMAND QUOTING: backslashes are expanded, 1
 
+// ---- The command's outcome ----
+extern int success;       // result of the last command: 1 ok, 0 failed
+
 // ---- Command recall ----
 extern char **recallbuf;
 extern int recallsize;    // slots; 0 = recall off (initial 10)
@@ -220,6 +223,9 @@ int cmifip(const char *help, const char *dflt, char **s, int *wild, int d, const
 int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f);
 int cmdirpth(const char *help, const char *dflt, char **s, const char *path, xx_strp f);
 extern int nzxflags;      // option word of the file field's last expansion
+// GET (1) or SEND (2) /RECURSIVE and their kin: file expansions descend
+// into directories, and the transfer sends or asks for whole trees; 0 not.
+extern int recursive;
 
 // ---- Printers of fixed texts (help.cpp) ----
 extern int hmsgstart;      // lines already on the screen when hmsglines starts

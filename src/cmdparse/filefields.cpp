@@ -18,9 +18,10 @@
 #include "sys/fileops.h"
 #include "sys/filenames.h"
 
+int recursive = 0;
+
 int nzxflags = 0;  // option word of the field's last expansion
 
-extern int recursive;  // SEND /RECURSIVE and its kin: expansions descend
 
 namespace {
 

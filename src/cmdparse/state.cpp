@@ -9,6 +9,8 @@
 #include "sys/console.h"
 #include "sys/debuglog.h"
 
+int success = 1;  // result of the last command: 1 ok, 0 failed
+
 char *cmdbuf = nullptr;
 char *savbuf = nullptr;
 char *atmbuf = nullptr;

@@ -416,7 +416,6 @@ int xsend(int cx);
 // PSEND: part of one file from a byte position; 0 with the start letter set.
 int dopsend(void);
 extern int byeclose;       // BYE: close the line when the server answered
-extern int recursive;      // 1 GET /RECURSIVE, 2 SEND /RECURSIVE
 
 // The disposition of an output file: "append" 1, "new" 0.
 enum { NDISPTAB = 2 };

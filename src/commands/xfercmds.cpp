@@ -28,7 +28,6 @@
 sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
 int nsendlist = 0;
 int byeclose = 0;                  // BYE: close the line once the server answered
-int recursive = 0;                 // 1 GET, 2 SEND /RECURSIVE
 
 const kwentry xffntab[3] = {
   {"converted", 1, 0},

@@ -9,12 +9,14 @@
 #include "connect/connect.h"
 #include "charset/charset.h"
 #include "commands/commands.h"
+#include "connect/telnet.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
+#include "protocol/display.h"
 #include "protocol/engine.h"
-#include "protocol/outside.h"
 #include "protocol/packet.h"
+#include "protocol/tlog.h"
 #include "startup/exit.h"
 #include "startup/options.h"
 #include "startup/startup.h"
@@ -24,6 +26,7 @@
 #include "sys/filechan.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

@@ -1,11 +1,16 @@
 // Connection state, the CONNECT command and its sessions, trigger strings,
 // the modem-signal display.
+#include "charset/charset.h"
 #include "connect/connect.h"
+#include "connect/telnet.h"
 #include "protocol/autodl.h"
+#include "protocol/display.h"
 #include "protocol/engine.h"
-#include "protocol/outside.h"
+#include "protocol/tables.h"
+#include "protocol/tlog.h"
 #include "startup/exit.h"
 #include "sys/debuglog.h"
+#include "sys/filechan.h"
 #include "sys/signals.h"
 #include <cstring>
 #include <string>
@@ -18,6 +23,7 @@
 #include "sys/console.h"
 #include "sys/files.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 
 char linename[LINNAMLEN] = "/dev/tty";
 int cxtype = 0;

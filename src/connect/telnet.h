@@ -97,10 +97,6 @@ extern int tnecholocal;    // ECHO LOCAL 1 (do not ask the server to echo), REMO
 extern int tnremoteecho;   // REMOTE-ECHO: as echoing server, send typed bytes back
 extern int tndebug;        // DEBUG: negotiations shown on the screen
 extern char *ttypetext;    // TERMINAL-TYPE, NULL or empty: from TERM
-extern int tnnvtnewline;   // after CR in NVT mode: 0 nothing, 1 NUL, 2 LF, 3 LF alone
-extern int tnbinnewline;   // the same in BINARY mode (and rlogin)
-extern int termnewline;    // SET TERMINAL NEWLINE-MODE
-extern int tn_binxfer;     // BINARY-TRANSFER-MODE
 extern int tnnoencxfer;    // NO-ENCRYPT-DURING-XFER
 extern int tnbugbinme;     // BUG BINARY-ME-MEANS-U-TOO
 extern int tnbugbinu;      // BUG BINARY-U-MEANS-ME-TOO

@@ -16,12 +16,18 @@
 #include "connect/connect.h"
 #include "charset/charset.h"
 #include "commands/commands.h"
+#include "connect/telnet.h"
 #include "interp/interp.h"
+#include "protocol/autodl.h"
 #include "protocol/codec.h"
+#include "protocol/display.h"
 #include "protocol/engine.h"
-#include "protocol/outside.h"
 #include "protocol/packet.h"
+#include "protocol/tables.h"
+#include "protocol/tlog.h"
+#include "startup/exit.h"
 #include "startup/options.h"
+#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/files.h"
@@ -673,7 +679,7 @@ static int xmittext(xmitstate &x, int t, int xlate) {
     if (linelen == 0 && xmitfill) xmitput(x, xmitfill);
     // On Telnet the line ends as a typed Return does: the binary-mode
     // rule while this side sends in binary, else the NVT rule.
-    int nlmode = x.telnet ? (tn_mebinary() ? tnbinnewline : tnnvtnewline) : 0;
+    int nlmode = x.telnet ? (tnopt(TELOPT_BINARY).me_on ? tnbinnewline : tnnvtnewline) : 0;
     if (nlmode == 3) {
       xmitput(x, 10);
     } else {

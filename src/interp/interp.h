@@ -86,7 +86,6 @@ int domac(char *name, char *def, int flags);
 void cmdfin(void);
 
 // ---- Command loop and dispatcher -----------------------------------------
-extern int success;        // result of the last command: 1 ok, 0 failed
 extern int cxcmd;          // the command opens a connection and goes into it
 extern int curcmd;         // code of the command being executed
 extern int fnsuccess;      // cleared by a failing \f function

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int success = 1;
 int curcmd = 0;
 int fnsuccess = 1;
 int dotdef = 0;

@@ -8,12 +8,29 @@
 // its end is dropped.
 #include <cstring>
 
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "interp/interp.h"
 #include "lib/bytescan.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
 #include "protocol/codec.h"
-#include "protocol/outside.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
 #include "protocol/packet.h"
+#include "protocol/tables.h"
+#include "protocol/tlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 char *memptrout = nullptr;
 char *memptrend = nullptr;
@@ -62,7 +79,7 @@ int putscr(int c) {
       querybuf[querybufn] = 0;
       querybufp = querybuf + querybufn;
     }
-    if (cmdlvl > 0) return 0;
+    if (cmdsource() != 0) return 0;
   }
   conputc(c);
   putscrmid = c != '\n';

@@ -23,6 +23,11 @@ int xferstat = -1;
 int xferinterrupted = 0;
 int server = 0;
 int xfertelnet = 0;
+int xitsta = 0;
+int tnnvtnewline = 2;  // CR LF
+int tnbinnewline = 0;
+int termnewline = 0;
+int tn_binxfer = 0;
 int sv_binary = -1, sv_fncnv = -1, sv_bctr = -1, sv_slowstart = -1,
     sv_tcharset = -1, sv_fcharset = -1;
 char *cmarg = const_cast<char *>("");

@@ -14,10 +14,26 @@
 #define XB_BLOCKSCAN 1
 #endif
 
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
 #include "protocol/codec.h"
-#include "protocol/outside.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
 #include "protocol/packet.h"
+#include "protocol/tables.h"
+#include "protocol/tlog.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 int pktfirst = 1;
 int rt = -1;

@@ -29,6 +29,19 @@ extern int server;     // server mode is active
 void xfertellpeer(void);
 void xferabandon(int tell);
 extern int xfertelnet; // the operation runs over Telnet
+extern int xferfailed; // the transfer failed
+extern int fatalio;    // it failed on the line (lost, or no longer written)
+extern int usrcancel;  // the user cancelled the transfer (or the peer sent an error)
+extern int srvidleto;  // the server's idle limit expired
+// The exit status being built: the failure bits (1 fatal, 2 send, 4
+// receive, 8 server command) of what went wrong so far.
+extern int xitsta;
+
+// ---- The line's Telnet and terminal settings that the engine follows ----
+extern int tnnvtnewline;   // after CR in NVT mode: 0 nothing, 1 NUL, 2 LF, 3 LF alone
+extern int tnbinnewline;   // the same in BINARY mode (and rlogin)
+extern int termnewline;    // SET TERMINAL NEWLINE-MODE
+extern int tn_binxfer;     // SET TELNET BINARY-TRANSFER-MODE: BINARY for transfers
 
 // The REMOTE SET designators of the file, packet, server and transfer
 // settings (those of the attributes are in attributes.h).

@@ -45,10 +45,9 @@ extern int xferintr;       // the keyboard may interrupt transfers
 
 // ---- Settings of the transfer commands ----
 extern int quiet;
-extern int fncnv, recursive;
+extern int fncnv;
 extern int binary;
 extern int nopush, matchdot, filecase, cmdquote;
-extern int termnewline, tn_binxfer;
 extern int srvidle, srvtimeout;
 extern int tcp_incoming, tcpsrfd, ixdbopen, isguest;
 extern int xbxlogging, xbxsyslog;
@@ -58,8 +57,7 @@ extern int fblksize;
 extern int filerecfm, fileorg, filecctl;
 extern int filefile_set;
 extern int byeclose;
-extern int srvidleto;
-extern int xitsta, success;
+extern int xitsta;
 extern long speed;
 extern char linename[];    // the line's name as given to SET LINE or SET HOST
 
@@ -88,7 +86,6 @@ int xferfileset(int cs);
 int fcs_fixed_now(void);
 
 // ---- Transfer flags kept by the packet reader and the display ----
-extern int usrcancel, xferfailed, fatalio;
 // ---- Character sets in force (charset module) ----
 extern int tcharset, fcharset;
 void setxlatype(int tcs, int fcs);

@@ -1,16 +1,34 @@
 // Packet framing: building and writing packets (spack), reading and
 // checking them (rpack, rpack_parse), the block checks and parity.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
+#include "protocol/hooks.h"
 #include "protocol/packet.h"
 
 #include <cstring>
 #include <ctime>
 
-#include "protocol/outside.h"
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
+#include "protocol/tables.h"
 #include "protocol/timeout.h"
+#include "protocol/tlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 // The transfer failed at the line (a write that failed, a lost line); the
 // connection is gone.
@@ -141,7 +159,7 @@ void parbuf(char *s, int n, int p) {
 
 // The line speaks Telnet and our side's BINARY option is on: no parity.
 static int telnetbin(void) {
-  return (network && ttnproto == NP_TELNET && tn_mebinary()) || (!local && sstelnet);
+  return (network && ttnproto == NP_TELNET && protocolhooks.tnmebinary()) || (!local && sstelnet);
 }
 
 int addpar(int c) {
@@ -154,7 +172,7 @@ int (*pkt_writefn)(const char *, int) = ttol;
 int (*pkt_chkfn)(void) = ttchk;
 int (*pkt_flushfn)(void) = ttflui;
 
-static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
+static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XYFD_N; }
 
 // ---- Sending ----
 
@@ -207,7 +225,7 @@ int spack(char type, int n, int len, char *d) {
   p[i++] = (char)seol;
   if (!spackskip && seol == 13 &&
       ((network && ttnproto == NP_TELNET) || (!local && sstelnet))) {
-    int mode = tn_mebinary() ? tnbinnewline : tnnvtnewline;
+    int mode = protocolhooks.tnmebinary() ? tnbinnewline : tnnvtnewline;
     if (mode == 1) p[i++] = 0;
     else if (mode == 2) p[i++] = 10;
   }
@@ -242,10 +260,10 @@ int spack(char type, int n, int len, char *d) {
   }
   if (x < 0) {
     if (!local || x == -1) return x;
-    if (havedisplay()) screen(XSCR_ST, 4, 0, (char *)"FAILED: Connection lost");
+    if (havedisplay()) screen(SCR_ST, 4, 0, (char *)"FAILED: Connection lost");
     xferfailed = 1;
     fatalio = 1;
-    dologend();
+    protocolhooks.connlogend();
     strncpy(epktmsg, "Connection lost", sizeof epktmsg - 1);
     lostreason();
     return x;
@@ -257,8 +275,8 @@ int spack(char type, int n, int len, char *d) {
     filsndbytes += spktl;
     linebytesout += spktl;
   }
-  if (havedisplay() && !(fxdstyle == XFX_BRIEF && (type == 'D' || type == 'Y')))
-    screen(XSCR_PT, type, n, p);
+  if (havedisplay() && !(fxdstyle == XYFD_B && (type == 'D' || type == 'Y')))
+    screen(SCR_PT, type, n, p);
   return spktl;
 }
 
@@ -483,10 +501,10 @@ int rpack(void) {
         // packet whose header check holds tells which one it was.
         rsn = hdrseq(buf, ttinlgot);
         logpkt('r', -1, "<crunched:len>", 0);
-        if (havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)"Bad packet length");
+        if (havedisplay()) screen(SCR_PT, '%', pktnum, (char *)"Bad packet length");
         return 'Q';
       }
-      if (nakstate && havedisplay()) screen(XSCR_PT, 'T', winlo, (char *)"");
+      if (nakstate && havedisplay()) screen(SCR_PT, 'T', winlo, (char *)"");
       debug(F101, "rpack timeout after seconds", "", rcvtimo);
       logpkt('r', -1, "<timeout>", 0);
       if (flow == FLO_XONX) ttoc(17);
@@ -524,7 +542,7 @@ int rpack(void) {
       case PKT_CHK1: case PKT_CHK2: case PKT_CHKB: msg = "Checksum error"; break;
       case PKT_CHKX: msg = "(crunched)"; break;
     }
-    if (msg && havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)msg);
+    if (msg && havedisplay()) screen(SCR_PT, '%', pktnum, (char *)msg);
     return 'Q';
   }
   if (type == 'N') rttbroken = 1;
@@ -545,7 +563,7 @@ int rpack(void) {
   r_pkt[k].pk_adr = rdatap;
   r_pkt[k].pk_len = rcvdatalen;
   rseqtbl[rsn] = k;
-  if (havedisplay() && !(fxdstyle == XFX_BRIEF && (type == 'D' || sndtyp == 'D')))
-    screen(XSCR_PT, (char)type, rsn, buf);
+  if (havedisplay() && !(fxdstyle == XYFD_B && (type == 'D' || sndtyp == 'D')))
+    screen(SCR_PT, (char)type, rsn, buf);
   return type;
 }

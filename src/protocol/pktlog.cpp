@@ -1,15 +1,29 @@
 // The packet log, one line per packet sent, received or noted, and the
 // figures of a file and of a transaction when they end.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
 #include "protocol/pktlog.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/outside.h"
 #include "protocol/packet.h"
 #include "protocol/request.h"
+#include "protocol/tables.h"
 #include "protocol/tlog.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 int pktlog = 0;  // the packet log is open
 

@@ -1,6 +1,13 @@
 // Packets that are not file data: the error packet that ends a transfer,
 // command packets, and the client side of GET and its variants with the
 // O packets of the extended GET.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "interp/interp.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/engine.h"
 #include "protocol/request.h"
 
 #include <cstdio>
@@ -9,11 +16,18 @@
 
 #include "protocol/codec.h"
 #include "protocol/display.h"
-#include "protocol/outside.h"
 #include "protocol/packet.h"
+#include "protocol/tables.h"
 #include "protocol/tlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 int oopts = -1;
 int omode = -1;
@@ -22,7 +36,7 @@ char reqerrmsg[256];
 char epktmsg[1024];
 opktitem *opktlist = nullptr;
 
-static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
+static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XYFD_N; }
 
 int reasontold = 0;
 
@@ -43,7 +57,7 @@ void filereason(const char *name, const char *reason) {
   snprintf(t, sizeof t, "%.1023s: %.300s", name ? name : "", reason ? reason : "");
   if (tralog && tlogfmt) tlog(6, name ? (char *)name : (char *)"", (char *)reason, 0);
   if (havedisplay()) {
-    screen(XSCR_ERR, 0, 0, t);
+    screen(SCR_ERR, 0, 0, t);
   } else if (local && backgrd && !server && cmdsource() == 0) {
     char v[2900];
     confprintf(stderr, "?%s\n", xbvisible(t, v, sizeof v));
@@ -59,7 +73,7 @@ void errpkt(const char *msg) {
   czseen = 1;
   pstate = 0;
   if (tralog && tlogfmt) tlog(6, (char *)"Protocol Error:", (char *)msg, 0);
-  if (havedisplay()) screen(XSCR_ERR, 0, 0, (char *)msg);
+  if (havedisplay()) screen(SCR_ERR, 0, 0, (char *)msg);
   if (data) {
     // An error text too long for one packet is cut until it fits.
     char text[1024];
@@ -87,7 +101,7 @@ void errpkt(const char *msg) {
     timint = rcvtimo = rtimo;
   }
   if (what == W_RECV && wslots > 1 && (!server || justone)) {
-    if (havedisplay()) screen(XSCR_ST, XST_MSG, 0, (char *)"Draining incoming packets, wait...");
+    if (havedisplay()) screen(SCR_ST, ST_MSG, 0, (char *)"Draining incoming packets, wait...");
     double last = gftimer();
     for (;;) {
       msleep(50);
@@ -98,9 +112,9 @@ void errpkt(const char *msg) {
       int x = rpack();
       if (x == 'T' || x == 'z' || x < 0) break;
       if (rsn >= 0) freerpkt(rsn);
-      if (havedisplay()) screen(XSCR_PT, (char)x, rsn, (char *)"");
+      if (havedisplay()) screen(SCR_PT, (char)x, rsn, (char *)"");
     }
-    if (havedisplay()) screen(XSCR_ST, XST_MSG, 0, (char *)"Drain complete.");
+    if (havedisplay()) screen(SCR_ST, ST_MSG, 0, (char *)"Drain complete.");
   }
   if (what <= 15) xitsta |= what;
   success = 0;

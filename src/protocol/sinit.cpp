@@ -1,17 +1,33 @@
 // Send-init negotiation: the parameter string we send (rpar), the values we
 // take from the peer's (spar), like-system detection (whoarewe), fitting
 // a packet length to the window buffer (adjpkl) and the fast settings.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
 #include "protocol/sinit.h"
 
 #include <cstring>
 
 #include "protocol/codec.h"
-#include "protocol/outside.h"
 #include "protocol/packet.h"
+#include "protocol/tables.h"
 #include "protocol/timeout.h"
 #include "protocol/tlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 char myrpar[101];
 

@@ -1,11 +1,25 @@
 // Packet timeouts: a requested timeout raised so that a whole packet can
 // arrive at the line speed, and the round-trip estimate that sets the read
 // timeout of the next packet when dynamic timeouts are on.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
+#include "protocol/tables.h"
 #include "protocol/timeout.h"
 
-#include "protocol/outside.h"
+#include "protocol/tlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 int chktimo(int timo, int flag) {
   if (streaming) return 0;

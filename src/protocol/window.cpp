@@ -2,19 +2,34 @@
 // from one big buffer, the sequence maps, acknowledgements, NAKs, resends,
 // and input(), which turns the packets from the line into the events of
 // the protocol state machine.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
+#include "protocol/hooks.h"
+#include "protocol/tables.h"
+#include "protocol/tlog.h"
 #include "protocol/window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "protocol/outside.h"
 #include "protocol/packet.h"
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/sinit.h"
 #include "protocol/timeout.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 pktinfo s_pkt[MAXWS], r_pkt[MAXWS];
 int usrcancel = 0;  // the user cancelled the transfer (or the peer sent an error)
@@ -29,7 +44,7 @@ int srvcmdlen = 0;
 
 static char *bigbuf = nullptr;
 
-static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XFX_NONE; }
+static inline int havedisplay(void) { return local && !backgrd && fxdstyle != XYFD_N; }
 
 int userretries(void) {
   const xfersave *b = xferbaseline();
@@ -322,7 +337,7 @@ int resend(int n) {
       logpkt('S', n, s_pkt[i].pk_adr, s_pkt[i].pk_len > 1 ? s_pkt[i].pk_len - 1 : s_pkt[i].pk_len);
     }
     retrans++;
-    if (havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)"(resend)");
+    if (havedisplay()) screen(SCR_PT, '%', pktnum, (char *)"(resend)");
     return s_pkt[i].pk_rtr;
   }
   if (x == 0 && nakstate) return nack(n) < 0 ? -1 : 1;
@@ -342,7 +357,7 @@ int resend(int n) {
     spackscratch('Y', n, "");
   }
   retrans++;
-  if (havedisplay()) screen(XSCR_PT, '%', pktnum, (char *)"Retransmission");
+  if (havedisplay()) screen(SCR_PT, '%', pktnum, (char *)"Retransmission");
   return 0;
 }
 
@@ -444,9 +459,9 @@ static int readfail(int x, int receiving) {
   }
   if (x < -1) {
     if (havedisplay())
-      screen(XSCR_PT, 'q', 0, (char *)(x == -2 ? "FAILED - Interrupted" : "FAILED - Connection lost"));
+      screen(SCR_PT, 'q', 0, (char *)(x == -2 ? "FAILED - Interrupted" : "FAILED - Connection lost"));
     if (x == -2) return 'q';
-    dologend();
+    protocolhooks.connlogend();
     return linelost();
   }
   if (receiving) {
@@ -669,7 +684,7 @@ static int input_recv(void) {
         continue;
       }
       if (w < 0) {
-        dologend();
+        protocolhooks.connlogend();
         fatalio = 1;
         return linelost();
       }

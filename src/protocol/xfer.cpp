@@ -1,7 +1,21 @@
 // The protocol settings and counters, with their initial values, and the
 // save and restore of what a transfer may change.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/display.h"
+#include "protocol/engine.h"
+#include "protocol/tables.h"
+#include "protocol/tlog.h"
 #include "protocol/xfer.h"
-#include "protocol/outside.h"
+#include "protocol/xfersets.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 #include <cstring>
 

@@ -6,8 +6,7 @@
 // went well, the failure bits of xitsta (1 fatal, 2 send, 4 receive,
 // 8 server command), or the number given to EXIT.
 #pragma once
-
-extern int xitsta;             // exit status being built (start-up owns it)
+#include "protocol/engine.h"   // xitsta, the exit status being built
 
 extern int closedby;           // its reason (1 = closed by this side)
 

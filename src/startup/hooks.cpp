@@ -11,6 +11,7 @@
 #include "protocol/codec.h"
 #include "protocol/display.h"
 #include "protocol/engine.h"
+#include "protocol/hooks.h"
 #include "protocol/xfer.h"
 #include "service/hooks.h"
 #include "service/service.h"
@@ -147,6 +148,15 @@ void fill_sys_hooks(void) {
   syshooks.mkdirok = mkdirok;
 }
 
+// ---- protocol ----
+
+static int tnmebinary(void) { return tnopttab[tnoptindex(TELOPT_BINARY)].me_on; }
+
+void fill_protocol_hooks(void) {
+  protocolhooks.connlogend = dologend;
+  protocolhooks.tnmebinary = tnmebinary;
+}
+
 // ---- service ----
 
 // The service ends the program by start-up's way out.
@@ -157,5 +167,6 @@ void fill_service_hooks(void) {
 void fillhooks(void) {
   fill_lib_hooks();
   fill_sys_hooks();
+  fill_protocol_hooks();
   fill_service_hooks();
 }

@@ -18,6 +18,7 @@
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
 #include "protocol/codec.h"
+#include "startup/hooks.h"
 #include "startup/startup.h"
 #include "sys/filechan.h"
 
@@ -73,6 +74,7 @@ static int bytes(xbxlfn f) {
 }
 
 int main(int argc, char **argv) {
+  fillhooks();  // the real upward calls, as start-up fills them
   if (const char *l = getenv("XBD_LANGUAGE")) {
     int id = kwlookup(lngtab, l, nlng, nullptr);
     for (int i = 0; i < NLANGS; i++)

@@ -40,8 +40,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "sys/line.h"
 #include "startup/hooks.h"
+#include "sys/line.h"
 #include "sys/signals.h"
 
 static long long nowms() {

@@ -15,13 +15,28 @@
 #include <vector>
 
 #include "charset/charset.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "connect/telnet.h"
+#include "interp/interp.h"
 #include "lib/bytescan.h"
+#include "protocol/autodl.h"
 #include "protocol/codec.h"
+#include "protocol/display.h"
 #include "protocol/engine.h"
-#include "protocol/outside.h"
 #include "protocol/packet.h"
+#include "protocol/tables.h"
+#include "protocol/tlog.h"
 #include "protocol/xfer.h"
+#include "startup/exit.h"
+#include "startup/options.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
 #include "sys/filechan.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 
 namespace {
 
