@@ -93,8 +93,18 @@ extern int timelimit;     // seconds allowed for typing a field, 0 = none
 extern int cmdretry;      // SET COMMAND RETRY: a bad field is typed again
 extern int cmdquote;      // SET COMMAND QUOTING: backslashes are expanded, 1
 
-// ---- The command's outcome ----
+// ---- The command being run ----
 extern int success;       // result of the last command: 1 ok, 0 failed
+extern int curcmd;        // code of the command being executed
+extern int askflag;       // ASK and its kin are reading an answer
+extern int evalquiet;     // expressions that do not evaluate give no message
+extern int z_lasterr;     // code of the last FILE-channel operation (0 none)
+// The user of the Internet service has logged in: until then the fields
+// are read only by the login.
+extern int x_logged;
+// 1 when s begins with a variable or function reference: \\, \%x, \&a[...],
+// \$(...), \m(...), \v(...), \fname(...) (fields.cpp).
+int isvarref(const char *s);
 
 // ---- Command recall ----
 extern char **recallbuf;
@@ -257,3 +267,14 @@ char *cmdatestr(const char *s, int t);
 // A date field: *s = cmdatebuf ("yyyymmdd hh:mm:ss"), a value >= 0; -9
 // after "Invalid date or time" (no message when quiet), or the field's code.
 int cmdate(const char *help, const char *dflt, char **s, int quiet, xx_strp f);
+// Local date and time now, "yyyymmdd hh:mm:ss" (static).
+char *xbdate(void);
+// 1 for a leap year of the Gregorian calendar.
+int isleap(int year);
+// Days of the month in that year (0 for a month outside 1-12).
+int daysinmonth(int year, int month);
+// Modified Julian Day of the date in the first 8 characters "yyyymmdd": 0
+// for an empty text, -1 when they are not digits or no date on the calendar.
+long mjd(const char *date);
+// The date "yyyymmdd" of a day number (static buffer).
+char *mjd2date(long n);

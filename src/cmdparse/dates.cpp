@@ -20,8 +20,6 @@
 #include "sys/console.h"
 #include "sys/sysinit.h"
 
-char *xbdate(void);  // "yyyymmdd hh:mm:ss" now (settings module)
-
 char cmdatebuf[20] = "";
 
 const kwentry monthtab[] = {
@@ -29,6 +27,29 @@ const kwentry monthtab[] = {
     {"january", 1, 0}, {"july", 7, 0},     {"june", 6, 0},      {"march", 3, 0},
     {"may", 5, 0},     {"november", 11, 0}, {"october", 10, 0}, {"september", 9, 0}};
 const int nmonthtab = (int)(sizeof monthtab / sizeof monthtab[0]);
+
+// From the system's date text "Www Mmm dd hh:mm:ss yyyy": the month is
+// looked up among the English month names.
+char *xbdate(void) {
+  static char buf[32];
+  char *t = nullptr;
+  ztime(&t);
+  char d[32];
+  strcopyn(d, t ? t : "", (int)sizeof(d));
+  if (strlen(d) < 24) {
+    strcopyn(buf, "<BAD_MONTH>", (int)sizeof(buf));
+    return buf;
+  }
+  char mon[4] = {d[4], d[5], d[6], '\0'};
+  int idx = -1;
+  int m = kwlookup(monthtab, mon, nmonthtab, &idx);
+  if (m < 1 || m > 12) {
+    strcopyn(buf, "<BAD_MONTH>", (int)sizeof(buf));
+    return buf;
+  }
+  snprintf(buf, sizeof buf, "%.4s%02d%c%c %.8s", d + 20, m, d[8] == ' ' ? '0' : d[8], d[9], d + 11);
+  return buf;
+}
 
 const kwentry unittab[] = {{"days", 0, 0},  {"months", 2, 0}, {"weeks", 1, 0},
                            {"wks", 1, 0},   {"years", 3, 0},  {"yrs", 3, 0}};
@@ -347,4 +368,59 @@ int cmdate(const char *help, const char *dflt, char **s, int quiet, xx_strp f) {
   }
   *s = cmdatebuf;
   return x;
+}
+
+// ---- Day numbers ----
+
+// Days in each month of a common year; February gets one more in a leap year.
+static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+int isleap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysinmonth(int year, int month) {
+  if (month < 1 || month > 12) return 0;
+  return mdays[month - 1] + (month == 2 && isleap(year));
+}
+
+// The Modified Julian Day of the date in the first eight characters
+// ("yyyymmdd"): 0 for an empty text; -1 when they are not eight digits or
+// not a date on the calendar (month 13, 30 February, day 0).
+long mjd(const char *date) {
+  if (!date || !*date) return 0;
+  if (strlen(date) < 8) return -1;
+  for (int i = 0; i < 8; i++)
+    if (date[i] < '0' || date[i] > '9') return -1;
+  auto val = [&](int from, int n) {
+    int v = 0;
+    for (int i = from; i < from + n; i++) v = v * 10 + (date[i] - '0');
+    return v;
+  };
+  long y = val(0, 4), m = val(4, 2), d = val(6, 2);
+  if (m < 1 || m > 12 || d < 1 || d > daysinmonth((int)y, (int)m)) return -1;
+  long mm, yy;
+  if (m > 2) {
+    mm = m - 3;
+    yy = y - 1900;
+  } else {
+    mm = m + 9;
+    yy = y - 1901;
+  }
+  return d + (153 * mm + 2) / 5 + (1461 * yy) / 4 + 15078;
+}
+
+// The date "yyyymmdd" of a Modified Julian Day (static buffer).
+char *mjd2date(long n) {
+  static char buf[64];
+  long l = n + 2468570;
+  long k = 4 * l / 146097;
+  l = l - (146097 * k + 3) / 4;
+  long i = 4000 * (l + 1) / 1461001;
+  l = l - 1461 * i / 4 + 31;
+  long j = 80 * l / 2447;
+  long day = l - 2447 * j / 80;
+  l = j / 11;
+  long month = j + 2 - 12 * l;
+  long year = 100 * (k - 49) + i + l;
+  snprintf(buf, sizeof buf, "%04ld%02ld%02ld", year, month, day);
+  return buf;
 }

@@ -9,8 +9,8 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
+#include "commands/commands.h"
 #include "interp/interp.h"
-#include "protocol/engine.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
@@ -283,7 +283,7 @@ int cmnuml(const char *help, const char *dflt, int radix, long *n, xx_strp f) {
   std::string v(atxbuf[0] ? atxbuf : cmdefault);
   if (decimal(v.c_str(), n)) return 0;
   if (charcode(v.c_str(), n, &rc)) return rc;
-  const char *e = evalexpr(v.c_str());
+  const char *e = cmdparsehooks.evalexpr(v.c_str());
   if (e && decimal(e, n)) return 0;
   return -2;
 }
@@ -340,4 +340,22 @@ int cmofi(const char *help, const char *dflt, char **s, xx_strp f) {
   }
   *s = atmbuf;
   return expanded ? 0 : x;
+}
+
+int isvarref(const char *s) {
+  if (!s || s[0] != '\\') return 0;
+  int c = (unsigned char)s[1];
+  if (c == '\\') return 1;
+  if (c == '%') return s[2] != '\0';
+  if (c == '&') {
+    if (!s[2] || s[3] != '[') return 0;
+    return strchr(s + 4, ']') != nullptr;
+  }
+  if (strchr("$mMvV", c) && c) return s[2] == '(';
+  if (c == 'f' || c == 'F') {
+    if (!s[2]) return 0;
+    const char *o = strchr(s + 3, '(');
+    return o && strchr(o + 1, ')') != nullptr;
+  }
+  return 0;
 }

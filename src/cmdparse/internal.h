@@ -1,5 +1,5 @@
-// Private to the field parser: shared helpers of its files, and the few
-// routines and settings of other modules it uses that have no header yet.
+// Private to the field parser: shared helpers of its files, and the headers
+// of the other modules' names its files use.
 #pragma once
 #include <cstddef>
 
@@ -18,17 +18,8 @@ extern int cmrecdone;                               // this command has been off
 // Other modules' names the parser uses.
 #include "connect/connect.h"   // tn_doop
 #include "lib/xbstring.h"      // strncmpc, prefixmatch, chknum
-#include "startup/exit.h"      // doexit, fatal
-#include "startup/tables.h"    // protocol
+#include "startup/exit.h"      // doexit
 #include "sys/console.h"       // conecho
 #include "sys/line.h"          // local
 #include "sys/sysinit.h"       // timerreset, gtimer
-
-// ... and those that have no header of their owner yet.
-extern int quiet;           // SET QUIET
-extern int ksactive;        // packet-start detector is collecting
-int kstart(int c);          // 1 S packet, -1 I packet, 0 otherwise
-extern int xbxlogging, xbxsyslog;
-void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
-extern int z_lasterr;
-int xb_cls(void);
+#include "cmdparse/hooks.h"    // the calls up

@@ -10,6 +10,7 @@
 #include "cmdparse/internal.h"
 #include "interp/interp.h"
 #include "lib/match.h"
+#include "service/service.h"
 #include "sys/console.h"
 
 char **recallbuf = nullptr;

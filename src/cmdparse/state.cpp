@@ -10,6 +10,11 @@
 #include "sys/debuglog.h"
 
 int success = 1;  // result of the last command: 1 ok, 0 failed
+int curcmd = 0;
+int askflag = 0;
+int evalquiet = 0;
+int z_lasterr = 0;
+int x_logged = 0;
 
 char *cmdbuf = nullptr;
 char *savbuf = nullptr;
@@ -69,7 +74,7 @@ void cmreset(void) {
 
 // Starts a new command with echo d.
 void cmini(int d) {
-  if (!cmdbuf && cmallocbufs() < 0) fatal("fatal error: unable to allocate command buffers");
+  if (!cmdbuf && cmallocbufs() < 0) cmfatal("fatal error: unable to allocate command buffers");
   memset(cmdbuf, 0, CMDBUFL);
   memset(atmbuf, 0, ATMBUFL);
   savbuf[0] = atxbuf[0] = atmscratch[0] = filbuf[0] = '\0';
@@ -168,7 +173,7 @@ int cmpush(void) {
   if (!cmdbuf && cmallocbufs() < 0) return -1;
   if (!cmstk) {
     cmstk = (cmstate *)calloc(CMDSTKMAX, sizeof(cmstate));
-    if (!cmstk) fatal("cmpush: no memory for cmp");
+    if (!cmstk) cmfatal("cmpush: no memory for cmp");
   }
   cmstate *s = &cmstk[++cmsp];
   s->flgs = cmflgs;

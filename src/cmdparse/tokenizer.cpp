@@ -11,9 +11,6 @@
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
 #include "interp/interp.h"
-#include "protocol/engine.h"
-#include "protocol/tables.h"
-#include "protocol/xfersets.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
@@ -313,16 +310,12 @@ static int recallnext(int *rc) {
 // The transfer start that was typed at the prompt: the command is dropped
 // and the start letter left for the command loop.
 static int pktstart(int k) {
-  if (g_protocol < 0) g_protocol = protocol;
-  protocol = 0;
-  justone = (k == -1);
-  sstate = (k == -1) ? 'x' : 'v';
-  cmpktletter = sstate;
+  cmpktletter = cmdparsehooks.pktbegin(k);
   memset(cmdbuf, 0, CMDBUFL);
   bp = pp = np = cmfldend = cmdbuf;
   infield = 0;
   cmflgs = -3;
-  debug(F000, "gtword packet start", "", sstate);
+  debug(F000, "gtword packet start", "", cmpktletter);
   return -3;
 }
 
@@ -402,7 +395,7 @@ int gtword(int brk) {
       c = cmdgetc(timelimit);
       if (timelimit && c == -2) return -10;  // only the time limit: -4 is a cancel
       if (c >= 0 && ((!local && cmdadl) || tnopttab[tnoptindex(TELOPT_XAMBER)].me_start)) {
-        int k = kstart(c);
+        int k = cmdparsehooks.pktdetect(c);
         if (k == 1 || k == -1) return pktstart(k);
       }
       kbdchar = 1;
@@ -436,7 +429,7 @@ int gtword(int brk) {
     }
     if (typed) {
       if (c == 12) {
-        xb_cls();
+        cmdparsehooks.cls();
         c = '\n';
       } else if (c == '\t') {
         c = cmtstart ? ' ' : 27;
@@ -449,7 +442,7 @@ int gtword(int brk) {
       cmtls = linestart;
     }
 
-    if (!ksactive) {
+    if (!cmdparsehooks.pktcollecting()) {
       if (c == ' ' && !cmtstart) {
         if (typed) *bp = ' ';
         bp++;
@@ -536,7 +529,7 @@ int gtword(int brk) {
       return endfield(1, "?Field too long error 2\n");
     }
 
-    if (c == '?' && typed && cmdsource() == 0 && cmquote && !cmtstart && !ksactive) {
+    if (c == '?' && typed && cmdsource() == 0 && cmquote && !cmtstart && !cmdparsehooks.pktcollecting()) {
       if (dpx) echoc('?');
       if (cmsetatom(pp, 0) < 0) {
         conol("?Too long #3\n");

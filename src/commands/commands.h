@@ -407,8 +407,6 @@ void shoctlp(void);    // SHOW CONTROL-PREFIXING
 void shodblign(void);  // SHOW DOUBLE/IGNORE
 // The text of the last system error for messages ("" in this program).
 const char *syserrtext(void);
-// Local date and time "yyyymmdd hh:mm:ss" (static).
-char *xbdate(void);
 // The date and time in the 24-character form of asctime, without its line
 // end (static).
 char *xbnowtext(void);

@@ -39,29 +39,6 @@ const char *syserrtext(void) {
   return "";
 }
 
-// From the system's date text "Www Mmm dd hh:mm:ss yyyy": the month is
-// looked up among the English month names.
-char *xbdate(void) {
-  static char buf[32];
-  char *t = nullptr;
-  ztime(&t);
-  char d[32];
-  strcopyn(d, t ? t : "", (int)sizeof(d));
-  if (strlen(d) < 24) {
-    strcopyn(buf, "<BAD_MONTH>", (int)sizeof(buf));
-    return buf;
-  }
-  char mon[4] = {d[4], d[5], d[6], '\0'};
-  int idx = -1;
-  int m = kwlookup(monthtab, mon, nmonthtab, &idx);
-  if (m < 1 || m > 12) {
-    strcopyn(buf, "<BAD_MONTH>", (int)sizeof(buf));
-    return buf;
-  }
-  snprintf(buf, sizeof buf, "%.4s%02d%c%c %.8s", d + 20, m, d[8] == ' ' ? '0' : d[8], d[9], d + 11);
-  return buf;
-}
-
 char *xbnowtext(void) {
   static char buf[32];
   char *now = nullptr;

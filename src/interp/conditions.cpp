@@ -68,24 +68,6 @@ const kwentry ifavtab[] = {
 };
 const int nifavtab = (int)(sizeof ifavtab / sizeof ifavtab[0]);
 
-int isvarref(const char *s) {
-  if (!s || s[0] != '\\') return 0;
-  int c = (unsigned char)s[1];
-  if (c == '\\') return 1;
-  if (c == '%') return s[2] != '\0';
-  if (c == '&') {
-    if (!s[2] || s[3] != '[') return 0;
-    return strchr(s + 4, ']') != nullptr;
-  }
-  if (strchr("$mMvV", c) && c) return s[2] == '(';
-  if (c == 'f' || c == 'F') {
-    if (!s[2]) return 0;
-    const char *o = strchr(s + 3, '(');
-    return o && strchr(o + 1, ')') != nullptr;
-  }
-  return 0;
-}
-
 namespace {
 
 enum { IFTEXTMAX = 1022 };

@@ -5,59 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-// Days in each month of a common year; February gets one more in a leap year.
-static const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-static int isleap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysinmonth(int year, int month) {
-  if (month < 1 || month > 12) return 0;
-  return mdays[month - 1] + (month == 2 && isleap(year));
-}
-
-// The Modified Julian Day of the date in the first eight characters
-// ("yyyymmdd"): 0 for an empty text; -1 when they are not eight digits or
-// not a date on the calendar (month 13, 30 February, day 0).
-long mjd(const char *date) {
-  if (!date || !*date) return 0;
-  if (strlen(date) < 8) return -1;
-  for (int i = 0; i < 8; i++)
-    if (date[i] < '0' || date[i] > '9') return -1;
-  auto val = [&](int from, int n) {
-    int v = 0;
-    for (int i = from; i < from + n; i++) v = v * 10 + (date[i] - '0');
-    return v;
-  };
-  long y = val(0, 4), m = val(4, 2), d = val(6, 2);
-  if (m < 1 || m > 12 || d < 1 || d > daysinmonth((int)y, (int)m)) return -1;
-  long mm, yy;
-  if (m > 2) {
-    mm = m - 3;
-    yy = y - 1900;
-  } else {
-    mm = m + 9;
-    yy = y - 1901;
-  }
-  return d + (153 * mm + 2) / 5 + (1461 * yy) / 4 + 15078;
-}
-
-// The date "yyyymmdd" of a Modified Julian Day (static buffer).
-char *mjd2date(long n) {
-  static char buf[64];
-  long l = n + 2468570;
-  long k = 4 * l / 146097;
-  l = l - (146097 * k + 3) / 4;
-  long i = 4000 * (l + 1) / 1461001;
-  l = l - 1461 * i / 4 + 31;
-  long j = 80 * l / 2447;
-  long day = l - 2447 * j / 80;
-  l = j / 11;
-  long month = j + 2 - 12 * l;
-  long year = 100 * (k - 49) + i + l;
-  snprintf(buf, sizeof buf, "%04ld%02ld%02ld", year, month, day);
-  return buf;
-}
-
 // Seconds since midnight of "h[h][:m[m][:s[s]]]": -3 for an empty text, -1
 // when malformed. Hours are not bounded; minutes and seconds may be 60.
 // After the seconds a blank or control character ends the text; without

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 
-int evalquiet = 0;
 
 static const char *ep;      // input cursor
 static int tok;             // 'N' number, 'E' end, else the operator

@@ -87,7 +87,6 @@ void cmdfin(void);
 
 // ---- Command loop and dispatcher -----------------------------------------
 extern int cxcmd;          // the command opens a connection and goes into it
-extern int curcmd;         // code of the command being executed
 extern int fnsuccess;      // cleared by a failing \f function
 extern int dotdef;         // the command was given with the "." token
 extern int sndhintpending; // a SEND-class command was started
@@ -223,7 +222,6 @@ extern int fnshowdiag;      // SET FUNCTION DIAGNOSTICS
 extern int fnfailerr;       // SET FUNCTION ERROR
 
 // ---- Integer expressions -------------------------------------------------
-extern int evalquiet;
 char *evalexpr(const char *expr);
 char *evalq(const char *expr);
 
@@ -248,7 +246,6 @@ extern const int nfileoptab;
 // ---- Variable commands ---------------------------------------------------
 extern int asktimer;
 extern int asktimedout;
-extern int askflag;
 int dodef(int cx);
 int doincr(int cx);
 int doask(int cx);
@@ -260,17 +257,9 @@ int dotake(char *file);
 int dogotocmd(char *label, int cx);
 int doreturncmd(char *value);
 
-// 1 when s begins with a variable or function reference (conditions.cpp).
-int isvarref(const char *s);
 
-// ---- Day numbers and times of day (dates.cpp) ----------------------------
-// Days of the month in that year (0 for a month outside 1-12).
-int daysinmonth(int year, int month);
-// Modified Julian Day of the date in the first 8 characters "yyyymmdd": 0
-// for an empty text, -1 when they are not digits or no date on the calendar.
-long mjd(const char *date);
-// The date "yyyymmdd" of a day number (static buffer).
-char *mjd2date(long n);
+// ---- Times of day and day-of-year dates (dates.cpp; the day numbers are
+// the field parser's) --------------------------------------------------------
 // Seconds since midnight of "hh:mm:ss" (minutes and seconds optional): -3
 // for an empty text, -1 when malformed.
 int tod2sec(const char *t);
@@ -321,7 +310,6 @@ int doinput(int timeout, char **targets, int *patflags);
 int doreinput(int unused, char *target, int patflag);
 
 // ---- FILE channels (fileio.cpp) ------------------------------------------
-extern int z_lasterr;      // code of the last channel operation
 extern int z_maxchan;      // channels FILE OPEN may use, 238
 extern int z_nopen;        // channels open
 extern long z_fcount;      // the count of the last FILE COUNT

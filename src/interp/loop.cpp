@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int curcmd = 0;
 int fnsuccess = 1;
 int dotdef = 0;
 int sndhintpending = 0;

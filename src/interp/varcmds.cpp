@@ -12,7 +12,6 @@
 
 int asktimer = 0;
 int asktimedout = 0;
-int askflag = 0;
 
 static kwentry deftab[] = {{"::=", 2, 0}, {":=", 1, 0}, {"=", 0, 0}};
 

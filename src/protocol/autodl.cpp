@@ -68,6 +68,14 @@ int kstart(int c) {
   return 0;
 }
 
+int kpktbegin(int k) {
+  if (g_protocol < 0) g_protocol = protocol;
+  protocol = 0;
+  justone = (k == -1);
+  sstate = (k == -1) ? 'x' : 'v';
+  return sstate;
+}
+
 int zstart(int c) {
   static const unsigned char seq[4] = {24, 'B', '0', '0'};
   static int zpos = 0;

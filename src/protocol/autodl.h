@@ -20,6 +20,10 @@ extern int termdebug;
 // Feeds one character: 1 a complete send-init (S) packet is in ksbuf, -1 a
 // server-command (I) packet, 0 otherwise.
 int kstart(int c);
+// The packet kstart found at the prompt (k as it gave) starts a transfer:
+// the native protocol for this one command, a server for one command on an
+// I packet. The start letter, also left in sstate.
+int kpktbegin(int k);
 // Feeds one character to the ZMODEM start matcher (CAN B 0 0): 6 when it
 // is complete, else 0; always 0 for NUL and as Internet service.
 int zstart(int c);

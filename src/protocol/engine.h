@@ -107,7 +107,7 @@ void resumetrace(void);
 extern int en_get, en_send, en_mail, en_print, en_cd, en_copy, en_rename,
     en_delete, en_dir, en_mkdir, en_rmdir, en_type, en_host, en_space,
     en_who, en_set, en_query, en_assign, en_fin, en_exit, en_bye;
-extern int x_login, x_logged;
+extern int x_login;
 // The server's settings: SET SERVER LOGIN (what it asks of its clients;
 // NULL none), GET-PATH (the directories a GET looks in, each ending in
 // "/"), CD messages (bit 1 server, bit 2 local) and their file names, the

@@ -73,7 +73,6 @@ inline void tl(int f, const char *a, const char *b, long n) {
 // The local display is on: local, not in the background, a display style.
 int displayon(void);
 
-char *xbdate(void);        // "yyyymmdd hh:mm:ss" now
 
 
 

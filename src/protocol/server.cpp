@@ -12,7 +12,7 @@ int en_get = 3, en_send = 3, en_mail = 3, en_print = 3, en_cd = 3, en_copy = 3,
     en_rename = 3, en_delete = 2, en_dir = 3, en_mkdir = 3, en_rmdir = 2,
     en_type = 3, en_host = 2, en_space = 3, en_who = 3, en_set = 3,
     en_query = 3, en_assign = 3, en_fin = 3, en_exit = 2, en_bye = 2;
-int x_login = 0, x_logged = 0;
+int x_login = 0;
 int g_fncact = -1;
 int justone = 0, srvexit = 0;
 int srvidleto = 0;  // the server's idle limit expired

@@ -2,12 +2,14 @@
 // table, all run by fillhooks().
 #include "startup/hooks.h"
 #include "cmdparse/cmdparse.h"
+#include "cmdparse/hooks.h"
 #include "commands/commands.h"
 #include "commands/filecmds.h"
 #include "connect/connect.h"
 #include "connect/telnet.h"
 #include "interp/interp.h"
 #include "lib/hooks.h"
+#include "protocol/autodl.h"
 #include "protocol/codec.h"
 #include "protocol/display.h"
 #include "protocol/engine.h"
@@ -148,6 +150,19 @@ void fill_sys_hooks(void) {
   syshooks.mkdirok = mkdirok;
 }
 
+// ---- cmdparse ----
+
+static int pktcollecting(void) { return ksactive; }
+
+void fill_cmdparse_hooks(void) {
+  cmdparsehooks.evalexpr = evalexpr;
+  cmdparsehooks.pktdetect = kstart;
+  cmdparsehooks.pktcollecting = pktcollecting;
+  cmdparsehooks.pktbegin = kpktbegin;
+  cmdparsehooks.cls = xb_cls;
+  cmdparsehooks.fatal = fatal;
+}
+
 // ---- protocol ----
 
 static int tnmebinary(void) { return tnopttab[tnoptindex(TELOPT_BINARY)].me_on; }
@@ -167,6 +182,7 @@ void fill_service_hooks(void) {
 void fillhooks(void) {
   fill_lib_hooks();
   fill_sys_hooks();
+  fill_cmdparse_hooks();
   fill_protocol_hooks();
   fill_service_hooks();
 }

@@ -11,5 +11,6 @@ void fillhooks(void);
 // One table each, run by fillhooks.
 void fill_lib_hooks(void);       // lib/hooks.h
 void fill_sys_hooks(void);       // sys/hooks.h
+void fill_cmdparse_hooks(void);  // cmdparse/hooks.h
 void fill_protocol_hooks(void);  // protocol/hooks.h
 void fill_service_hooks(void);   // service/hooks.h

@@ -1,0 +1,33 @@
+// The field parser's calls up: the expression evaluator of the script
+// language, the transfer engine's detector of a packet typed at the
+// prompt, the screen's clear and the way out on a fatal error. Start-up
+// fills the table with the real routines (fill_cmdparse_hooks); until
+// then, and in a program that does not fill it, each entry is an honest
+// default that stands on its own.
+#pragma once
+
+struct cmdparse_hooks {
+  // The value of an integer expression as text, NULL when it is none.
+  // Default: NULL (no expressions: a number field takes numbers only).
+  char *(*evalexpr)(const char *expr);
+  // A character typed at the prompt, offered to the detector of a packet
+  // start: 1 a send-init packet is complete, -1 a server-command packet, 0
+  // otherwise. Default 0 (nothing is detected).
+  int (*pktdetect)(int c);
+  // 1 while the detector is collecting a possible packet: blank, '=', ':'
+  // and '?' are then ordinary characters. Default 0.
+  int (*pktcollecting)(void);
+  // The packet detected (k as pktdetect gave it) starts a transfer: the
+  // engine is set up for it; the start letter it is to begin with.
+  // Default 0 (no transfer).
+  int (*pktbegin)(int k);
+  // Clears the screen (Ctrl-L at the prompt); 0 done. Default: nothing, 0.
+  int (*cls)(void);
+  // The program cannot go on: says msg and exits. Default: msg on the
+  // standard error and exit status 1.
+  void (*fatal)(const char *msg);
+};
+extern cmdparse_hooks cmdparsehooks;
+
+// cmdparsehooks.fatal, and exit status 1 should it return.
+[[noreturn]] void cmfatal(const char *msg);
