@@ -337,7 +337,6 @@ void shostr(const char *s);
 char *xstrchr(char *s, int c);
 const char *escname(void);      // the escape character's name: NUL..US, DEL
 const char *escstate(void);     // "enabled" or "disabled"
-const char *enbltext(int x);    // an ENABLE switch: Disabled ... Enabled
 const char *filetypename(void);  // the file type: text, binary, unknown
 const char *shopathmode(int x);  // SEND and RECEIVE PATHNAMES
 extern int optlines;            // SHOW OPTIONS' shared line counter

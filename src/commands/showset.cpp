@@ -126,11 +126,6 @@ void shocommand(void) {
 
 // ---- SHOW SERVER ----
 
-const char *enbltext(int x) {
-  static const char *const words[] = {"Disabled", "Local only", "Remote only", "Enabled"};
-  return words[x & 3];
-}
-
 void shoserver(void) {
   struct fn {
     const char *name;

@@ -211,6 +211,13 @@ int tn_xsbrcv(const unsigned char *sb, int len);
 // Asks the peer's server to start (2) or stop (3) and waits for the answer;
 // flag 1 throws away the data that arrives meanwhile. 1 or 0, see there.
 int ixs_wait(int type, int flag);
+// Around a transfer over Telnet (the transfer engine's, through its hooks):
+// BINARY asked for in both directions when SET TELNET BINARY-TRANSFER-MODE
+// is on, and the Xamber option's server started or stopped for the start
+// letter. 0 when the peer's Xamber server was asked for and is not
+// available, else 1. tn_xferend puts back what tn_xferbegin changed.
+int tn_xferbegin(int letter);
+void tn_xferend(void);
 
 // ---- telnet_cmd.cpp ----
 // TELOPT: a raw Telnet command by name.

@@ -121,3 +121,70 @@ int ixs_wait(int type, int flag) {
   tn_push();
   return type == XA_REQ_START ? x.u_start : !x.u_start;
 }
+
+// ---- Around a transfer over Telnet ----
+
+namespace {
+// What tn_xferbegin did, for tn_xferend to undo.
+int xfbinhandled = 0, xfuwas = 0, xfmewas = 0, xfsentstop = 0;
+}  // namespace
+
+int tn_xferbegin(int letter) {
+  tnoptrec *xo = &tnopttab[tnoptindex(TELOPT_XAMBER)];
+  tnoptrec *bo = &tnopttab[tnoptindex(TELOPT_BINARY)];
+  xfbinhandled = xfuwas = xfmewas = xfsentstop = 0;
+  if (tn_binxfer && !sstelnet && !inserver) {
+    xfbinhandled = 1;
+    xfuwas = bo->u_on;
+    xfmewas = bo->me_on;
+    if (!xfuwas && bo->u_pol != TN_REFUSE) {
+      tn_sopt(253, TELOPT_BINARY);
+      bo->pend_do = 1;
+    }
+    if (!xfmewas && bo->me_pol != TN_REFUSE) {
+      tn_sopt(251, TELOPT_BINARY);
+      bo->pend_will = 1;
+    }
+    if (!xfuwas || !xfmewas) tn_wait("proto set binary mode");
+  }
+  if (letter == 'x' || letter == 'v') {
+    if (!inserver && xo->u_on && xo->u_start) ixs_wait(XA_REQ_STOP, 0);
+    if (xo->me_on && !xo->me_start) {
+      tn_sxsb(XA_START);
+      xo->me_start = 1;
+    }
+  } else {
+    if (xo->me_on && xo->me_start) {
+      tn_sxsb(XA_STOP);
+      xo->me_start = 0;
+      xfsentstop = 1;
+    }
+    if (xo->u_on && !xo->u_start) {
+      if (ixs_wait(XA_REQ_START, 0) == 0 && letter != 's') return 0;
+    }
+  }
+  return 1;
+}
+
+void tn_xferend(void) {
+  tnoptrec *xo = &tnopttab[tnoptindex(TELOPT_XAMBER)];
+  tnoptrec *bo = &tnopttab[tnoptindex(TELOPT_BINARY)];
+  if (xo->me_on && xo->me_start && !xfsentstop) {
+    tn_sxsb(XA_STOP);
+    xo->me_start = 0;
+  }
+  if (xfbinhandled) {
+    int sent = 0;
+    if (!xfuwas && bo->u_on) {
+      tn_sopt(254, TELOPT_BINARY);
+      bo->pend_dont = 1;
+      sent = 1;
+    }
+    if (!xfmewas && bo->me_on) {
+      tn_sopt(252, TELOPT_BINARY);
+      bo->pend_wont = 1;
+      sent = 1;
+    }
+    if (sent) tn_wait("proto reset binary mode");
+  }
+}

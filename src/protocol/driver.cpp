@@ -5,6 +5,7 @@
 // GET request on the server; ftreset puts back one command's overrides.
 #include "protocol/engine_int.h"
 #include "commands/commands.h"
+#include "protocol/hooks.h"
 #include "protocol/server.h"
 #include "protocol/display.h"
 #include "protocol/cmdname.h"
@@ -98,7 +99,6 @@ static std::vector<std::string> extnames(void) {
 
 // ---- proto -----------------------------------------------------------------------
 
-static const int BINOPT = 0;
 
 // The exit-status bit of an operation by its start letter.
 int startbits(char x) {
@@ -189,45 +189,12 @@ void proto(void) {
   xfer_save(&peerlowered);
 
   xfertelnet = local ? (network && ttnproto == NP_TELNET) : sstelnet;
-  int binhandled = 0, u_was = 0, me_was = 0, sentstop = 0, skip = 0;
-  tnoptrec *xo = &tnopttab[tnoptindex(TELOPT_XAMBER)];
-  tnoptrec *bo = &tnopttab[tnoptindex(BINOPT)];
-  if (xfertelnet) {
-    if (tn_binxfer && !sstelnet && !inserver) {
-      binhandled = 1;
-      u_was = bo->u_on;
-      me_was = bo->me_on;
-      if (!u_was && bo->u_pol != TN_REFUSE) {
-        tn_sopt(253, BINOPT);
-        bo->pend_do = 1;
-      }
-      if (!me_was && bo->me_pol != TN_REFUSE) {
-        tn_sopt(251, BINOPT);
-        bo->pend_will = 1;
-      }
-      if (!u_was || !me_was) tn_wait("proto set binary mode");
-    }
-    if (sstate == 'x' || sstate == 'v') {
-      if (!inserver && xo->u_on && xo->u_start) ixs_wait(XA_REQ_STOP, 0);
-      if (xo->me_on && !xo->me_start) {
-        tn_sxsb(XA_START);
-        xo->me_start = 1;
-      }
-    } else {
-      if (xo->me_on && xo->me_start) {
-        tn_sxsb(XA_STOP);
-        xo->me_start = 0;
-        sentstop = 1;
-      }
-      if (xo->u_on && !xo->u_start) {
-        if (ixs_wait(XA_REQ_START, 0) == 0 && sstate != 's') {
-          success = 0;
-          if (local) conprintf("A Xamber server is not available\r\n");
-          tl(6, "IXS client/server failure", "A Xamber Server is not available", 0);
-          skip = 1;
-        }
-      }
-    }
+  int skip = 0;
+  if (xfertelnet && !protocolhooks.telnetbegin(sstate)) {
+    success = 0;
+    if (local) conprintf("A Xamber server is not available\r\n");
+    tl(6, "IXS client/server failure", "A Xamber Server is not available", 0);
+    skip = 1;
   }
   quogran = 0;
   fxdopen();
@@ -258,24 +225,7 @@ void proto(void) {
   kactive = 0;
   reqactive = 0;
   if (!success) reqfailure(letter, nullptr);
-  if (xfertelnet && xo->me_on && xo->me_start && !sentstop) {
-    tn_sxsb(XA_STOP);
-    xo->me_start = 0;
-  }
-  if (binhandled) {
-    int sent = 0;
-    if (!u_was && bo->u_on) {
-      tn_sopt(254, BINOPT);
-      bo->pend_dont = 1;
-      sent = 1;
-    }
-    if (!me_was && bo->me_on) {
-      tn_sopt(252, BINOPT);
-      bo->pend_wont = 1;
-      sent = 1;
-    }
-    if (sent) tn_wait("proto reset binary mode");
-  }
+  if (xfertelnet) protocolhooks.telnetend();
   if (!success) {
     // An operation that failed before it got going (no line, no server)
     // still shows in the exit status by its kind.
@@ -322,7 +272,7 @@ static void sendstartcmd(char x) {
     nl = '\n';
     havenl = 1;
   }
-  int binme = tnopttab[tnoptindex(BINOPT)].me_on;
+  int binme = protocolhooks.tnmebinary();
   if (network && ttnproto == NP_TELNET && (binme ? tnbinnewline : tnnvtnewline) == 2) {
     buf[n++] = '\n';
   } else if (network && ttnproto == NP_LOGIN) {
@@ -664,7 +614,7 @@ void ftreset(void) {
   RESTORE(tcharset, sv_tcharset);
   RESTORE(fcharset, sv_fcharset);
   setxlatype(tcharset, fcharset);
-  setlinpwreset();  // the login password as it was before SET HOST /PASSWORD
+  protocolhooks.linpwreset();  // the login password as it was before SET HOST /PASSWORD
   RESTORE(binary, g_binary);
   RESTORE(xfermode, g_xfermode);
   RESTORE(patterns, g_patterns);

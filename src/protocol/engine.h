@@ -37,6 +37,14 @@ extern int srvidleto;  // the server's idle limit expired
 // receive, 8 server command) of what went wrong so far.
 extern int xitsta;
 
+// ---- The ways out (ending.cpp) ----
+// Says msg on the console and in the transaction log, then exits with the
+// fatal bit in the status.
+void fatal(const char *msg) __attribute__((noreturn));
+void ermsg(const char *msg);   // protocol error: display and transaction log
+void byeexit(void) __attribute__((noreturn));      // BYE: the exit, status 0
+void killparent(void) __attribute__((noreturn));   // hangs up the parent and exits
+
 // ---- The line's Telnet and terminal settings that the engine follows ----
 extern int tnnvtnewline;   // after CR in NVT mode: 0 nothing, 1 NUL, 2 LF, 3 LF alone
 extern int tnbinnewline;   // the same in BINARY mode (and rlogin)
@@ -124,6 +132,7 @@ extern char *spacecmd, *spacecmdarg, *whocmd;
 extern int dirdotf, dirbkup, dirheading;
 extern int g_fncact;   // collision action saved at server start, -1 none
 int allowed(int sw);
+const char *enbltext(int x);  // a switch's status: Disabled, Local only, Remote only, Enabled
 
 // ---- driver ---------------------------------------------------------------
 extern int sv_binary, sv_fncnv, sv_bctr, sv_slowstart, sv_tcharset,

@@ -12,6 +12,7 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "protocol/hooks.h"
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/xfer.h"
@@ -83,9 +84,8 @@ static void atvis(int row, int col, const char *text) {
 
 static const char *nettypename(void) {
   int t = cxnettype ? cxnettype : -mdmtyp;
-  for (int i = 0; i < nnettypes; i++)
-    if (nettypetab[i].kwvalue == t) return nettypetab[i].kwname;
-  return "tcp/ip";
+  const char *name = protocolhooks.nettypename(t);
+  return name ? name : "tcp/ip";
 }
 
 // hh:mm:ss, or "(unknown)" for a negative time.

@@ -1,8 +1,11 @@
 // The transfer engine's calls up: what it asks of the connection layer
-// (Telnet), the logs and the command layer. Start-up fills the table with
-// the real routines (fill_protocol_hooks); until then, and in a program that
-// does not fill it, each entry is an honest default that stands on its own.
+// (Telnet, the login password, the network types), the logs, the Internet
+// service, the script language and the program's clean-up. Start-up fills
+// the table with the real routines (fill_protocol_hooks); until then, and
+// in a program that does not fill it, each entry is an honest default that
+// stands on its own.
 #pragma once
+#include "cmdparse/cmdparse.h"
 
 struct protocol_hooks {
   // The connection has ended: its record in the connection log is closed.
@@ -10,5 +13,38 @@ struct protocol_hooks {
   void (*connlogend)(void);
   // Our side's Telnet BINARY option is on: 1, else 0. Default 0 (no Telnet).
   int (*tnmebinary)(void);
+  // Around a transfer over Telnet: the options it needs negotiated for the
+  // start letter; 0 when the peer's server was asked for and is not there,
+  // else 1. Default 1 (nothing to negotiate).
+  int (*telnetbegin)(int letter);
+  // After it: what telnetbegin changed is put back. Default: nothing.
+  void (*telnetend)(void);
+  // After the operation: the login password as it was before SET HOST
+  // /PASSWORD. Default: nothing.
+  void (*linpwreset)(void);
+  // The name of a network type (a SET NETWORK TYPE value), NULL when it
+  // has none. Default NULL.
+  const char *(*nettypename)(int type);
+  // The program's clean-up before it ends (full > 0: everything). Default:
+  // nothing.
+  void (*cleanup)(int full);
+  // The evaluator handed to the fields of the engine's own commands; NULL
+  // takes them as typed (the default).
+  xx_strp zzeval;
+  // REMOTE QUERY: the full name of a built-in variable (abbreviations
+  // allowed), NULL when there is none; its value, NULL none; the definition
+  // of the macro of exactly that name, NULL none. Defaults: NULL.
+  const char *(*varname)(const char *name);
+  const char *(*varvalue)(const char *name);
+  const char *(*macrovalue)(const char *name);
+  // REMOTE ASSIGN: defines the macro; < 0 when it could not. Default -1.
+  int (*assign)(const char *name, const char *def);
+  // The Internet service: the session database's record of what the
+  // server does (default: nothing, 0); a REMOTE LOGIN checked as the
+  // service checks its logins, 1 logged in (default 0, refused); 1 when a
+  // refused login had already changed the process's identity (default 0).
+  int (*slotstate)(int state, const char *s1, const char *s2, const char *s3);
+  int (*login)(char *user, char *password, char *account, int prompt);
+  int (*idchanged)(void);
 };
 extern protocol_hooks protocolhooks;

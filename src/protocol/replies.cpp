@@ -15,6 +15,11 @@
 
 int dirdotf = 0, dirbkup = 1, dirheading = 0;  // SET OPTIONS DIRECTORY
 
+const char *enbltext(int x) {
+  static const char *const words[] = {"Disabled", "Local only", "Remote only", "Enabled"};
+  return words[x & 3];
+}
+
 int shortresends = 0;  // times the current request went again (rcv_shortreply)
 
 // The line buffer of the function sources: the longest directory line is

@@ -1,6 +1,7 @@
 // Server mode: the enable switches, the answer to a send-init, the idle
 // limit and a lost connection, and BYE's end of the program.
 #include "protocol/engine_int.h"
+#include "protocol/hooks.h"
 #include "protocol/server.h"
 #include <cerrno>
 #include <csignal>
@@ -99,7 +100,7 @@ int srv_timeout(void) {
     orit = 1;
   } else if (fatalio) {
     srvsyslog("Connection lost", 1);
-    if (ixdbopen) slotstate(what, "SERVER DISCONNECT", srvcmd, "");
+    if (ixdbopen) protocolhooks.slotstate(what, "SERVER DISCONNECT", srvcmd, "");
     orit = 1;
   } else if (interrupted) {
     if (!allowed(en_fin)) return quog_fail("QUIT disabled");

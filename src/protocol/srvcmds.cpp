@@ -3,6 +3,7 @@
 // Each reads its arguments from srvcmd (the decoded generic command) and
 // ends with the common endings of the state machine.
 #include "protocol/engine_int.h"
+#include "protocol/hooks.h"
 #include "protocol/server.h"
 #include "charset/charset.h"
 #include "service/service.h"
@@ -230,7 +231,7 @@ static int copyren(int ren) {
   char src[256], dst[256];
   genfield(srvcmd, 0, src, sizeof src);
   genfield(srvcmd, 1, dst, sizeof dst);
-  if (ixdbopen) slotstate(what, name, src, dst);
+  if (ixdbopen) protocolhooks.slotstate(what, name, src, dst);
   if (!allowed(en_cd)) {
     char *a = nullptr, *b = nullptr;
     zstrip(src, &a);
@@ -267,17 +268,12 @@ static const char *queryvalue(int kind, const char *name) {
   switch (kind) {
     case 'K': {
       // Secrets are not for the far end.
-      int idx = -1;
-      if (kwlookup(vvarkwtab, name, nvvarkw, &idx) < 0 || idx < 0) return nullptr;
-      if (!strcmp(vvarkwtab[idx].kwname, "password")) return nullptr;
-      return nvlook(name);
+      const char *full = protocolhooks.varname(name);
+      if (!full || !strcmp(full, "password")) return nullptr;
+      return protocolhooks.varvalue(name);
     }
     case 'S': return getenv(name);
-    case 'G': {
-      if (!macrolist) return nullptr;
-      int x = mexact(macrolist, name, macrocount);
-      return x >= 0 ? macrolist[x].def : nullptr;
-    }
+    case 'G': return protocolhooks.macrovalue(name);
   }
   return nullptr;
 }
@@ -296,7 +292,7 @@ int srv_query(void) {
   genfield(srvcmd, 0, f1, sizeof f1);
   genfield(srvcmd, 1, f2, sizeof f2);
   genfield(srvcmd, 2, f3, sizeof f3);
-  if (ixdbopen) slotstate(what, "REMOTE QUERY", f1[0] == 'Q' ? f3 : f2, "");
+  if (ixdbopen) protocolhooks.slotstate(what, "REMOTE QUERY", f1[0] == 'Q' ? f3 : f2, "");
   if (f1[0] == 'Q') {
     if (!allowed(en_query)) return quog_fail("REMOTE QUERY disabled");
     querybufp = querybuf;
@@ -328,7 +324,7 @@ int srv_query(void) {
     // the language itself runs.
     if (!*name || !strncasecmp(name, "on_", 3) || name[0] == '_' || builtinmacro(name))
       return quog_fail("REMOTE ASSIGN failed");
-    if (addmac(f2, f3) < 0) return quog_fail("REMOTE ASSIGN failed");
+    if (protocolhooks.assign(f2, f3) < 0) return quog_fail("REMOTE ASSIGN failed");
     ack();
     success = 1;
     return quog_end();
@@ -376,7 +372,7 @@ int srv_login(void) {
   if (x_logged) {
     if (n > 0) return quog_fail("Already logged in.");
     srvsyslog("REMOTE LOGOUT", 1);
-    if (ixdbopen) slotstate(what, "REMOTE LOGOUT", "", "");
+    if (ixdbopen) protocolhooks.slotstate(what, "REMOTE LOGOUT", "", "");
     slog("Logged out", srvuser ? srvuser : "");
     ack1(const_cast<char *>("Logged out"));
     success = 1;
@@ -390,7 +386,7 @@ int srv_login(void) {
   char user[256], pass[256], acct[256];
   loginfields(user, pass, acct, sizeof user);
   if (inserver) {
-    x_logged = xbxlogin(user, pass, nullptr, 0);
+    x_logged = protocolhooks.login(user, pass, nullptr, 0);
     if (x_logged) {
       loginfails = 0;
       justone = 1;
@@ -415,6 +411,6 @@ int srv_login(void) {
   errpkt("Access denied.");
   // A refused login that had begun to change the process's identity, and
   // the third refusal in a row, end the session.
-  if (inserver && (loginfails > 2 || zvidchanged)) byeexit();
+  if (inserver && (loginfails > 2 || protocolhooks.idchanged())) byeexit();
   return quog_end();
 }

@@ -4,6 +4,7 @@
 // for the input and state it answers. A handler either goes on (GO_ON) or
 // gives the value quog returns.
 #include "protocol/engine_int.h"
+#include "protocol/hooks.h"
 #include "protocol/server.h"
 #include <climits>
 #include <cstring>
@@ -95,7 +96,7 @@ void srvsyslog(const char *what_, int noarg) {
 // The session database's record of what the server is doing.
 static void slot(int w, const char *s1, const char *s2, const char *s3) {
   if (ixdbopen)
-    slotstate(w, s1, s2 ? s2 : "", s3 ? s3 : "");
+    protocolhooks.slotstate(w, s1, s2 ? s2 : "", s3 ? s3 : "");
 }
 
 // ---- start letters -----------------------------------------------------------
@@ -527,7 +528,7 @@ static int gen_bye(void) {  // L: BYE
     ttres();
     if (displayon()) scr(8, 0, 0, "");
   }
-  doclean(1);
+  protocolhooks.cleanup(1);
   zclose(ZDEBUGL);
   if (inserver) byeexit();
   if (network && tcpsrfd > 0) doexit(0, xitsta);

@@ -193,8 +193,8 @@ int xlogrecord(char *buf, int size, const char *date, const char *hms, int what,
 void doxlog(int what, char *name, long size, int type, int failed, char *msg) {
   if (!tralog || tlogfmt == 2) return;
   char date[16] = "";
-  const char *d = ndate();
-  if (d) snprintf(date, sizeof date, "%s", d);
+  const char *now = xbdate();  // "yyyymmdd hh:mm:ss", or "<BAD_MONTH>"
+  if (now[0] != '<') snprintf(date, sizeof date, "%.8s", now);
   if (!failed) filestats();  // the file's time and rate, as it ends
   const char *t = hhmmssnow();
   static char rec[4 * 1024 + 3 * 300 + 256];

@@ -12,6 +12,7 @@ int fwarn = 0;
 int senddelay = 0;
 int xferpipes = 0;
 int reliablerestore = -1;
+int localxfer = 0;
 char *sndfilter = nullptr, *rcvfilter = nullptr;
 char *dfsndmoveto = nullptr, *dfrcvmoveto = nullptr;
 char *dfsndrenameto = nullptr, *dfrcvrenameto = nullptr;

@@ -16,6 +16,7 @@ extern int fwarn;          // SET FILE WARNING, 0
 extern int senddelay;      // SET DELAY, seconds
 extern int xferpipes;      // SET TRANSFER PIPES, 0
 extern int reliablerestore;  // reliable to put back after a transfer, -1 none
+extern int localxfer;      // transfers are run from this end's terminal (local and not quiet)
 // SET SEND and RECEIVE FILTER, MOVE-TO and RENAME-TO (the defaults that
 // each command starts from); NULL none.
 extern char *sndfilter, *rcvfilter;

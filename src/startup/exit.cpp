@@ -123,27 +123,6 @@ void doexit(int status, int code) {
   exit(status);
 }
 
-void fatal(const char *msg) {
-  if (!msg) msg = "";
-  if (!sysinited) sysinit();
-  conputline(msg);
-  if (tralog && tlogfmt) tlog(F110, (char *)"Fatal:", (char *)msg, 0);
-  doexit(1, xitsta | 1);
-}
-
-void ermsg(const char *msg) {
-  if (!msg) msg = "";
-  if (local && !backgrd && fxdstyle) screen(9, 0, 0L, (char *)msg);
-  if (tralog && tlogfmt) tlog(F110, (char *)"Protocol Error:", (char *)msg, 0);
-}
-
-void byeexit(void) { doexit(0, 0); }
-
-void killparent(void) {
-  int r = kill(getppid(), SIGHUP);
-  exit(r);
-}
-
 int sysclean(void) {
   if (stdinflags != -1) fcntl(0, F_SETFL, stdinflags);
   if (ttpipepid > 0) kill((pid_t)ttpipepid, SIGKILL);

@@ -13,8 +13,4 @@ extern int closedby;           // its reason (1 = closed by this side)
 // Never returns. Exit status status|code, or status alone when code is -1.
 void doexit(int status, int code) __attribute__((noreturn));
 void doclean(int full);        // full > 0: full clean-up, else lighter
-void fatal(const char *msg) __attribute__((noreturn));
-void ermsg(const char *msg);   // protocol error: display and transaction log
-void byeexit(void) __attribute__((noreturn));
-void killparent(void) __attribute__((noreturn));
 int sysclean(void);            // descriptor 0 flags back, pipe child killed

@@ -167,9 +167,44 @@ void fill_cmdparse_hooks(void) {
 
 static int tnmebinary(void) { return tnopttab[tnoptindex(TELOPT_BINARY)].me_on; }
 
+static const char *nettypename(int type) {
+  for (int i = 0; i < nnettypes; i++)
+    if (nettypetab[i].kwvalue == type) return nettypetab[i].kwname;
+  return nullptr;
+}
+
+static const char *varname(const char *name) {
+  int idx = -1;
+  if (kwlookup(vvarkwtab, name, nvvarkw, &idx) < 0 || idx < 0) return nullptr;
+  return vvarkwtab[idx].kwname;
+}
+
+static const char *varvalue(const char *name) { return nvlook(name); }
+
+static const char *macrovalue(const char *name) {
+  if (!macrolist) return nullptr;
+  int x = mexact(macrolist, name, macrocount);
+  return x >= 0 ? macrolist[x].def : nullptr;
+}
+
+static int idchanged(void) { return zvidchanged; }
+
 void fill_protocol_hooks(void) {
   protocolhooks.connlogend = dologend;
   protocolhooks.tnmebinary = tnmebinary;
+  protocolhooks.telnetbegin = tn_xferbegin;
+  protocolhooks.telnetend = tn_xferend;
+  protocolhooks.linpwreset = setlinpwreset;
+  protocolhooks.nettypename = nettypename;
+  protocolhooks.cleanup = doclean;
+  protocolhooks.zzeval = xbzzeval;
+  protocolhooks.varname = varname;
+  protocolhooks.varvalue = varvalue;
+  protocolhooks.macrovalue = macrovalue;
+  protocolhooks.assign = addmac;
+  protocolhooks.slotstate = slotstate;
+  protocolhooks.login = xbxlogin;
+  protocolhooks.idchanged = idchanged;
 }
 
 // ---- service ----

@@ -4,6 +4,7 @@
 // reads the rest afterwards so that they override it, and returns the
 // action letter for the transfer driver.
 #include "protocol/autodl.h"
+#include "protocol/xfersets.h"
 #include "startup/options.h"
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
@@ -47,7 +48,6 @@ char *xambrc = nullptr;
 int rcflag = 0, noinitfile = 0, prescanned = 0, cfilef = 0;
 char *cmdfil = nullptr;
 int remonly = 0;
-int localxfer = 0;
 int haveline = 0;
 
 

@@ -15,7 +15,6 @@ extern char *xambrc;        // initialisation file name (257 bytes)
 extern int rcflag, noinitfile, prescanned, cfilef;
 extern char *cmdfil;        // command file named on the command line
 extern int remonly;
-extern int localxfer;
 extern int haveline;
 
 void prescan(int dummy);
