@@ -404,8 +404,6 @@ int shofea(void);
 int getyesno(const char *question, int quitallowed);
 void shoctlp(void);    // SHOW CONTROL-PREFIXING
 void shodblign(void);  // SHOW DOUBLE/IGNORE
-// The text of the last system error for messages ("" in this program).
-const char *syserrtext(void);
 // The date and time in the 24-character form of asctime, without its line
 // end (static).
 char *xbnowtext(void);

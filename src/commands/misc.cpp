@@ -35,10 +35,6 @@ char *tempdir = nullptr;
 int fastlookups = 1;
 int reliablefixed = 0;
 
-const char *syserrtext(void) {
-  return "";
-}
-
 char *xbnowtext(void) {
   static char buf[32];
   char *now = nullptr;

@@ -7,7 +7,11 @@
 // printing (the printer is file channel 11) on and off.
 #include "connect/connect.h"
 #include "commands/commands.h"
+#include "connect/telnet.h"
 #include "interp/interp.h"
+#include "lib/xbstring.h"
+#include "protocol/autodl.h"
+#include "protocol/engine.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
@@ -232,4 +236,24 @@ void prt_close(void) {
     debug(F101, "PRINTER CLOSE", "", x);
   }
   prtopen = 0;
+}
+
+void autodown(int c) {
+  if (!(autodl || inautodl || tnopttab[tnoptindex(TELOPT_XAMBER)].me_start) || termdebug) return;
+  if (!apcbuf) return;
+  const char *cmd;
+  if (zstart(c) == 6) {
+    cmd = "receive /protocol:zmodem";
+  } else {
+    int k = kstart(c);
+    if (k == 0) return;
+    if (k < 0) {  // a server-command packet: ignored here
+      ksbuf[0] = '\0';
+      return;
+    }
+    justone = 0;
+    cmd = "receive /protocol:xamber";
+  }
+  strcopyn(apcbuf, cmd, LINBUFSIZ);
+  apcactive = 2;
 }

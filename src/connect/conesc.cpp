@@ -15,6 +15,7 @@
 #include "sys/line.h"
 #include "sys/procs.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>

@@ -25,14 +25,12 @@
 #include "sys/line.h"
 #include "sys/sysinit.h"
 
-char linename[LINNAMLEN] = "/dev/tty";
 int cxtype = 0;
 int netkind = NET_TCPB;
 int savenettype = -1;
 int cxcount = 0;
 int apcactive = 0;
 int apcstatus = 0;  // APC strings are not run unless the user says so
-int tcpsrfd = -1;
 int escenab = 1;
 int termlocksh = 0;
 int termprint = 0;

@@ -29,15 +29,18 @@
 #include "sys/line.h"  // the line state, network types and protocols
 
 // ---- Connection state ----
-enum { LINNAMLEN = 1024 };
-extern char linename[LINNAMLEN];  // the current line as given to SET LINE/HOST
 extern int cxtype;         // connection type, CXT_* of startup/tables.h
 extern int netkind;        // network type chosen for the next connection
 extern int savenettype;    // -1 none
 extern int cxcount;        // connections made
 extern int apcactive;      // 0 none, 1 an APC command text, 2 an autodownload command
+// The autodownload detector of INPUT and CONNECT, one received character
+// (apc.cpp): a send-init or the ZMODEM start puts the command that receives
+// into the APC buffer and makes it a restricted APC (apcactive 2), which
+// ends the wait. A server-command packet is not acted on here: a host the
+// user connected to cannot start a server.
+void autodown(int c);
 extern int apcstatus;      // SET TERMINAL APC: 0 off (initial), 1 on, 2 unchecked
-extern int tcpsrfd;        // listening socket of SET HOST *, -1 none
 extern const char *ctlnames[32];  // "NUL" .. "US"
 // SET TERMINAL settings read by CONNECT.
 extern int escenab;        // the escape character is enabled, 1
@@ -151,7 +154,6 @@ void showmdmsig(void);
 // ---- TCP connections (net.cpp, netsrv.cpp) ----
 extern char namecopy[100];       // the name being opened
 extern char hostipstr[20];       // dotted address of the connected host, ""
-extern char myipaddr[20];        // this host's address, "" until found
 extern unsigned long myipbin;    //   as a number, host order
 extern unsigned long peeripnum;  // the peer's address found by xbgetpeer()
 extern int srvlookup;            // SET TCP DNS-SERVICE-RECORDS, 0

@@ -33,7 +33,6 @@
 
 char namecopy[100] = "";
 char hostipstr[20] = "";
-char myipaddr[20] = "";
 unsigned long myipbin = 0;
 unsigned long peeripnum = 0;
 int srvlookup = 0;

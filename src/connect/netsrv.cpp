@@ -15,6 +15,7 @@
 #include "sys/debuglog.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>

@@ -91,23 +91,3 @@ int zstart(int c) {
   zpos = c == seq[0] ? 1 : 0;
   return 0;
 }
-
-void autodown(int c) {
-  if (!(autodl || inautodl || tnopttab[tnoptindex(TELOPT_XAMBER)].me_start) || termdebug) return;
-  if (!apcbuf) return;
-  const char *cmd;
-  if (zstart(c) == 6) {
-    cmd = "receive /protocol:zmodem";
-  } else {
-    int k = kstart(c);
-    if (k == 0) return;
-    if (k < 0) {  // a server-command packet: ignored here
-      ksbuf[0] = '\0';
-      return;
-    }
-    justone = 0;
-    cmd = "receive /protocol:xamber";
-  }
-  strcopyn(apcbuf, cmd, LINBUFSIZ);
-  apcactive = 2;
-}

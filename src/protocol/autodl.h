@@ -1,6 +1,8 @@
 // Autodownload detection: received characters are watched for the start of
 // a transfer (a send-init packet, a server-command packet, the ZMODEM start)
-// while the user is connected to the far end or at the prompt in remote mode.
+// while the user is connected to the far end or at the prompt in remote mode
+// (INPUT's and CONNECT's detector built on these is the connection layer's
+// autodown).
 #pragma once
 
 // The packet the detector collected (the start character to the end of
@@ -29,8 +31,3 @@ int kpktbegin(int k);
 int zstart(int c);
 // 1 when buf holds a valid S packet, 2 an I packet, 0 otherwise.
 int chkspkt(const char *buf);
-// The detector of INPUT and CONNECT: a send-init or the ZMODEM start puts
-// the command that receives into the APC buffer and makes it a restricted
-// APC (apcactive 2), which ends the wait. A server-command packet is not
-// acted on here: a host the user connected to cannot start a server.
-void autodown(int c);

@@ -166,8 +166,6 @@ extern long cancelpos;    // the file's characters the receiver had when it canc
 extern long ffc;
 extern int gnf_binary;
 extern char *lastsent;
-// The autodownload detector for INPUT and CONNECT: one received character.
-void autodown(int c);
 extern int draining;
 extern int stdinf;        // sending from standard input
 extern int havefs;        // a GET named the files it wants

@@ -4,6 +4,7 @@
 #pragma once
 #include "protocol/engine.h"
 #include "protocol/attributes.h"
+#include "protocol/display.h"
 #include "protocol/tlog.h"
 #include "protocol/xfer.h"
 #include "protocol/packet.h"
@@ -33,23 +34,13 @@
 #include "interp/interp.h"
 #include "connect/connect.h"
 
-// ---- The transfer display and the transaction log ----
-int screen(int f, char c, long n, char *s);
-int chkint(void);
-int tlog(int f, char *s1, char *s2, long n);
-void tlogcharsets(const char *filelabel, const char *xferlabel);
-void doxlog(int x, char *fn, long fs, int fm, int status, char *msg);
-extern int fxdstyle;       // transfer display style, 0 none, 2 fullscreen
-extern int srvdisplay;     // show the server display
-extern int xferintr;       // the keyboard may interrupt transfers
-
 // ---- Settings of the transfer commands ----
 extern int quiet;
 extern int fncnv;
 extern int binary;
 extern int nopush, matchdot, filecase, cmdquote;
 extern int srvidle, srvtimeout;
-extern int tcp_incoming, tcpsrfd, ixdbopen, isguest;
+extern int tcp_incoming, ixdbopen, isguest;
 extern int xbxlogging, xbxsyslog;
 void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
 extern int fblksize;
@@ -57,9 +48,7 @@ extern int fblksize;
 extern int filerecfm, fileorg, filecctl;
 extern int filefile_set;
 extern int byeclose;
-extern int xitsta;
 extern long speed;
-extern char linename[];    // the line's name as given to SET LINE or SET HOST
 
 extern int savmoreprompt;  // moreprompt kept by a command, -1 none
 
@@ -72,9 +61,6 @@ inline void tl(int f, const char *a, const char *b, long n) {
 }
 // The local display is on: local, not in the background, a display style.
 int displayon(void);
-
-
-
 
 extern char *lastsentas;
 

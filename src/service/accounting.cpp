@@ -10,6 +10,7 @@
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
+#include "sys/line.h"
 #include "sys/sysinit.h"
 #include <cerrno>
 #include <cstdint>

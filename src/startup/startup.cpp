@@ -45,7 +45,6 @@ unsigned char *keymap = nullptr;
 char **macrotab = nullptr;
 int precision = 0;
 int floatrounds = 0;
-char myhost[MYHOSTL] = "";
 const char *defttyname = "/dev/tty";
 int defttylocal = 0;
 

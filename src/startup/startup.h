@@ -17,8 +17,6 @@ extern int floatrounds;    // printf rounds the last printed decimal
 extern int xitsta;         // exit status being built (failure bits ORed in)
 extern const char *defttyname;  // the default line, "/dev/tty"
 extern int defttylocal;         // it is used in local mode, 0
-enum { MYHOSTL = 1024 };
-extern char myhost[MYHOSTL];  // this computer's name
 
 // The mode for an executable base name (case-insensitive prefixes
 // "telnet", "rlogin", "ixsd").

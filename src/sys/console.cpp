@@ -420,3 +420,5 @@ char *ctlchrname(int c) {
   *p = '\0';
   return buf;
 }
+
+const char *syserrtext(void) { return ""; }

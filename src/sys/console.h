@@ -71,3 +71,5 @@ int ttgwsiz(void);       // 1 size known (tt_rows, tt_cols), else xttgwsiz()
 int xttgwsiz(void);      // from LINES and COLUMNS: 1, 0 or -1
 int askmore(void);       // "more? ": 1 go on, 0 stop
 char *ctlchrname(int c); // printable form of a byte (static buffer)
+// The text of the last system error for messages ("" in this program).
+const char *syserrtext(void);

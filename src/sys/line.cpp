@@ -648,3 +648,6 @@ int ttres(void) {
   tvtflg = 0;
   return x;
 }
+
+char linename[LINNAMLEN] = "/dev/tty";
+int tcpsrfd = -1;

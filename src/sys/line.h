@@ -219,3 +219,8 @@ int le_putchar(int c);               // 0, -1 full
 int le_puts(const char *s, int n);   // appends n bytes; result of the last
 int le_putstr(const char *s);        // appends up to the NUL
 int le_getchar(char *c);             // 1 and the oldest byte, 0 empty
+
+// ---- The line as the user named it ----
+enum { LINNAMLEN = 1024 };
+extern char linename[LINNAMLEN];  // the current line as given to SET LINE/HOST
+extern int tcpsrfd;               // listening socket of SET HOST *, -1 none

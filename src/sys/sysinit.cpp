@@ -202,3 +202,6 @@ int sysinit(void) {
   le_init();
   return 0;
 }
+
+char myhost[MYHOSTL] = "";
+char myipaddr[20] = "";

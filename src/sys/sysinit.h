@@ -56,3 +56,8 @@ double gftimer(void);           // seconds since the fine base, >= 0.005
 // cannot be read. Sets ztusec and ztmsec.
 void ztime(char **s);
 char *hhmmssnow(void);          // "hh:mm:ss", "" when unknown
+
+// ---- This computer ----
+enum { MYHOSTL = 1024 };
+extern char myhost[MYHOSTL];  // its name (found at start-up)
+extern char myipaddr[20];     // its address, "" until found

@@ -9,6 +9,7 @@
 #include "commands/commands.h"
 #include "connect/connect.h"
 #include "lib/xbstring.h"
+#include "sys/line.h"
 
 TEST(CxLog, ElapsedAcrossDates) {
   EXPECT_EQ(stampdiff("20001231 23:58:07", "20010101 00:03:19"), 312);  // E=00:05:12

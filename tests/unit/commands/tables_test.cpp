@@ -10,6 +10,7 @@
 #include "protocol/tlog.h"
 #include "protocol/tables.h"
 #include "startup/tables.h"
+#include "sys/console.h"
 #include "sys/line.h"
 
 static int lookup(const kwentry *t, int n, const char *name) {

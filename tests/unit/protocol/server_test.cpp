@@ -6,6 +6,7 @@
 
 #include "charset/charset.h"
 #include "commands/commands.h"
+#include "connect/connect.h"
 #include "protocol/autodl.h"
 #include "protocol/engine_int.h"
 #include "protocol/packet.h"

@@ -21,6 +21,7 @@
 #include "service/service.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
+#include "sys/line.h"
 
 namespace {
 
