@@ -8,7 +8,6 @@
 #include "protocol/engine.h"
 #include "protocol/tlog.h"
 #include "startup/exit.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -48,5 +48,3 @@ extern int shortresends;    // times the current request went again after a repe
 // A client on a connection our own listener accepted, not logged in: it
 // may not run commands or delete anything.
 int srvunproven(void);
-// The session database (Internet service).
-int slotstate(int state, const char *s1, const char *s2, const char *s3);

@@ -40,7 +40,6 @@
 char *myname = nullptr;
 int howcalled = I_AM_XAMBER;
 int progargc = 0;
-int sysinited = 0;
 unsigned char *keymap = nullptr;
 char **macrotab = nullptr;
 int precision = 0;

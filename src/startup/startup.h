@@ -9,7 +9,6 @@ enum { I_AM_XAMBER = 0, I_AM_TELNET = 1, I_AM_RLOGIN = 2, I_AM_IXSD = 3 };
 extern char *myname;       // base name of the executable (owned copy)
 extern int howcalled;      // one of I_AM_*
 extern int progargc;       // the argument count
-extern int sysinited;      // sysinit() has succeeded
 extern unsigned char *keymap;  // 256 entries, identity at start
 extern char **macrotab;        // 256 key macros, all NULL at start
 extern int precision;      // decimal digits of floating-point results

@@ -203,5 +203,6 @@ int sysinit(void) {
   return 0;
 }
 
+int sysinited = 0;
 char myhost[MYHOSTL] = "";
 char myipaddr[20] = "";

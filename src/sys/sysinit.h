@@ -57,6 +57,8 @@ double gftimer(void);           // seconds since the fine base, >= 0.005
 void ztime(char **s);
 char *hhmmssnow(void);          // "hh:mm:ss", "" when unknown
 
+extern int sysinited;          // sysinit() has succeeded (start-up sets it)
+
 // ---- This computer ----
 enum { MYHOSTL = 1024 };
 extern char myhost[MYHOSTL];  // its name (found at start-up)
