@@ -5,7 +5,6 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "interp/interp.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 

@@ -10,9 +10,7 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "interp/interp.h"
 #include "lib/match.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/fileops.h"

@@ -11,7 +11,6 @@
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
 #include "interp/interp.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/signals.h"

@@ -3,8 +3,7 @@
 #include "protocol/autodl.h"
 #include "protocol/engine_int.h"
 #include "protocol/packet.h"
-#include "commands/commands.h"
-#include "connect/telnet.h"
+#include "startup/options.h"
 #include <cstring>
 
 enum { KSMAX = 94 };  // the most characters a collected packet may hold

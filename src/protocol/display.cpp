@@ -15,7 +15,6 @@
 #include "protocol/pktlog.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "protocol/tables.h"
 #include "cmdparse/cmdparse.h"
 #include <cstdarg>

@@ -1,6 +1,7 @@
-// What the transfer engine's own files share among themselves: the headers
-// of the modules they call, and the settings of other modules that those
-// modules' headers do not declare (yet). Not for other modules.
+// What the transfer engine's own files share among themselves: the engine's
+// and the lower floors' headers they all use, and the settings of other
+// modules that those modules' headers do not declare (yet). Not for other
+// modules.
 #pragma once
 #include "protocol/engine.h"
 #include "protocol/attributes.h"
@@ -26,13 +27,9 @@
 #include "sys/signals.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
-#include "startup/exit.h"
-#include "startup/options.h"
 #include "protocol/genreq.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
-#include "interp/interp.h"
-#include "connect/connect.h"
 
 // ---- Settings of the transfer commands ----
 extern int quiet;

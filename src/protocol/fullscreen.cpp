@@ -9,7 +9,6 @@
 
 #include "commands/commands.h"
 #include "connect/connect.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/hooks.h"

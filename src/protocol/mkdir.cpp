@@ -1,7 +1,6 @@
 // Making and removing directories, for REMOTE MKDIR and RMDIR at the
 // server and for the MKDIR and RMDIR commands.
 #include "protocol/server.h"
-#include "commands/commands.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include <cerrno>

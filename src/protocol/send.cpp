@@ -1,6 +1,7 @@
 // Sending files: resetting a transaction, the list of names, the send-init,
 // choosing and announcing each file, its data and its end, the end of the
 // transaction.
+#include "interp/interp.h"
 #include "protocol/engine_int.h"
 #include "charset/charset.h"
 #include "protocol/display.h"

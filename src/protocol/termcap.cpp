@@ -11,7 +11,6 @@
 
 #include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
-#include "interp/interp.h"
 #include "protocol/hooks.h"
 #include "sys/console.h"
 

@@ -7,7 +7,6 @@
 
 #include "charset/charset.h"
 #include "commands/commands.h"
-#include "interp/interp.h"
 #include "protocol/pktlog.h"
 #include "sys/filechan.h"
 #include "sys/sysinit.h"

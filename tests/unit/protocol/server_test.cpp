@@ -7,6 +7,7 @@
 #include "charset/charset.h"
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "interp/interp.h"
 #include "protocol/autodl.h"
 #include "protocol/engine_int.h"
 #include "protocol/packet.h"
