@@ -282,7 +282,7 @@ int cmnuml(const char *help, const char *dflt, int radix, long *n, xx_strp f) {
   std::string v(atxbuf[0] ? atxbuf : cmdefault);
   if (decimal(v.c_str(), n)) return 0;
   if (charcode(v.c_str(), n, &rc)) return rc;
-  const char *e = cmdparsehooks.evalexpr(v.c_str());
+  const char *e = cmdparsehooks.evaluate(v.c_str());
   if (e && decimal(e, n)) return 0;
   return -2;
 }

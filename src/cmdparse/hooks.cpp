@@ -21,6 +21,6 @@ cmdparse_hooks cmdparsehooks = {
 };
 
 void cmfatal(const char *msg) {
-  cmdparsehooks.fatal(msg);
+  cmdparsehooks.fatalexit(msg);
   exit(1);
 }

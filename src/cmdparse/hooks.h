@@ -9,7 +9,7 @@
 struct cmdparse_hooks {
   // The value of an integer expression as text, NULL when it is none.
   // Default: NULL (no expressions: a number field takes numbers only).
-  char *(*evalexpr)(const char *expr);
+  char *(*evaluate)(const char *expr);
   // A character typed at the prompt, offered to the detector of a packet
   // start: 1 a send-init packet is complete, -1 a server-command packet, 0
   // otherwise. Default 0 (nothing is detected).
@@ -25,9 +25,9 @@ struct cmdparse_hooks {
   int (*cls)(void);
   // The program cannot go on: says msg and exits. Default: msg on the
   // standard error and exit status 1.
-  void (*fatal)(const char *msg);
+  void (*fatalexit)(const char *msg);
 };
 extern cmdparse_hooks cmdparsehooks;
 
-// cmdparsehooks.fatal, and exit status 1 should it return.
+// cmdparsehooks.fatalexit, and exit status 1 should it return.
 [[noreturn]] void cmfatal(const char *msg);

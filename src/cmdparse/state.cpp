@@ -38,7 +38,7 @@ int cmkwnorecall = 0;
 int cmdretry = 0;
 int cmdquote = 1;
 
-static const char *dfprompt = "Command? ";
+static const char *firstprompt = "Command? ";
 
 // Bounded copy: at most n characters, always NUL-terminated.
 void cmcopy(char *dst, const char *src, size_t n) {
@@ -110,7 +110,7 @@ void cmsavp(char *buf, int size) { cmsaveprompt(buf, size); }
 
 // Prints the prompt, expanded through f when given.
 void prompt(xx_strp f) {
-  if (!promptset) cmsetprompt(dfprompt);
+  if (!promptset) cmsetprompt(firstprompt);
   const char *out = cmprompt;
   if (f) {
     char *p = cmpromptx;

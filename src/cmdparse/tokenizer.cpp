@@ -308,7 +308,7 @@ static int recallnext(int *rc) {
 
 // The transfer start that was typed at the prompt: the command is dropped
 // and the start letter left for the command loop.
-static int pktstart(int k) {
+static int typedpacket(int k) {
   cmpktletter = cmdparsehooks.pktbegin(k);
   memset(cmdbuf, 0, CMDBUFL);
   bp = pp = np = cmfldend = cmdbuf;
@@ -395,7 +395,7 @@ int gtword(int brk) {
       if (timelimit && c == -2) return -10;  // only the time limit: -4 is a cancel
       if (c >= 0 && ((!local && cmdadl) || tnopttab[tnoptindex(TELOPT_XAMBER)].me_start)) {
         int k = cmdparsehooks.pktdetect(c);
-        if (k == 1 || k == -1) return pktstart(k);
+        if (k == 1 || k == -1) return typedpacket(k);
       }
       kbdchar = 1;
       if (c < 0) {

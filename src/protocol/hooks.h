@@ -43,7 +43,7 @@ struct protocol_hooks {
   // server does (default: nothing, 0); a REMOTE LOGIN checked as the
   // service checks its logins, 1 logged in (default 0, refused); 1 when a
   // refused login had already changed the process's identity (default 0).
-  int (*slotstate)(int state, const char *s1, const char *s2, const char *s3);
+  int (*sessionrecord)(int state, const char *s1, const char *s2, const char *s3);
   int (*login)(char *user, char *password, char *account, int prompt);
   int (*idchanged)(void);
 };

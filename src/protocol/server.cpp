@@ -102,7 +102,7 @@ int srv_timeout(void) {
     orit = 1;
   } else if (fatalio) {
     srvsyslog("Connection lost", 1);
-    if (ixdbopen) protocolhooks.slotstate(what, "SERVER DISCONNECT", srvcmd, "");
+    if (ixdbopen) protocolhooks.sessionrecord(what, "SERVER DISCONNECT", srvcmd, "");
     orit = 1;
   } else if (interrupted) {
     if (!allowed(en_fin)) return quog_fail("QUIT disabled");

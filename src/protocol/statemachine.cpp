@@ -98,7 +98,7 @@ void srvsyslog(const char *what_, int noarg) {
 // The session database's record of what the server is doing.
 static void slot(int w, const char *s1, const char *s2, const char *s3) {
   if (ixdbopen)
-    protocolhooks.slotstate(w, s1, s2 ? s2 : "", s3 ? s3 : "");
+    protocolhooks.sessionrecord(w, s1, s2 ? s2 : "", s3 ? s3 : "");
 }
 
 // ---- start letters -----------------------------------------------------------

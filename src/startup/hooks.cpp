@@ -155,12 +155,12 @@ void fill_sys_hooks(void) {
 static int pktcollecting(void) { return ksactive; }
 
 void fill_cmdparse_hooks(void) {
-  cmdparsehooks.evalexpr = evalexpr;
+  cmdparsehooks.evaluate = evalexpr;
   cmdparsehooks.pktdetect = kstart;
   cmdparsehooks.pktcollecting = pktcollecting;
   cmdparsehooks.pktbegin = kpktbegin;
   cmdparsehooks.cls = xb_cls;
-  cmdparsehooks.fatal = fatal;
+  cmdparsehooks.fatalexit = fatal;
 }
 
 // ---- protocol ----
@@ -202,7 +202,7 @@ void fill_protocol_hooks(void) {
   protocolhooks.varvalue = varvalue;
   protocolhooks.macrovalue = macrovalue;
   protocolhooks.assign = addmac;
-  protocolhooks.slotstate = slotstate;
+  protocolhooks.sessionrecord = slotstate;
   protocolhooks.login = xbxlogin;
   protocolhooks.idchanged = idchanged;
 }
