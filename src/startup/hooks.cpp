@@ -88,7 +88,8 @@ static void resume(void) {
   }
 }
 
-static int nvtbinary(void) { return tnopttab[tnoptindex(0)].me_on ? 1 : 0; }
+// Whether this side sends in Telnet binary mode (both tables ask).
+static int tnmebinary(void) { return tnopttab[tnoptindex(TELOPT_BINARY)].me_on ? 1 : 0; }
 
 static int morekey(void) {
   int c = cmdgetc(inserver ? timelimit : 0);
@@ -134,7 +135,7 @@ void fill_sys_hooks(void) {
   syshooks.reprompt = reprompt;
   syshooks.resume = resume;
   syshooks.cmdsrc = cmdsource;
-  syshooks.nvtbinary = nvtbinary;
+  syshooks.nvtbinary = tnmebinary;
   syshooks.morekey = morekey;
   syshooks.netconnect = netopen;
   syshooks.netclose = netclos;
@@ -164,8 +165,6 @@ void fill_cmdparse_hooks(void) {
 }
 
 // ---- protocol ----
-
-static int tnmebinary(void) { return tnopttab[tnoptindex(TELOPT_BINARY)].me_on; }
 
 static const char *nettypename(int type) {
   for (int i = 0; i < nnettypes; i++)
