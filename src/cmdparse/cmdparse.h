@@ -278,3 +278,24 @@ int daysinmonth(int year, int month);
 long mjd(const char *date);
 // The date "yyyymmdd" of a day number (static buffer).
 char *mjd2date(long n);
+
+// ---- The values of SET commands (setvalues.cpp) ----
+enum { NONOFF = 2, NONOFFAUTO = 3 };
+extern const kwentry onofftab[NONOFF];          // off 0, on 1
+extern const kwentry onoffautotab[NONOFFAUTO];  // auto 2, off 0, on 1
+// Each reads its field, confirms the command, then stores: 1, or the code.
+int setonoff(int *x);               // off 0, on 1; default "on"
+int setonauto(int *x);              // off 0, on 1, auto 2; default "auto"
+// After cmnum's rc and value: the messages of a missing or bad number and
+// of one above max (-1: none); confirms and stores.
+int setnum(int *x, int value, int rc, int max);
+int setcc(const char *dflt, int *x);  // a control character: 0-31, 127
+// setonoff with another default word.
+int setonoffd(int *x, const char *dflt);
+// A number field with the expression evaluator's messages held back.
+int setquietnum(const char *help, const char *dflt, int *n);
+
+// An output-file field: refuses a directory and stores the full path name
+// in name (size bytes); with pipes a name beginning "|" (a command) is kept
+// as typed. The field's code.
+int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipes);

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "cmdparse/cmdparse.h"
+#include "cmdparse/hooks.h"
 #include "cmdparse/internal.h"
 #include "lib/match.h"
 #include "sys/console.h"
 #include "sys/expand.h"
-#include "sys/fileops.h"
 #include "sys/filenames.h"
+#include "sys/fileops.h"
 
 int recursive = 0;
 
@@ -443,4 +444,23 @@ int cmdirnam(const char *help, const char *dflt, char **s, xx_strp f) {
 int cmdirpth(const char *help, const char *dflt, char **s, const char *path, xx_strp f) {
   int unused = 0;
   return cmifi2(help, dflt, s, &unused, 0, path, f, 1);
+}
+
+int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipes) {
+  char *s = nullptr;
+  int x = cmofi(help, dflt, &s, cmdparsehooks.zzeval);
+  if (x < 0) return x;
+  if (isdir(s)) {
+    conprintf("?Sorry, %s is a directory name\n", s);
+    return -9;
+  }
+  name[0] = '\0';
+  if (!pipes || *s != '|') {
+    static char full[1024];
+    zfnqfpres *fq = zfnqfp(s, (int)sizeof(full), full);
+    if (fq && fq->fpath && *fq->fpath) strcopyn(name, fq->fpath, size);
+    else if (zfullname(s, (int)sizeof(full), full) == 0) strcopyn(name, full, size);  // a new file
+  }
+  if (!name[0]) strcopyn(name, s, size);
+  return x;
 }

@@ -17,7 +17,7 @@ void stderrfatal(const char *msg) {
 }  // namespace
 
 cmdparse_hooks cmdparsehooks = {
-    noexpr, nodetect, nocollect, nobegin, nocls, stderrfatal,
+    noexpr, nullptr, nodetect, nocollect, nobegin, nocls, stderrfatal,
 };
 
 void cmfatal(const char *msg) {

@@ -1,15 +1,21 @@
-// The field parser's calls up: the expression evaluator of the script
-// language, the transfer engine's detector of a packet typed at the
+// The field parser's calls up: the expression and field evaluators of the
+// script language, the transfer engine's detector of a packet typed at the
 // prompt, the screen's clear and the way out on a fatal error. Start-up
 // fills the table with the real routines (fill_cmdparse_hooks); until
 // then, and in a program that does not fill it, each entry is an honest
 // default that stands on its own.
 #pragma once
 
+#include "cmdparse/cmdparse.h"
+
 struct cmdparse_hooks {
   // The value of an integer expression as text, NULL when it is none.
   // Default: NULL (no expressions: a number field takes numbers only).
   char *(*evaluate)(const char *expr);
+  // The evaluator of backslash variables and functions in a field, for the
+  // fields read by the floors below the interpreter. Default NULL: fields
+  // are taken as typed.
+  xx_strp zzeval;
   // A character typed at the prompt, offered to the detector of a packet
   // start: 1 a send-init packet is complete, -1 a server-command packet, 0
   // otherwise. Default 0 (nothing is detected).

@@ -64,8 +64,7 @@ extern const kwentry remtab[NREMTAB];
 extern const int nremtab;
 
 // ---- Settings ----
-extern int dialog;         // the connection log is open
-extern char pktlogname[1024], tralogname[1024], dialogname[1024], seslogname[1024];
+extern char pktlogname[1024], tralogname[1024];
 // The LOG and CLOSE keyword tables.
 enum { LOGD = 0, LOGP = 1, LOGS = 2, LOGT = 3, LOGX = 8, NLOGTAB = 6, NCLOSETAB = 26 };
 extern const kwentry logtab[NLOGTAB];
@@ -74,33 +73,14 @@ extern const int nlogtab;
 enum { CLOSE_READ = 5, CLOSE_WRITE = 6, CLOSE_CONNECTION = 9999 };
 extern const kwentry closetab[NCLOSETAB];
 extern const int nclosetab;
-extern int autoflow;       // flow control follows the connection type
-extern int cmask;          // terminal byte mask, 0xff or 0x7f
-extern int xitwarn;        // SET EXIT WARNING: 0 off, 1 on, 2 always
-extern int exitondisc;     // SET EXIT ON-DISCONNECT
-extern int cmdlexit;       // exit when the command-line connection ends
 extern int DeleteStartupFile;  // SET STARTUP-FILE DISCARD: delete cmdfil at exit
 extern int binary;         // file type: 0 text, 1 binary
 extern int fncnv;          // file names converted (1) or literal (0)
-extern int evalold;        // SET EVALUATE OLD
-extern int indeftmo;       // SET INPUT DEFAULT-TIMEOUT
-extern int hints;          // SET HINTS, 1
 extern char *cdmessages;   // the list they came from
-extern char *editor, *editopts, *editfile;
-extern char *browser, *browsopts, *browsurl;
-extern int sleepcancel;    // SET SLEEP CANCELLATION, 1
-extern int xb_alarm;       // an alarm is set (SET ALARM)
-extern char alrm_date[9];  // "yyyymmdd"
-extern char alrm_time[7];  // seconds since midnight, "%05ld"
-extern int userflag;       // SET FLAG, read by IF FLAG
-extern char *tempdir;      // SET TEMP-DIRECTORY, NULL none
-extern char loginprompt[256];  // SET LOGIN PROMPT
 extern int fackbug, fackpath, qnxportlock;  // the invisible switches of SET
 extern int fastlookups;    // SET FILE FASTLOOKUPS, 1
-extern int reliablefixed;  // the user fixed SET RELIABLE, 0
 // SET SERVER LOGIN's account (its user and password: protocol/engine.h).
 extern char *srvacct;
-extern int cwtimeout;      // SET CARRIER-WATCH ON's wait, seconds
 
 // ---- Settings of the Internet service (ixsdsets.cpp) ----
 // Set by its command-line options; the service (src/service) acts on them.
@@ -116,12 +96,12 @@ extern char *xferfile;     // the transfer log's file (--xferfile), "/var/log/ix
 extern char *dbdir;        // directory of the session database, "/var/log/"
 extern char *dbfile;       // the session database, dbdir + "ixsd.db"
 extern int dbenabled;      // keep a session record (--database), 1
-
 // The send list of ADD SEND-LIST (its nodes: protocol/xfersets.h).
-extern sendlistent *sendlist, *sendlisttail;
-extern int nsendlist;
 
 // ---- Commands and operations ----
+// Fills the interpreter's table of handlers (interp/hooks.h) with the
+// commands of this module.
+void fillcmdhandlers(void);
 // ADD or REMOVE of file-name patterns: list 1 binary, 2 text.
 int addpattern(int cx, int list);
 // The list change itself: 1 after ADD, -9 when the list would overflow;
@@ -135,8 +115,6 @@ int closelog(int which);
 // user is told once, naming the log and the system's reason, and the log
 // is closed.
 void logfailed(int channel);
-// The home directory with "/" appended, "/" when HOME is empty.
-char *cxlogdir(void);
 int dodel(void);
 int docopy(void);
 int dorename(void);
@@ -157,29 +135,18 @@ extern int en_enable;      // the switch of ENABLE itself, 3
 // Stores mode (0 none, 1 local, 2 remote, 3 both) in the switch of fn;
 // 1, -9 after a message, -2 for an unknown fn.
 int doenable(int mode, int fn);
-// Connection log: end the record; start one for a serial line or a network
-// connection; elapsed seconds of the current or last connection.
-enum { CXLOGBUFL = 1024 };
-extern char cxlogbuf[CXLOGBUFL];  // the current or last connection record
-extern int cx_active;      // a record is open
-extern long cx_prev;       // elapsed seconds of the last ended record
-void dologend(void);
-void dologline(void);
-void dolognet(void);
-long dologshow(int show);
+// Writes a finished connection-log record to the log (when open) and the
+// system log.
+void cxlogsave(const char *record);
 // Opens the connection log on channel 12 (keepopen 0 closes it again at
 // once); the new value of dialog.
 int diaopn(const char *name, int append, int keepopen);
-// Seconds from one "yyyymmdd hh:mm:ss" stamp to another (LONG_MIN when
-// either is not a stamp).
-long stampdiff(const char *from, const char *to);
 int doremotecmd(int code);
 // SAVE KEYMAP (what 0): parses the rest and writes the file.
 int dosavekeymap(int what);
 // Writes the key map and key macros as commands; 1 written, 0 not opened.
 int savkeymap(const char *name, int append);
 int dostat(int brief);
-extern int typ_lines, typ_mtchs;  // lines read and matched by the last TYPE
 // Shows a text file. paging 1 pauses after each screenful, 0 never, < 0
 // only counts; lines_already: screen lines used above it; count 0 all
 // lines, n > 0 the first n, -n the last n (with a pattern: matching lines);
@@ -206,11 +173,7 @@ extern int dirfiles, dirverbose, dirpage, dirdatefmt, dirrecursive, dirxfermode,
 extern char *dirmsg;
 extern int dellist, deldotf, delheading, delask;
 extern int purgekeep, purgelist, purgedotf, purgeask, purgeheading, purgepage;
-int doxconn(int cx);
 int doxget(int cx);
-// May the connection be left? 1 yes, 0 no (asks when it must).
-int hupok(int closing);
-void inpflush(void);
 // LOG: parses the rest and opens the log; the opener's result.
 int logcmd(int which);
 // Openers of the packet, session and transaction logs (debopn is the debug
@@ -219,8 +182,6 @@ int pktopn(const char *name, int append);
 int sesopn(const char *name, int append);
 int traopn(const char *name, int append);
 int notermtype(void);
-// SET ALARM's store: t seconds from now, 0 clears; 1, -9 for a negative t.
-int setalarm(long t);
 // SET with a settab value; remote 1 for REMOTE SET. 1 stored, 'g' when a
 // REMOTE SET request was built (the start letter left in sstate), 0
 // refused, -9 after a message, or the parser's code.
@@ -241,14 +202,6 @@ int helpfilecmd(int code);
 int helpopts(void);
 int helpxopts(void);
 
-// ---- SET: the value parsers ----
-// Each reads its field, confirms the command, then stores: 1, or the code.
-int setonoff(int *x);               // off 0, on 1; default "on"
-int setonauto(int *x);              // off 0, on 1, auto 2; default "auto"
-// After cmnum's rc and value: the messages of a missing or bad number and
-// of one above max (-1: none); confirms and stores.
-int setnum(int *x, int value, int rc, int max);
-int setcc(const char *dflt, int *x);  // a control character: 0-31, 127
 
 // ---- SET: the families (each reads the rest of its command) ----
 int setfileparm(int remote);
@@ -286,7 +239,6 @@ int setbuffers(void);
 // GET path. 1 stored, -9 after a message, -2 another kind, or the code.
 int parsdir(int kind);
 int setsrvlogin(void);
-int setcarrier(void);
 // Owned by the modem, dialer and file-command modules.
 int setmodem(void);
 int setdialprm(int x);
@@ -299,8 +251,6 @@ void shokey(int c);
 // A command line as TAKE and MACRO ECHO may show it: the secret of SET
 // LOGIN PASSWORD and SET SERVER LOGIN replaced by asterisks (static).
 const char *setsecretecho(const char *cmd);
-// Automatic flow control: flow from the connection type or the modem.
-void setflow(void);
 int shoarray(void);
 int showcmd(int kw);
 
@@ -350,7 +300,6 @@ void shoprot(void);
 int shonet(void);
 int shotel(int lines);          // the new line count, -1 when the user stopped
 int shotopt(int lines);
-void sholine(void);             // " Line: ..., Modem type: ..."
 int shodial(void);
 void shodialcmd(void);
 void sholang(void);
@@ -400,8 +349,6 @@ void initoptlist(void);
 extern char *optlist[1024];
 extern int noptlist;
 int shofea(void);
-// The yes-or-no question: 1 yes, 0 no, 2 quit (when allowed), -4 end of input.
-int getyesno(const char *question, int quitallowed);
 void shoctlp(void);    // SHOW CONTROL-PREFIXING
 void shodblign(void);  // SHOW DOUBLE/IGNORE
 // The date and time in the 24-character form of asctime, without its line
@@ -415,8 +362,4 @@ extern int byeclose;       // BYE: close the line when the server answered
 // The disposition of an output file: "append" 1, "new" 0.
 enum { NDISPTAB = 2 };
 extern const kwentry disptab[NDISPTAB];
-// An output-file field: refuses a directory and stores the full path name
-// in name (size bytes); with pipes a name beginning "|" (a command) is kept
-// as typed. The field's code.
-int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipes);
 

@@ -3,12 +3,15 @@
 // convert to or from Base64 text. A conversion is written into a temporary
 // file beside the destination and renamed into place only when it
 // succeeded, so a failed one leaves an existing destination as it was.
+#include "cmdparse/cmdparse.h"
 #include "commands/filecmds.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
+#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filenames.h"

@@ -1,10 +1,15 @@
 // DELETE (and RM): removes the files a specification names, optionally only
 // those selected by date, size and name, asking about each, listing each
 // with its outcome, or only showing what it would do.
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "commands/filecmds.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
 #include "lib/match.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
+#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filenames.h"

@@ -4,18 +4,22 @@
 // array. LS runs the external listing program instead, unless external
 // commands are disabled. SET OPTIONS DIRECTORY keeps the defaults, which
 // the server's directory listing reads too.
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "commands/filecmds.h"
+#include "interp/functions.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/tables.h"
+#include "protocol/xfer.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
 #include "sys/files.h"
+#include "sys/line.h"
 #include "sys/procs.h"
 #include "sys/signals.h"
 #include <cctype>

@@ -1,9 +1,10 @@
 // What the file commands (TYPE, DIRECTORY, DELETE, PURGE, COPY, RENAME)
 // share: the readers of switch values, the selection of files by date,
 // size and name, and the guard of the settings a command overrides.
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "commands/filecmds.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
@@ -22,7 +23,6 @@
 int savmoreprompt = -1;
 
 // Lines read and lines that matched in the last TYPE.
-int typ_lines = 0, typ_mtchs = 0;
 
 int fshasarg(void) {
   int brk = cmgetbrk();

@@ -1,10 +1,15 @@
 // PURGE: deletes backup files (name.~N~), keeping the /KEEP:n highest
 // numbered backups of each name.
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "commands/filecmds.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
+#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filenames.h"

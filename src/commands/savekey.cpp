@@ -1,8 +1,11 @@
 // SAVE KEYMAP: the key map and the key macros of CONNECT written as SET KEY
 // commands, so that TAKE of the file brings them back.
+#include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
+#include "protocol/engine.h"
 #include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/filechan.h"

@@ -24,36 +24,6 @@
 
 // ---- SET ALARM ----
 
-// The alarm t seconds from now; 0 clears it. The date moves on by whole
-// days through the day number.
-int setalarm(long t) {
-  if (t < 0) {
-    conprintf("%ld - illegal value, must be 0 or positive\n", t);
-    return -9;
-  }
-  if (t == 0) {
-    xb_alarm = 0;
-    alrm_date[0] = alrm_time[0] = '\0';
-    return 1;
-  }
-  std::string now = xbdate();  // "yyyymmdd hh:mm:ss"
-  int tod = now.size() >= 17 ? tod2sec(now.c_str() + 9) : -1;
-  long day = mjd(now.c_str());
-  long secs = (long)tod + t;
-  if (tod < 0 || day < 0 || secs < 0) {
-    conprintf("Internal time conversion error, sorry.\n");
-    return -9;
-  }
-  strcopyn(alrm_date, now.c_str(), 9);
-  if (secs >= 86400) {
-    strcopyn(alrm_date, mjd2date(day + secs / 86400), (int)sizeof alrm_date);
-    secs %= 86400;
-  }
-  snprintf(alrm_time, sizeof alrm_time, "%05ld", secs);
-  xb_alarm = 1;
-  return 1;
-}
-
 // SET ALARM: seconds from now, or a time of day (tomorrow when it has
 // passed today).
 int doalarm(void) {

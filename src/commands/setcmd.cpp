@@ -2,13 +2,17 @@
 // handler; the small parameters are handled here, the larger families in
 // the other set*.cpp files. Every handler reads all its fields and confirms
 // the command before it stores anything.
-#include "commands/setcmds.h"
 #include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "commands/setcmds.h"
 #include "connect/connect.h"
+#include "connect/dial.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
+#include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
+#include "protocol/attributes.h"
 #include "protocol/engine.h"
 #include "protocol/tlog.h"
 #include "protocol/xfer.h"
@@ -194,7 +198,6 @@ static const kwentry syslogtab[] = {
 int fackbug = 0;
 int fackpath = 0;
 int qnxportlock = 0;
-char loginprompt[256] = "";
 
 // A keyword and the end of the command: the value, or the parser's code.
 static int keycfm(const kwentry *t, int n, const char *help, const char *dflt) {

@@ -5,7 +5,7 @@
 //
 //   settab.cpp     the parameter table (data)
 //   setcmd.cpp     setcmd: the dispatcher and the rows handled inline
-//   setparse.cpp   setonoff, setonauto, setnum, setcc; refusals; REMOTE SET
+//   setparse.cpp   refusals; REMOTE SET
 //   setfile.cpp    SET FILE
 //   setterm.cpp    SET TERMINAL
 //   setsndrcv.cpp  SET SEND and SET RECEIVE
@@ -19,10 +19,6 @@
 #pragma once
 #include "commands/commands.h"
 
-enum { NONOFF = 2, NONOFFAUTO = 3 };
-extern const kwentry onofftab[NONOFF];          // off 0, on 1
-extern const kwentry onoffautotab[NONOFFAUTO];  // auto 2, off 0, on 1
-
 // The message of a SET refused in the Internet service.
 #define SET_DISABLED "?Sorry, command disabled.\r\n"
 
@@ -33,10 +29,6 @@ int apcrestricted(void);
 int setrefused(const char *msg);
 // setrefused(SET_DISABLED).
 int setdisabled(void);
-// setonoff with another default word.
-int setonoffd(int *x, const char *dflt);
-// A number field with the expression evaluator's messages held back.
-int setquietnum(const char *help, const char *dflt, int *n);
 // Builds the generic SET request (code as three digits, the value text) and
 // leaves its start letter in sstate; returns that letter, -9 when it does
 // not fit.

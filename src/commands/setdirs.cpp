@@ -1,5 +1,5 @@
 // The directory lists of SET DIAL DIRECTORY, SET NETWORK DIRECTORY and SET
-// SERVER GET-PATH (parsdir), SET SERVER LOGIN and SET CARRIER-WATCH.
+// SERVER GET-PATH (parsdir), and SET SERVER LOGIN.
 #include "commands/setcmds.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
@@ -15,7 +15,6 @@
 #include <vector>
 
 char *srvacct = nullptr;
-int cwtimeout = 0;
 
 // The names replace the list only when all of them were read and
 // confirmed; no names empty it.
@@ -130,24 +129,3 @@ int setsrvlogin(void) {
   return 1;
 }
 
-static const kwentry cwtab[] = {
-  {"automatic", 2, 0},
-  {"off", 0, 0},
-  {"on", 1, 0},
-};
-
-// SET CARRIER-WATCH (and SET MODEM CARRIER-WATCH): the mode, and with ON
-// the seconds an open waits for carrier.
-int setcarrier(void) {
-  int y = cmkey(cwtab, (int)(sizeof cwtab / sizeof cwtab[0]), "", "auto", xbzzeval);
-  if (y < 0) return y;
-  int n = 0, x;
-  if (y == 1) {
-    if ((x = cmnum("Carrier wait timeout, seconds", "0", 10, &n, xbzzeval)) < 0) return setnum(&n, n, x, -1);
-  }
-  if ((x = cmcfm()) < 0) return x;
-  ttscarr(y);
-  cwtimeout = y == 1 ? n : 0;
-  success = 1;
-  return 1;
-}

@@ -1,16 +1,21 @@
 // SET FILE: how files are named, typed, translated, written and protected
 // during transfers. REMOTE SET FILE sends its parameter to the server.
-#include "commands/setcmds.h"
 #include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "commands/setcmds.h"
 #include "interp/interp.h"
+#include "lib/kwentry.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "protocol/xfer.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
+#include "sys/sysinit.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>

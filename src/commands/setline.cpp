@@ -11,7 +11,6 @@
 #include "protocol/xfer.h"
 #include "startup/options.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/line.h"
 #include "sys/signals.h"

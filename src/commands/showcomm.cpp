@@ -4,10 +4,12 @@
 // option table, the dial settings, languages and character sets. They only
 // read settings; the long ones count their lines and stop when the user
 // says no at "more? ".
+#include "charset/charset.h"
 #include "commands/commands.h"
 #include "commands/setcmds.h"
-#include "charset/charset.h"
 #include "connect/connect.h"
+#include "connect/dial.h"
+#include "connect/telnet.h"
 #include "interp/interp.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
@@ -19,10 +21,10 @@
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/files.h"
+#include "sys/infodir.h"
 #include "sys/line.h"
 #include "sys/sysinit.h"
 #include <cctype>
@@ -490,12 +492,6 @@ int shonet(void) {
 }
 
 // ---- SHOW DIAL ----
-
-void sholine(void) {
-  if (local) conprintf(" Line: %s, Modem type: ", linename);
-  else conprintf(" Communication device not yet selected with SET LINE\n Modem type: ");
-  conprintf("%s", mdmtypname());
-}
 
 // What each dial status means.
 static const char *const dialmsgs[30] = {

@@ -115,15 +115,3 @@ int dostatcmd(void) {
   return success;
 }
 
-// What INPUT collected for the screen and the session log goes out, and
-// the two buffers are empty again.
-void inpflush(void) {
-  if (inecbufn > 0) {
-    conwrite(inecbufn, inecbuf);
-    inecbufn = 0;
-  }
-  if (inslbufn > 0) {
-    seslogstr(inslbuf, inslbufn);
-    inslbufn = 0;
-  }
-}

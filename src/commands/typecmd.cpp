@@ -2,10 +2,13 @@
 // wanted, only its first or last lines, only the lines that match a
 // pattern, cut to a width, with a prefix, or only counted. dotype is also
 // the worker of HELP from a file and of the directory-message files.
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "commands/filecmds.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
 #include "lib/match.h"
+#include "protocol/xfer.h"
+#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"

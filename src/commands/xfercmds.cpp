@@ -1,16 +1,16 @@
 // What the SEND and GET front ends share (their switch slots, the protocol
 // twins, the common checks), the send list and the file-name pattern
 // lists, and CONNECT's front end.
-#include "commands/commands.h"
-#include "commands/xferint.h"
-#include "commands/filecmds.h"
 #include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "commands/filecmds.h"
+#include "commands/xferint.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
-#include "protocol/genreq.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "protocol/genreq.h"
 #include "protocol/xfer.h"
 #include "startup/options.h"
 #include "protocol/tables.h"
@@ -25,8 +25,6 @@
 #include <vector>
 
 // The settings of the transfer themselves are the engine's (protocol/xfersets.h).
-sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
-int nsendlist = 0;
 int byeclose = 0;                  // BYE: close the line once the server answered
 
 const kwentry xffntab[3] = {

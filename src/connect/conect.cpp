@@ -6,10 +6,11 @@
 // transparent printing), the session log and the trigger matcher to the
 // screen. The session ends on an escape command, a lost connection, a
 // trigger, a completed APC string or an autodownload start.
-#include "connect/connect.h"
 #include "charset/charset.h"
 #include "commands/commands.h"
 #include "connect/telnet.h"
+#include "connect/connect.h"
+#include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
@@ -17,8 +18,6 @@
 #include "protocol/engine.h"
 #include "protocol/packet.h"
 #include "protocol/tlog.h"
-#include "startup/exit.h"
-#include "startup/options.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
@@ -777,7 +776,7 @@ int conect(void) {
     if (network) ttclos(0);
     if (mdmhup() < 1) tthang();
   }
-  if (conquit) doexit(0, xitsta);
+  if (conquit) connecthooks.doexit(0, xitsta);
   int pending = apcactive == 1 || apcactive == 2;
   if (bannermode && !pending) conprintf("(Back at %s)", myhost[0] ? myhost : "local UNIX system");
   if (!pending) conprintf("\n");

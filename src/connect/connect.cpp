@@ -8,7 +8,6 @@
 #include "protocol/engine.h"
 #include "protocol/tables.h"
 #include "protocol/tlog.h"
-#include "startup/exit.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
 #include "sys/signals.h"
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "commands/commands.h"
+#include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "startup/options.h"
@@ -38,6 +38,17 @@ int crdisp = 0;
 int tt_unicode = 0;
 char *trigger[8];
 char *triggerval = nullptr;
+int cxcmd = 0;
+int hints = 1;
+int cmask = 0xff;
+int exitondisc = 0;
+int cmdlexit = 0;
+int reliablefixed = 0;
+int closedby = 0;
+int haveline = 0;
+unsigned char *keymap = nullptr;
+char **macrotab = nullptr;
+char seslogname[1024] = "";
 
 const char *ctlnames[32] = {
   "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
@@ -127,7 +138,7 @@ static void clienthelp(void) {
 // ON-DISCONNECT).
 static void exitifgone(void) {
   if (ttchk() >= 0) return;
-  if ((network && cmdlexit) || exitondisc) doexit(0, xitsta);
+  if ((network && cmdlexit) || exitondisc) connecthooks.doexit(0, xitsta);
 }
 
 int doconect(int q) {
@@ -165,14 +176,7 @@ int doconect(int q) {
   concb((char)escape);
   setint();
   while (result > 0 && (apcactive == 2 || (apcactive == 1 && apcstatus))) {
-    char name[] = "_apc_commands";
-    if (macrolist && macxmatch(macrolist, name, macrocount) >= 0) {
-      debug(F100, "doconect APC in progress", "", 0);
-    } else {
-      std::string text = apcbuf ? apcbuf : "";
-      domac(name, text.data(), cmdstk[cmdlvl].flags | 1);
-      delmac(name);
-    }
+    connecthooks.runapc(apcbuf ? apcbuf : "");
     if (apcactive == 0) break;
     if (apcactive == 2 && xferstat == 0) {
       apcactive = 0;
@@ -188,7 +192,7 @@ int doconect(int q) {
         break;
       }
       concb((char)escape);
-      if (exitondisc) doexit(0, xitsta);
+      if (exitondisc) connecthooks.doexit(0, xitsta);
       break;
     }
   }
@@ -285,4 +289,43 @@ int doxconn(int cx) {
   }
   success = r > 0;
   return r;
+}
+
+// The line and modem type, as SHOW COMMUNICATIONS and SET MODEM show them.
+void sholine(void) {
+  if (local) conprintf(" Line: %s, Modem type: ", linename);
+  else conprintf(" Communication device not yet selected with SET LINE\n Modem type: ");
+  conprintf("%s", mdmtypname());
+}
+
+// ---- Line speeds ----
+
+kwentry *speedtab = nullptr;
+int nspeedkw = 0;
+
+void buildspeedtab(void) {
+  if (speedtab) return;
+  long *sl = speedlist();
+  if (!sl || sl[0] <= 0) return;
+  int n = (int)sl[0];
+  speedtab = (kwentry *)calloc((size_t)n + 1, sizeof(kwentry));
+  if (!speedtab) return;
+  nspeedkw = 0;
+  for (int i = 1; i <= n; i++) {
+    long s = sl[i];
+    if (s <= 0) continue;
+    char buf[32];
+    if (s == 8880) strcpy(buf, "75/1200");
+    else if (s == 134) strcpy(buf, "134.5");
+    else snprintf(buf, sizeof buf, "%ld", s);
+    char *name = strdup(buf);
+    if (!name) continue;
+    int pos = nspeedkw;
+    while (pos > 0 && strcmp(speedtab[pos - 1].kwname, name) > 0) {
+      speedtab[pos] = speedtab[pos - 1];
+      pos--;
+    }
+    speedtab[pos] = {name, (int)(s / 10), 0};
+    nspeedkw++;
+  }
 }

@@ -8,7 +8,11 @@
 //   conect.cpp    the terminal session (conect)
 //   conesc.cpp    its escape commands and menu
 //   apc.cpp       escape sequences, APC strings, transparent printing
-//   setlin.cpp    setlin, clsconnx and the connection commands
+//   setlin.cpp    setlin, clsconnx, the connection commands, SET CARRIER-WATCH
+//   flow.cpp      flow control chosen by the connection type
+//   confirm.cpp   the yes-or-no question, the warning before a connection is left
+//   cxlog.cpp     the connection log and SHOW CONNECTION
+//   hooks.cpp     the table of the connection's calls up (see hooks.h)
 //   net.cpp       netopen, netclos, netflui, the peer's and this host's names
 //   netsrv.cpp    the listening server (SET HOST *)
 //   sockopt.cpp   socket options
@@ -29,7 +33,16 @@
 #include "sys/line.h"  // the line state, network types and protocols
 
 // ---- Connection state ----
-extern int cxtype;         // connection type, CXT_* of startup/tables.h
+// Connection types that index flowdefs.
+enum { CXT_REMOTE = 0, CXT_DIRECT, CXT_MODEM, CXT_TCPIP, CXT_X25, CXT_DECNET,
+       CXT_LAT, CXT_NETBIOS, CXT_NPIPE, CXT_SSH, CXT_PIPE, NCXTYPES };
+extern int flowdefs[NCXTYPES];
+// Fills flowdefs with the start-up choices and sets flow from cxtype's entry.
+void initflow(void);
+extern int autoflow;       // flow control follows the connection type
+// Automatic flow control: flow from the connection type or the modem.
+void setflow(void);
+extern int cxtype;         // connection type, CXT_*
 extern int netkind;        // network type chosen for the next connection
 extern int savenettype;    // -1 none
 extern int cxcount;        // connections made
@@ -42,6 +55,17 @@ extern int apcactive;      // 0 none, 1 an APC command text, 2 an autodownload c
 void autodown(int c);
 extern int apcstatus;      // SET TERMINAL APC: 0 off (initial), 1 on, 2 unchecked
 extern const char *ctlnames[32];  // "NUL" .. "US"
+extern int cxcmd;          // the command opens a connection and goes into it
+extern int haveline;       // a line or connection was chosen
+extern int closedby;       // why the connection closed (1 = closed by this side)
+extern int exitondisc;     // SET EXIT ON-DISCONNECT
+extern int cmdlexit;       // exit when the command-line connection ends
+extern int reliablefixed;  // the user fixed SET RELIABLE, 0
+extern int hints;          // SET HINTS, 1
+extern int cmask;          // terminal byte mask, 0xff or 0x7f
+extern unsigned char *keymap;  // CONNECT's key map: 256 entries, identity at start
+extern char **macrotab;        // 256 key macros, all NULL at start
+extern char seslogname[1024];  // the session log's file name
 // SET TERMINAL settings read by CONNECT.
 extern int escenab;        // the escape character is enabled, 1
 extern int termlocksh;     // LOCKING-SHIFT, 0
@@ -50,20 +74,27 @@ extern int crdisp;         // CR-DISPLAY CRLF 1, NORMAL 0
 extern int tt_unicode;     // UNICODE, 0
 extern char *trigger[8];   // TRIGGER strings, NULL after the last
 extern char *triggerval;   // the trigger that ended the last session, NULL none
-// The login settings of SET LOGIN and SET HOST (the connection layer's).
-extern int uidonce;            // uidbuf is saved for one connection
-extern char loginpass[256];    // password for the next login
-extern int loginpassset, loginpassmode;
-// SET TCP settings read by the socket code.
-extern int srvlookup;          // DNS-SERVICE-RECORDS, 0
-extern int revdnsmode;         // REVERSE-DNS-LOOKUP: 0 off, 1 on, 2 auto
-extern char *bindaddr;         // ADDRESS, NULL any
 
 // The keywords of the network types (NET_*, sys/line.h).
 extern kwentry nettypetab[];
-
 extern int nnettypes;
 
+// ---- The connection log (cxlog.cpp) ----
+extern int dialog;         // the connection log is open
+extern char dialogname[1024];  // its file name
+// Connection log: end the record; start one for a serial line or a network
+// connection; elapsed seconds of the current or last connection.
+enum { CXLOGBUFL = 1024 };
+extern char cxlogbuf[CXLOGBUFL];  // the current or last connection record
+extern int cx_active;      // a record is open
+extern long cx_prev;       // elapsed seconds of the last ended record
+void dologend(void);
+void dologline(void);
+void dolognet(void);
+long dologshow(int show);
+// Seconds from one "yyyymmdd hh:mm:ss" stamp to another (LONG_MIN when
+// either is not a stamp).
+long stampdiff(const char *from, const char *to);
 
 // ---- Opening and closing connections (setlin.cpp) ----
 extern char *setlinemsg;       // text of the last SET LINE/HOST failure, NULL
@@ -75,10 +106,18 @@ extern char *hostuserid, *hostpassword;  // given in this command, NULL none
 extern int hostuseridused;
 extern char loginpass[256];    // password for the next login
 extern int loginpassset, loginpassmode;
+extern char loginprompt[256];  // SET LOGIN PROMPT
 extern int savedtnwait, tnwaitonce;  // tnwait before a one-connection /WAIT
 extern int tnwait;             // SET TELNET WAIT-FOR-NEGOTIATIONS (Telnet's)
-extern int cwtimeout;          // SET CARRIER-WATCH's wait (its owner's)
+extern int cwtimeout;          // SET CARRIER-WATCH ON's wait, seconds
+// SET CARRIER-WATCH (and SET MODEM CARRIER-WATCH): reads the rest.
+int setcarrier(void);
 
+extern int xitwarn;        // SET EXIT WARNING: 0 off, 1 on, 2 always
+// May the connection be left? 1 yes, 0 no (asks when it must).
+int hupok(int closing);
+// The yes-or-no question: 1 yes, 0 no, 2 quit (when allowed), -4 end of input.
+int getyesno(const char *question, int quitallowed);
 // Closes the connection (asks first when ask and hupok() refuses: -1);
 // 1 closed, 0 nothing was open. The line is the default device afterwards.
 int clsconnx(int ask);
@@ -97,6 +136,8 @@ void setlinpwreset(void);
 // CONNECT mode until the escape command, a trigger or loss of connection;
 // q >= 0 sets quiet for its duration. The session's result, 0 refused.
 int doconect(int q);
+// CONNECT (3) and CQ (139): reads the rest and goes into the session.
+int doxconn(int cx);
 
 // ---- CONNECT mode (conect.cpp, conesc.cpp, apc.cpp, connect.cpp) ----
 enum { CONIBUFL = 4096, CONOBUFL = 1024, KBBUFL = 257, CONTMPBUFL = 4096, CONXBUFL = 16,
@@ -150,6 +191,12 @@ void autoexitreset(void);
 // The modem signals of the line (the escape status and SHOW
 // COMMUNICATIONS).
 void showmdmsig(void);
+void sholine(void);        // " Line: ..., Modem type: ..."
+// The line-speed keywords (value: bits a second / 10), sorted, built once
+// from the speeds the system offers.
+extern kwentry *speedtab;
+extern int nspeedkw;
+void buildspeedtab(void);
 
 // ---- TCP connections (net.cpp, netsrv.cpp) ----
 extern char namecopy[100];       // the name being opened

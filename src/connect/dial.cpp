@@ -7,13 +7,13 @@
 // looks it up, converts the numbers, sorts, restricts and confirms them,
 // and calls xbdial for each number and attempt, with a pause between
 // rounds that a key press cuts short.
-#include "connect/dialint.h"
-#include "connect/connect.h"
 #include "commands/commands.h"
+#include "connect/connect.h"
+#include "connect/dialint.h"
+#include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/exit.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
@@ -327,7 +327,7 @@ int dodial(int cx) {
         }
         std::string num = dialcvts[i] ? dialcvts[i] : (dialnums[i] ? dialnums[i] : "");
         std::string before = num;
-        if (char *m = rundialmacro(num.c_str())) {
+        if (char *m = connecthooks.dialmacro(num.c_str())) {
           num = m;
           free(m);
         }

@@ -165,8 +165,6 @@ int dncvt(int i, int cx, int pfx, int sfx);
 char *dialcvtnum(const char *number);
 const char *dropzero(int cc, const char *areacode);
 int dialclass(const char *mine, const char *theirs);
-// The SET DIAL MACRO's value for a number (owned by the caller), or null.
-char *rundialmacro(const char *number);
 const char *dialentryname(void);
 // Looks name up in the dialing directories; count, 0 none, -1 error, -2
 // ambiguous.

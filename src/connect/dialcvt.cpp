@@ -8,8 +8,8 @@
 // with only the general prefix and suffix and the PBX's outside-line prefix
 // around it.
 #include "connect/connect.h"
-#include "commands/commands.h"
 #include "interp/interp.h"
+#include "lib/words.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "sys/console.h"
@@ -69,7 +69,7 @@ static void setlist(char **list, int *count, int max, const char *words) {
   *count = 0;
   std::string copy = words ? words : "";
   char *w[64];
-  int n = xwords(copy.data(), max < 63 ? max : 63, w, 0);
+  int n = splitwords(copy.data(), max < 63 ? max : 63, w, 0);
   for (int i = 1; i <= n && *count < max; i++)
     if (w[i] && *w[i]) makestr(&list[(*count)++], w[i]);
 }
@@ -334,38 +334,3 @@ char *dialcvtnum(const char *number) {
   return buf;
 }
 
-// ---- SET DIAL MACRO ----
-
-char *rundialmacro(const char *number) {
-  if (!dialmacro || !*dialmacro || !macrolist) return nullptr;
-  int x = mexact(macrolist, dialmacro, macrocount);
-  if (x < 0) return nullptr;
-  std::string arg = number ? number : "";
-  int start = maclvl;
-  if (!dodo(x, arg.data(), cmdstk[cmdlvl].flags)) return nullptr;
-  if (cmpush() < 0) {
-    while (cmpop() >= 0) {
-    }
-    if (maclvl > start) popclvl();
-    return nullptr;
-  }
-  int savsuccess = success, savcurcmd = curcmd;
-  try {
-    while (maclvl > start) {
-      int c = parser(1);
-      if (c) {
-        sstate = (char)c;
-        proto();
-      }
-    }
-  } catch (...) {
-    cmpop();
-    throw;
-  }
-  cmpop();
-  success = savsuccess;
-  curcmd = savcurcmd;
-  int L = maclvl + 1;
-  const char *rv = (L >= 0 && L <= MACLEVEL) ? mrval[L] : nullptr;
-  return rv ? strdup(rv) : nullptr;
-}

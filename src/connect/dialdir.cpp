@@ -6,7 +6,6 @@
 // name, number, speed, parity, comment; ludial recognises it and offers to
 // convert the file.
 #include "connect/connect.h"
-#include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"

@@ -6,10 +6,11 @@
 // to it, and dialjmpfail reports what was being done. The outcome is left
 // in dialstatus, in messages, in \v(dialresult) and in the dial record of
 // the connection log.
-#include "connect/dialint.h"
-#include "connect/connect.h"
 #include "commands/commands.h"
-#include "interp/interp.h"
+#include "connect/connect.h"
+#include "connect/dial.h"
+#include "connect/dialint.h"
+#include "connect/telnet.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
@@ -17,6 +18,7 @@
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"
+#include "sys/procs.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
 #include <cctype>

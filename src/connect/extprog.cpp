@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "connect/connect.h"
-#include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
-#include "sys/line.h"
 #include "sys/files.h"
+#include "sys/line.h"
 #include "sys/procs.h"
 
 // ---- Settings (SET FTP-CLIENT) ----

@@ -27,10 +27,9 @@
 #include <vector>
 
 #include "connect/connect.h"
-#include "commands/commands.h"
+#include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
-#include "service/service.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
@@ -355,7 +354,7 @@ static int hreq(HttpReq &r) {
   if (r.user && *r.user) {
     const char *pw = r.pwd;
     if (!pw || !*pw) {
-      promptpasswd("Password: ", sec.pw, (int)sizeof sec.pw);
+      connecthooks.promptpasswd("Password: ", sec.pw, (int)sizeof sec.pw);
       pw = sec.pw;
     }
     int n = snprintf(sec.plain, sizeof sec.plain, "%s:%s", r.user, pw);
@@ -488,13 +487,10 @@ static int hreq(HttpReq &r) {
   }
 
   if (r.array) {
-    int n = (int)kept.size();
-    int slot = dclarray(r.array, n);
-    if (slot < 0) {
+    std::vector<const char *> items;
+    for (const auto &k : kept) items.push_back(k.c_str());
+    if (connecthooks.storearray(r.array, items.data(), (int)items.size()) < 0)
       conprintf("?Array declaration failure\n");
-    } else {
-      for (int i = 1; i < n; i++) makestr(&a_ptr[slot][i], kept[i].c_str());
-    }
   }
   return 0;
 }

@@ -2,8 +2,6 @@
 // the settings that SET MODEM and SET MODEM COMMAND change afterwards, the
 // dial-modifier strings and the \v values of the modem and the dialer.
 #include "connect/connect.h"
-#include "commands/commands.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

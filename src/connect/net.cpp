@@ -5,12 +5,10 @@
 //
 // Once open the socket is the line: every byte goes through the line layer
 // on ttyfd. Waits go through xbpoll, so an interrupt always gets through.
-#include "connect/connect.h"
 #include "commands/commands.h"
-#include "interp/interp.h"
+#include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "startup/options.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

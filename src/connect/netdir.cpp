@@ -20,7 +20,6 @@ char *nh_p2[MAXNETMATCH];
 char *nh_px[4][MAXNETMATCH];
 char *nh_name = nullptr;
 static int lunetinited = 0;
-extern int dialdisplay;  // SET DIAL DISPLAY
 
 void lunetfree(void) {
   if (!lunetinited) return;

@@ -6,9 +6,8 @@
 // It listens on 127.0.0.1 unless SET TCP ADDRESS names an address: a
 // program left waiting for a call should not take one from the whole
 // network unless told to.
-#include "connect/connect.h"
 #include "commands/commands.h"
-#include "interp/interp.h"
+#include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "startup/options.h"
 #include "sys/console.h"

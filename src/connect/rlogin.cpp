@@ -5,6 +5,7 @@
 // SIGURG only records that urgent data came (rlogoobh); the line reader
 // waits for urgent data too and takes the byte with rlog_urgent() before
 // its next read, so the byte is acted on in order and in normal context.
+#include "commands/commands.h"
 #include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
@@ -24,8 +25,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-extern int duplex;
-extern char *ttypetext;  // SET TELNET TERMINAL-TYPE, NULL when not set
 
 int rlog_mode = 1;
 static int rlog_urgseen = 0;   // SIGURG came

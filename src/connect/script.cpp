@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "connect/connect.h"
 #include "commands/commands.h"
-#include "interp/interp.h"
+#include "connect/connect.h"
+#include "connect/hooks.h"
 #include "lib/xbstring.h"
 #include "protocol/packet.h"
 #include "protocol/tlog.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"
@@ -426,12 +425,7 @@ int script_run(const char *text) {
   }
   local = lcl;
   if (speed < 0) speed = ttgspd();
-  sc.echo = !quiet && !backgrd && scriptecho;
-  if (cmdlvl > 1) {
-    int src = cmdstk[cmdlvl].src;
-    if (src == CMD_TF) sc.echo = !quiet && !backgrd && take_echo;
-    else if (src == CMD_MD) sc.echo = !quiet && !backgrd && mac_echo;
-  }
+  sc.echo = !quiet && !backgrd && connecthooks.levelecho(scriptecho);
   if (sc.echo) {
     if (network) conprintf("Executing SCRIPT to host %s.\n", linename);
     else conprintf("Executing SCRIPT through %s, speed %ld.\n", linename, speed);

@@ -7,8 +7,12 @@
 // directories, closes the old connection, opens the new one through ttopen
 // (netopen for TCP/IP) and records it: line state, connection log, the
 // "on_open" macro, and CONNECT or server mode after it when asked.
-#include "connect/connect.h"
+#include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
+#include "connect/connect.h"
+#include "connect/dial.h"
+#include "connect/hooks.h"
+#include "connect/telnet.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
@@ -16,10 +20,10 @@
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/files.h"
+#include "sys/infodir.h"
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
@@ -28,8 +32,6 @@
 #include <cstring>
 #include <string>
 
-extern int reliablefixed;  // the user fixed SET RELIABLE
-extern int closedby;
 
 char *setlinemsg = nullptr;
 int savemdmtyp = -1;
@@ -40,6 +42,7 @@ char *hostuserid = nullptr;
 char *hostpassword = nullptr;
 int hostuseridused = 0;
 char loginpass[256] = "";
+char loginprompt[256] = "";
 int loginpassset = 0;
 int loginpassmode = 0;
 int savedtnwait = 0;
@@ -155,15 +158,8 @@ int clsconnx(int ask) {
     x = 1;
     if (wasclosed) {
       closedby = 1;
-      if (macrolist && macrocount > 0) {
-        wasclosed = 0;
-        char mname[] = "on_close";
-        int m = mlook(macrolist, mname, macrocount);
-        if (m >= 0) {
-          char arg[] = "1";
-          if (dodo(m, arg, cmdstk[cmdlvl].flags) > 0) parser(1);
-        }
-      }
+      wasclosed = 0;
+      connecthooks.runmacro("on_close", "1");
       closedby = 0;
       wasclosed = 0;
     }
@@ -448,14 +444,7 @@ static int opened(LinCmd &c, int lcl, const char *openedname) {
   haveline = 1;
   if (network) dolognet();
   else dologline();
-  if (local && macrolist && macrocount > 0) {
-    char mname[] = "on_open";
-    int m = mlook(macrolist, mname, macrocount);
-    if (m >= 0) {
-      std::string arg = linename;
-      if (dodo(m, arg.data(), cmdstk[cmdlvl].flags) > 0) parser(1);
-    }
-  }
+  if (local) connecthooks.runmacro("on_open", linename);
   if (local && (c.cafter || c.safter)) {
     if (c.cx == XYLINE && cwatch != 0) {
       for (int i = 0; i < 10; i++) {
@@ -673,7 +662,6 @@ static int sethost(LinCmd &c) {
     lunetfree();
   }
   if (c.name.size() > LINBUFSIZ - 1) c.name.resize(LINBUFSIZ - 1);
-  strcopyn(tmpbuf, c.name.c_str(), LINBUFSIZ);
 
   x = clsconnx(1);
   if (x < 0) {
@@ -873,4 +861,30 @@ int doconncmd(int cx) {
   cxcount++;
   if (cmd) savenettype = kind;
   return x;
+}
+
+// ---- SET CARRIER-WATCH ----
+
+int cwtimeout = 0;
+
+static const kwentry cwtab[] = {
+  {"automatic", 2, 0},
+  {"off", 0, 0},
+  {"on", 1, 0},
+};
+
+// SET CARRIER-WATCH (and SET MODEM CARRIER-WATCH): the mode, and with ON
+// the seconds an open waits for carrier.
+int setcarrier(void) {
+  int y = cmkey(cwtab, (int)(sizeof cwtab / sizeof cwtab[0]), "", "auto", xbzzeval);
+  if (y < 0) return y;
+  int n = 0, x;
+  if (y == 1) {
+    if ((x = cmnum("Carrier wait timeout, seconds", "0", 10, &n, xbzzeval)) < 0) return setnum(&n, n, x, -1);
+  }
+  if ((x = cmcfm()) < 0) return x;
+  ttscarr(y);
+  cwtimeout = y == 1 ? n : 0;
+  success = 1;
+  return 1;
 }

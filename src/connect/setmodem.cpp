@@ -2,9 +2,9 @@
 //
 // Every handler reads all of its fields and confirms the end of the command
 // before it stores anything, so a bad field leaves the settings as they were.
-#include "connect/connect.h"
 #include "commands/commands.h"
-#include "commands/setcmds.h"
+#include "connect/connect.h"
+#include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "startup/options.h"
@@ -426,7 +426,7 @@ int setdialprm(int x) {
       return done();
     }
     case XYDDIR: {
-      int y = parsdir(0);
+      int y = connecthooks.parsdir(0);
       if (y > 0) success = 1;
       return y;
     }

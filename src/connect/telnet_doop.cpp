@@ -2,11 +2,11 @@
 // hands the rest of the command to tn_doop with its own byte reader. It
 // answers option requests by the policies in force, keeps the agreed state,
 // reads subnegotiations and hands them to their handlers.
-#include "connect/connect.h"
 #include "commands/commands.h"
 #include "protocol/autodl.h"
+#include "connect/connect.h"
+#include "connect/hooks.h"
 #include "protocol/engine.h"
-#include "startup/exit.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
@@ -167,7 +167,7 @@ static int dodo(int opt) {
     case TELOPT_LOGOUT:
       ttclos(0);
       closedby = 2;
-      if (inserver && !local) doexit(0, -1);
+      if (inserver && !local) connecthooks.doexit(0, -1);
       r.pend_will = 0;
       return TNR_LOGOUT;
     case TELOPT_SNDLOC:

@@ -1,9 +1,8 @@
 // Telnet negotiation: the requests at the start of a connection, sending
 // one request, waiting for the answers while keeping the data that arrives
 // meanwhile, and handing that data back to the line.
-#include "connect/connect.h"
 #include "commands/commands.h"
-#include "startup/exit.h"
+#include "connect/connect.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

@@ -2,11 +2,15 @@
 // subcommands (RESIZE, COPY, DESTROY, CLEAR, SET, SHOW, SORT) and SORT.
 // Every check is made before an array changes; a range outside an array
 // is refused, so no command reads or writes past an element vector.
+#include "cmdparse/cmdparse.h"
 #include "interp/functions.h"
+#include "interp/hooks.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
+#include "sys/console.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -239,7 +243,6 @@ static const kwentry sorttab[] = {
     {"/numeric", SRT_NUM, 0},         {"/range", SRT_RNG, KW_TAKESARG},
     {"/reverse", SRT_REV, 0},
 };
-static const kwentry onofftab[] = {{"off", 0, 0}, {"on", 1, 0}};
 
 // One part of a /RANGE value: expanded, evaluated, digits. 1 given, 0 empty.
 static int rangepart(const std::string &t, int *v) {
@@ -283,7 +286,7 @@ int dosortcmd(void) {
       case SRT_CAS:
         casesw = 1;
         if (getval) {
-          int y = cmkey(onofftab, 2, "", "on", xbzzeval);
+          int y = cmkey(onofftab, NONOFF, "", "on", xbzzeval);
           if (y < 0) return y;
           casesw = y;
         }
@@ -379,7 +382,7 @@ int doarray(void) {
     case ARR_SORT: return dosortcmd();
     case ARR_CLEAR: return arrclearset(0);
     case ARR_DESTROY: return arrdestroy();
-    case ARR_SHOW: return shoarray();
+    case ARR_SHOW: return interphooks.shoarray();
     case ARR_SET: return arrclearset(1);
   }
   conprintf("?Sorry, not implemented yet - \"%s\"\n", atmbuf);

@@ -1,8 +1,10 @@
 // Array storage and array references: the 28 slots (_ @ a..z), declaring
 // and destroying, the checks used before touching an element, reference
 // parsing ('\&a[3]', '\&a[2:5]', '\&a[]') and saving arrays for LOCAL.
+#include "cmdparse/cmdparse.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
+#include "lib/xbstring.h"
 #include "sys/console.h"
 #include <cctype>
 #include <cstdlib>
@@ -238,3 +240,10 @@ int parsevar(const char *name, int *letter, int *subscript) {
 
 // Name of a slot's letter for messages.
 int arrayletter(int slot) { return slottoletter(slot); }
+
+int storearray(int letter, const char *const *items, int count) {
+  int slot = dclarray(letter, count);
+  if (slot < 0) return -1;
+  for (int i = 1; i < count; i++) makestr(&a_ptr[slot][i], items[i]);
+  return 0;
+}

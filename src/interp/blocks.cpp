@@ -8,10 +8,13 @@
 // _getargs and ends with _putargs, so the block sees and changes the
 // arguments of the level that gave the command. litcmd carries each braced
 // body through the expansions as \flit(...) text.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/xfer.h"
+#include "sys/console.h"
+#include "sys/signals.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -11,12 +11,22 @@
 // The state of a parse lives in the call's own frame: a macro run by
 // \fexecute inside a field of the condition can use IF itself without
 // disturbing it.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
-#include "startup/tables.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
+#include "protocol/xfer.h"
+#include "startup/options.h"
+#include "sys/console.h"
 #include "sys/filechan.h"
+#include "sys/filenames.h"
+#include "sys/fileops.h"
+#include "sys/line.h"
+#include "sys/signals.h"
 #include "sys/version.h"
 #include <cctype>
 #include <cstdint>
@@ -25,6 +35,8 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+
+int userflag = 0;  // SET FLAG
 
 // The IF keywords, in their table order.
 const kwentry iftab[] = {
@@ -385,4 +397,40 @@ int ifcondition(int cx) {
   }
 done:
   return atoi(evalq(text));
+}
+
+// ---- The alarm of SET ALARM, tested by IF ALARM ----
+
+int xb_alarm = 0;
+char alrm_date[9] = "";
+char alrm_time[7] = "";
+
+// The alarm t seconds from now; 0 clears it. The date moves on by whole
+// days through the day number.
+int setalarm(long t) {
+  if (t < 0) {
+    conprintf("%ld - illegal value, must be 0 or positive\n", t);
+    return -9;
+  }
+  if (t == 0) {
+    xb_alarm = 0;
+    alrm_date[0] = alrm_time[0] = '\0';
+    return 1;
+  }
+  std::string now = xbdate();  // "yyyymmdd hh:mm:ss"
+  int tod = now.size() >= 17 ? tod2sec(now.c_str() + 9) : -1;
+  long day = mjd(now.c_str());
+  long secs = (long)tod + t;
+  if (tod < 0 || day < 0 || secs < 0) {
+    conprintf("Internal time conversion error, sorry.\n");
+    return -9;
+  }
+  strcopyn(alrm_date, now.c_str(), 9);
+  if (secs >= 86400) {
+    strcopyn(alrm_date, mjd2date(day + secs / 86400), (int)sizeof alrm_date);
+    secs %= 86400;
+  }
+  snprintf(alrm_time, sizeof alrm_time, "%05ld", secs);
+  xb_alarm = 1;
+  return 1;
 }

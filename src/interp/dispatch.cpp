@@ -3,17 +3,31 @@
 // command texts and of NOPUSH, turns a word that is no command into DO of a
 // macro of that name, runs the short commands itself and hands the others to
 // their handlers.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "connect/dial.h"
+#include "connect/telnet.h"
+#include "interp/hooks.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
 #include "protocol/display.h"
 #include "protocol/tables.h"
+#include "protocol/engine.h"
+#include "service/service.h"
+#include "startup/exit.h"
+#include "startup/options.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/filenames.h"
+#include "sys/files.h"
+#include "sys/line.h"
+#include "sys/procs.h"
+#include "sys/sysinit.h"
 #include <cctype>
 #include <cstring>
 #include <string>
-
-int cxcmd = 0;
 
 // Internet-service ENABLE switch for a function: 1 allowed.
 static int svcallowed(int sw) {
@@ -117,6 +131,12 @@ static int apcsetallowed(int kw) {
       return restwords(protoname) && restcount <= 1;
   }
   return 0;
+}
+
+int apcsetrefused(int kw) {
+  if (!apcrefused() || apcsetallowed(kw)) return 0;
+  apcrefuse();
+  return 1;
 }
 
 // Access checks; 0 = go ahead, else the result to return.
@@ -239,70 +259,6 @@ static int doaskcmd(int cx) {  // ASK, ASKQ, READ, GETOK, GETC
   return x;
 }
 
-static int dosetcmd(void) {
-  int kw = cmkey(settab, nsettab, "Parameter", "", xbzzeval);
-  if (kw == -3) return refuse("?You must specify a parameter to set\n");
-  if (kw < 0) return kw;
-  if (apcrefused() && !apcsetallowed(kw)) return apcrefuse();
-  int x = setcmd(kw, 0);
-  if (x == -3) return refuse("?More fields required\n");
-  return x;
-}
-
-static int dologcmd(void) {
-  int y = cmkey(logtab, nlogtab, "What to log", "", xbzzeval);
-  if (y == -3) return refuse("?Type of log required\n");
-  if (y < 0) return y;
-  int x = logcmd(y);
-  if (x >= 0) success = x > 0;
-  return x;
-}
-
-static int doclosecmd(void) {
-  int y = cmkey(closetab, nclosetab, "\"CONNECTION\", or log or file to close", "connection",
-                xbzzeval);
-  if (y == -3) return refuse("?You must say which file or log\n");
-  if (y < 0) return y;
-  int x = cmcfm();
-  if (x < 0) return x;
-  if (y == CLOSE_CONNECTION) {
-    x = clsconnx(0);
-    if (x == 0) {
-      conprintf("?Connection was not open\n");
-      success = 0;
-      return 0;
-    }
-    success = x > 0;
-    if (x > 0) closedby = 1;
-    return success;
-  }
-  success = closelog(y) == 1;
-  return success;
-}
-
-static int docheckcmd(void) {
-  int x = dochk();
-  if (x >= 0) success = x;
-  return x;
-}
-
-static int doshowcmd(void) {
-  int kw = cmkey(shotab, nshotab, "", "parameters", xbzzeval);
-  if (kw < 0) return kw;
-  return showcmd(kw);
-}
-
-static int domsend(int cx) {  // MSEND, MMOVE
-  if (protocol == PROTO_XMODEM || protocol == PROTO_XMODEMCRC)
-    return refuse("Sorry, you can only send one file at a time with XMODEM protocol\n");
-  return xsend(cx);
-}
-
-static int docreceive(int cx) {
-  if (protocol != PROTO_XAMBER) return refuse("?Sorry, CRECEIVE works only with Xamber protocol\n");
-  return doxget(cx);
-}
-
 static int doclscmd(void) {
   int x = cmcfm();
   if (x < 0) return x;
@@ -319,7 +275,7 @@ static int dosupportcmd(void) {
 static int doresetcmd(void) {  // logs and files closed, the connection kept
   int x = cmcfm();
   if (x < 0) return x;
-  doclean(0);
+  interphooks.doclean(0);
   success = 1;
   return 0;
 }
@@ -390,7 +346,6 @@ static const cmdrun cmdruns[] = {
     {XXFOR, dofor, nullptr},
 
     // Information.
-    {XXHELP, dohelpcmd, nullptr},
     {XXVERSION, doversion, nullptr},
     {XXCOPYRIGHT, docopyright, nullptr},
     {XXINTRO, dointro, nullptr},
@@ -467,12 +422,9 @@ static const cmdrun cmdruns[] = {
     {XXGETOK, nullptr, doaskcmd},
     {XXGETC, nullptr, doaskcmd},
 
-    // Settings, logs and connections.
-    {XXSET, dosetcmd, nullptr},
+    // Connections.
     {XXCONNECT, nullptr, doxconn},
     {XXCQ, nullptr, doxconn},
-    {XXLOG, dologcmd, nullptr},
-    {XXCLOSE, doclosecmd, nullptr},
     {XXTELNET, nullptr, doconncmd},
     {XXRLOGIN, nullptr, doconncmd},
     {XXPIPE, nullptr, doconncmd},
@@ -492,69 +444,12 @@ static const cmdrun cmdruns[] = {
     {XXFTP, runftp, nullptr},
     {XXTELOPT, dotelopt, nullptr},
 
-    // Files.
-    {XXCOPY, docopy, nullptr},
-    {XXDELETE, dodel, nullptr},
-    {XXDIR, nullptr, dodircmd},
-    {XXLS, nullptr, dodircmd},
-    {XXRENAME, dorename, nullptr},
-    {XXTYPE, nullptr, dotypecmd},
-    {XXMORE, nullptr, dotypecmd},
-    {XXCHECK, docheckcmd, nullptr},
-    {XXPURGE, dopurge, nullptr},
-
-    // Showing and saving.
-    {XXSHOW, doshowcmd, nullptr},
-    {XXSTATISTICS, dostatcmd, nullptr},
-    {XXSAVE, dosavecmd, nullptr},
-    {XXTERMINAL, notermtype, nullptr},
-
     // File transfer and the far end.
-    {XXMSEND, nullptr, domsend},
-    {XXMMOVE, nullptr, domsend},
-    {XXMAIL, nullptr, xsend},
-    {XXSEND, nullptr, xsend},
-    {XXRESEND, nullptr, xsend},
-    {XXMOVE, nullptr, xsend},
-    {XXCSEND, nullptr, xsend},
-    {XXCRECEIVE, nullptr, docreceive},
-    {XXGET, nullptr, doxget},
-    {XXRECEIVE, nullptr, doxget},
-    {XXREGET, nullptr, doxget},
-    {XXRETRIEVE, nullptr, doxget},
-    {XXCGET, nullptr, doxget},
-    {XXMGET, nullptr, doxget},
-    {XXPSEND, dopsend, nullptr},
     {XXBYE, nullptr, dobyefin},
     {XXFINISH, nullptr, dobyefin},
     {XXSERVER, doservercmd, nullptr},
     {XXEPACKET, doepacket, nullptr},
-    {XXADD, nullptr, doaddremove},
-    {XXREMOVE, nullptr, doaddremove},
     {XXXAMBER, doxambercmd, nullptr},
-    {XXDISABLE, nullptr, doendis},
-    {XXENABLE, nullptr, doendis},
-    {XXREMOTE, nullptr, doremote},
-    {XXLOGIN, nullptr, doremote},
-    {XXLOGOUT, nullptr, doremote},
-    {XXRCOPY, nullptr, doremote},
-    {XXRCD, nullptr, doremote},
-    {XXRDELETE, nullptr, doremote},
-    {XXRDIR, nullptr, doremote},
-    {XXRHELP, nullptr, doremote},
-    {XXRHOST, nullptr, doremote},
-    {XXRXAMBER, nullptr, doremote},
-    {XXRRENAME, nullptr, doremote},
-    {XXRSET, nullptr, doremote},
-    {XXRSPACE, nullptr, doremote},
-    {XXRTYPE, nullptr, doremote},
-    {XXRWHO, nullptr, doremote},
-    {XXRPWD, nullptr, doremote},
-    {XXQUERY, nullptr, doremote},
-    {XXRASSIGN, nullptr, doremote},
-    {XXRMKDIR, nullptr, doremote},
-    {XXRRMDIR, nullptr, doremote},
-    {XXREXIT, nullptr, doremote},
 
     // The screen, waiting and the rest.
     {XXSCREEN, doscreen, nullptr},
@@ -580,7 +475,7 @@ int docmd(int cx) {
         return 0;
       case -4:
         conprintf("\r\n");
-        doexit(0, xitsta);
+        interphooks.doexit(0, xitsta);
       case -2:
       case -6:
         if (cx == -6) {
@@ -603,6 +498,12 @@ int docmd(int cx) {
 
   for (const cmdrun &r : cmdruns)
     if (r.code == cx) return r.run ? r.run() : r.runcx(cx);
-  // The help topics ("function", "wildcards", ...) are no commands at all.
+  // The settings, file, transfer and REMOTE commands run on the commands
+  // floor; the help topics ("function", "wildcards", ...) are no commands.
+  if (cx < NCMDCODES) {
+    const cmdhandler &h = cmdhandlers[cx];
+    if (h.run) return h.run();
+    if (h.runcx) return h.runcx(cx);
+  }
   return -2;
 }

@@ -1,10 +1,19 @@
 // Starting macros (dodo), splitting words (xwords), copying braced command
 // lists for one more expansion (litcmd), SHIFT, and CD and BACK.
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/dial.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/words.h"
+#include "protocol/engine.h"
+#include "protocol/xfer.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/filenames.h"
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 char *prevdir = nullptr;
 char *cdpath = nullptr;
@@ -80,65 +89,32 @@ static void setarg(int n, const char *w, int max) {
 }
 
 int xwords(char *s, int max, char **array, int restflag) {
-  if (array)
-    for (int i = 0; i <= max; i++) array[i] = nullptr;
-  int n = 0;
-  char *p = s;
-  while (p && n < max) {
-    while (*p == ' ' || *p == '\t') p++;
-    if (!*p) break;
-    n++;
-    if (array && restflag && n == max) {
-      array[n] = p;
-      break;
+  if (array) return splitwords(s, max, array, restflag);
+  std::vector<char *> words((size_t)(max > 0 ? max : 0) + 1);
+  int n = splitwords(s, max, words.data(), 0);
+  for (int i = 1; i <= n; i++) setarg(i, words[i], max);
+  // Elements left over from an earlier, longer argument list go.
+  char **vec = maclvl >= 0 ? macxargs[maclvl] : topargs;
+  for (int i = n + 1; vec && i <= MAXARGLIST; i++) {
+    if (i <= 9) {
+      char v[3] = {'%', (char)('0' + i), 0};
+      int save = tra_asg;
+      tra_asg = 0;
+      delmac(v);
+      tra_asg = save;
+    } else if (vec[i]) {
+      free(vec[i]);
+      vec[i] = nullptr;
     }
-    int braced = (*p == '{');
-    int depth = 0;
-    if (braced) {
-      p++;
-      depth = 1;
-    }
-    char *start = p;
-    for (; *p; p++) {
-      if (*p == '{') {
-        depth++;
-      } else if (*p == '}') {
-        if (depth > 0 && --depth == 0 && braced) {
-          *p++ = '\0';  // the closing brace becomes the word's end
-          break;
-        }
-      } else if ((*p == ' ' || *p == '\t') && depth <= 0) {
-        *p++ = '\0';
-        break;
-      }
-    }
-    if (array) array[n] = start;
-    else setarg(n, start, max);
   }
-  if (!array) {
-    // Elements left over from an earlier, longer argument list go.
-    char **vec = maclvl >= 0 ? macxargs[maclvl] : topargs;
-    for (int i = n + 1; vec && i <= MAXARGLIST; i++) {
-      if (i <= 9) {
-        char v[3] = {'%', (char)('0' + i), 0};
-        int save = tra_asg;
-        tra_asg = 0;
-        delmac(v);
-        tra_asg = save;
-      } else if (vec[i]) {
-        free(vec[i]);
-        vec[i] = nullptr;
-      }
-    }
-    if (maclvl >= 0) {
-      macargc[maclvl] = n + 1;
-      a_ptr[0] = macxargs[maclvl];
-    } else {
-      topargc = n + 1;
-      a_ptr[0] = topargs;
-    }
-    a_dim[0] = n;
+  if (maclvl >= 0) {
+    macargc[maclvl] = n + 1;
+    a_ptr[0] = macxargs[maclvl];
+  } else {
+    topargc = n + 1;
+    a_ptr[0] = topargs;
   }
+  a_dim[0] = n;
   return n;
 }
 
@@ -288,4 +264,60 @@ int docd(int cx) {
   }
   if (cdmsgflg && !shown && !quiet && cmdsource() == 0) conprintf("%s\n", zgtdir());
   return result;
+}
+
+// ---- Macros run for the connection ----
+
+void runhookmacro(const char *name, const char *arg) {
+  if (!macrolist || macrocount <= 0) return;
+  std::string mname = name ? name : "";
+  int m = mlook(macrolist, mname.data(), macrocount);
+  if (m < 0) return;
+  std::string a = arg ? arg : "";
+  if (dodo(m, a.data(), cmdstk[cmdlvl].flags) > 0) parser(1);
+}
+
+void runapctext(const char *text) {
+  char name[] = "_apc_commands";
+  if (macrolist && macxmatch(macrolist, name, macrocount) >= 0) {
+    debug(F100, "doconect APC in progress", "", 0);
+    return;
+  }
+  std::string t = text ? text : "";
+  domac(name, t.data(), cmdstk[cmdlvl].flags | 1);
+  delmac(name);
+}
+
+char *rundialmacro(const char *number) {
+  if (!dialmacro || !*dialmacro || !macrolist) return nullptr;
+  int x = mexact(macrolist, dialmacro, macrocount);
+  if (x < 0) return nullptr;
+  std::string arg = number ? number : "";
+  int start = maclvl;
+  if (!dodo(x, arg.data(), cmdstk[cmdlvl].flags)) return nullptr;
+  if (cmpush() < 0) {
+    while (cmpop() >= 0) {
+    }
+    if (maclvl > start) popclvl();
+    return nullptr;
+  }
+  int savsuccess = success, savcurcmd = curcmd;
+  try {
+    while (maclvl > start) {
+      int c = parser(1);
+      if (c) {
+        sstate = (char)c;
+        proto();
+      }
+    }
+  } catch (...) {
+    cmpop();
+    throw;
+  }
+  cmpop();
+  success = savsuccess;
+  curcmd = savcurcmd;
+  int L = maclvl + 1;
+  const char *rv = (L >= 0 && L <= MACLEVEL) ? mrval[L] : nullptr;
+  return rv ? strdup(rv) : nullptr;
 }

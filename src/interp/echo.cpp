@@ -1,9 +1,11 @@
 // ECHO, XECHO and WRITE: text from a script to the screen, standard error,
 // a log or the WRITE file.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/xfer.h"
+#include "sys/console.h"
 #include "sys/filechan.h"
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,16 @@
 // The FILE command and its one-word forms (FOPEN, FCLOSE, FREAD, FWRITE,
 // FREWIND, FLIST, FFLUSH, FSEEK, FCOUNT, FSTATUS): scripts' numbered
 // channels opened, read, written, positioned, counted and closed.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/engine.h"
+#include "protocol/xfer.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include "sys/filenames.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

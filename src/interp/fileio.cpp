@@ -5,7 +5,9 @@
 // A channel is reached only through its number, and the number is checked
 // against the limit (negative numbers too) before any record is touched.
 #include "interp/interp.h"
-#include "interp/outside.h"
+#include "sys/filechan.h"
+#include "sys/filenames.h"
+#include "sys/sysinit.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

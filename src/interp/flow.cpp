@@ -2,10 +2,14 @@
 // label search of GOTO and FORWARD (dogotocmd), RETURN from a macro
 // (doreturncmd) and the argument hand-over of block macros (_GETARGS and
 // _PUTARGS, dogta).
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/match.h"
+#include "protocol/engine.h"
+#include "sys/console.h"
+#include "sys/filechan.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>

@@ -2,12 +2,20 @@
 // labels, DO and command blocks, FAST/CAUTIOUS/ROBUST, END, POP, STOP,
 // RETURN, GOTO, TAKE, SHIFT, EXIT, QUIT, EVALUATE, SUCCEED, FAIL, STATUS,
 // REDO and TRACE.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "connect/connect.h"
+#include "interp/hooks.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/engine.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/filenames.h"
 #include <cstdlib>
 #include <cstring>
+
+int evalold = 0;  // SET EVALUATE OLD
 
 char evalbuf[32];
 
@@ -286,7 +294,7 @@ int doexitcmd(void) {
     return 0;
   }
   if (line[0]) conprintf("%s\n", line);
-  doexit(n, -1);
+  interphooks.doexit(n, -1);
 }
 
 int doevaluate(int cx) {

@@ -1,9 +1,11 @@
 // The FILE-channel functions: \f_status, \f_pos, \f_eof, \f_handle,
 // \f_line, \f_getchar, \f_getline, \f_getblock, \f_putchar, \f_putline,
 // \f_putblock and \f_errmsg.
+#include "connect/connect.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
+#include "protocol/engine.h"
+#include "startup/options.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -2,9 +2,10 @@
 // (\ftod2secs), \fn2time, \fdayofyear (\fdoy, \fjdate), \fdoy2date, \fmjd,
 // \fmjd2date, \fday and \fnday. Free-form dates are read by the date reader
 // (cmdatestr), whose error texts begin with "<".
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -3,12 +3,23 @@
 // \fpermissions, \fdate, \fpathname, \fdirname, \fbasename), a command's
 // output (\fcommand, \frawcommand), \ferrstring, \fipaddress and
 // \fdialconvert.
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "connect/dial.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
+#include "protocol/engine.h"
+#include "startup/options.h"
 #include "sys/expand.h"
 #include "sys/filechan.h"
+#include "sys/filenames.h"
+#include "sys/fileops.h"
+#include "sys/files.h"
+#include "sys/line.h"
+#include "sys/procs.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

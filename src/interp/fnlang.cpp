@@ -2,10 +2,13 @@
 // without expanding it), \fevaluate, \fdefinition, \fexecute (a macro run
 // as a function, its RETURN text the value) and \fpattern (marks an INPUT
 // target as a wildcard pattern). \fliteral is answered by fneval itself.
+#include "cmdparse/cmdparse.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/engine.h"
+#include "protocol/xfer.h"
+#include "sys/console.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>

@@ -4,10 +4,12 @@
 // \foct2n, \fradix, \fhex2ip, \fip2hex) and floating point (\ffpadd ...
 // \fftangent), computed in extended precision and shown with the digits
 // that `precision` allows.
+#include "charset/bytes.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +17,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+int precision = 0;
+int floatrounds = 0;
+
+// How many decimals of a repeating fraction the C library prints right.
+static int repeats(double v, char digit) {
+  char buf[300];
+  snprintf(buf, sizeof buf, "%0.250f", v);
+  int i = 2;
+  while (i < 250 && buf[i] == digit) i++;
+  return i - 1;
+}
+
+void initfloat(void) {
+  int a = repeats(10.0 / 3.0, '3'), b = repeats(4.0 / 9.0, '4');
+  precision = a < b ? a : b;
+  char buf[32];
+  snprintf(buf, sizeof buf, "%0.6f", 7.0 / 9.0);
+  floatrounds = buf[7] == '8';
+}
 
 // \fmaximum, \fminimim, \fmodulus.
 static int fminmax(fncall *f) {

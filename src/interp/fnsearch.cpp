@@ -2,10 +2,13 @@
 // \fbreak, \fspan, \fverify), the word scanner of \fword and \fsplit, and
 // the array functions (\fdimension, \farraylook, \ftablelook, \faaconvert).
 // Letters compare as the current level's SET INPUT CASE says.
+#include "commands/commands.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
+#include "protocol/engine.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>

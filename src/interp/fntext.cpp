@@ -5,7 +5,7 @@
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/xbstring.h"
 #include "protocol/packet.h"
 #include <cstdlib>
 #include <cstring>

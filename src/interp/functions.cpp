@@ -7,10 +7,13 @@
 // families. A failing call gives an error text "<ERROR:...:\fname()>":
 // shown as "?text" and inserted while SET FUNCTION DIAGNOSTICS is on,
 // nothing otherwise; SET FUNCTION ERROR makes the command count as failed.
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/engine.h"
+#include "sys/console.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

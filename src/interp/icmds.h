@@ -62,7 +62,6 @@ int dohttpcmd(void);           // HTTP
 int doscriptcmd(void);         // SCRIPT
 int dopausecmd(int cx);        // PAUSE, SLEEP, WAIT, MSLEEP, MPAUSE
 int dosupport(void);           // SUPPORT, BUG
-int dohelpcmd(void);           // HELP
 int doversion(void);           // VERSION, ABOUT
 int docopyright(void);         // COPYRIGHT
 int dointro(void);             // INTRO, INTRODUCTION
@@ -70,10 +69,7 @@ int donews(void);              // NEWS
 int dobyefin(int cx);           // BYE, FINISH
 int doservercmd(void);         // SERVER
 int doepacket(void);           // E-PACKET
-int doaddremove(int cx);       // ADD, REMOVE
 int doxambercmd(void);         // XAMBER
-int doendis(int cx);           // ENABLE, DISABLE
-int doremote(int cx);          // REMOTE and its one-word forms, LOGIN, LOGOUT
 // FILE SEEK and FILE COUNT: one field, a switch of tab (none takes a value)
 // or the channel number that ends them. 1 with the switch's value in *sw,
 // 0 with the channel in *ch, -9 after a message, or the parser's code.

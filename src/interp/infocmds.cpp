@@ -1,33 +1,14 @@
-// The information commands of the dispatcher: HELP (its front end; the
-// texts are the help layer's), VERSION and ABOUT, COPYRIGHT, INTRO and
-// INTRODUCTION, NEWS.
-#include "interp/interp.h"
+// The information commands of the dispatcher: VERSION and ABOUT,
+// COPYRIGHT, INTRO and INTRODUCTION, NEWS (HELP is the commands floor's,
+// beside its texts).
+#include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
-#include "interp/outside.h"
+#include "interp/interp.h"
 #include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/infodir.h"
 #include "sys/version.h"
 #include <cstring>
-
-// HELP: the topic is a command keyword, a help-only topic or a command
-// token; the rest is DOHELP's.
-int dohelpcmd(void) {
-  int x = cmkey2(cmdtab, ncmd, "Xamber command", "help", "!#.;:<@^{", xbzzeval, 3);
-  if (x == -5) {
-    switch (cmtoken("!#.;:<@^{")) {
-      case '!': x = XXRUN; break;
-      case '#':
-      case ';': x = XXCOMMENT; break;
-      case '.': x = XXDEFINE; break;
-      case ':': x = XXLABEL; break;
-      default:
-        conprintf("\n?Invalid - %s\n", cmdbuf);
-        x = -2;
-        break;
-    }
-  }
-  if (x >= 0) success = 1;  // a topic without help says so and fails
-  return DOHELP(x);
-}
 
 // VERSION and ABOUT: the version, then the ownership notice paged as a
 // continuation of what is on the screen already.

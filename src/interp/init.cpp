@@ -1,12 +1,28 @@
 // The initialisation files (the user's ".xambrc", the Internet service's
 // configuration file) and the built-in macros.
-#include "interp/interp.h"
+#include "commands/commands.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "service/service.h"
+#include "sys/console.h"
+#include "sys/filechan.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+// The command line as start-up read it, and the choices of the
+// initialisation file and the command file that it made.
+int xargc = 0;
+char **xargv = nullptr;
+int progargc = 0;
+char *progname = const_cast<char *>("xamber");
+char *myname = nullptr;
+int action = 0;
+char *xambrc = nullptr;
+int rcflag = 0, noinitfile = 0, cfilef = 0;
+char *cmdfil = nullptr;
+int remonly = 0;
 
 char *anoninifile = nullptr;
 char inidir[1024] = "";

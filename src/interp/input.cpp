@@ -7,16 +7,25 @@
 // time-out is read by the next INPUT. Everything received is kept in the
 // circular INPUT buffer (for REINPUT and \v(input)); the characters of the
 // current INPUT are kept in the match buffer, the newest INMATCHWIN of them.
-#include "interp/interp.h"
-#include "interp/icmds.h"
-#include "interp/inpmatch.h"
-#include "interp/iutil.h"
-#include "interp/outside.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
 #include "connect/telnet.h"
 #include "interp/functions.h"
+#include "interp/icmds.h"
+#include "interp/inpmatch.h"
+#include "interp/interp.h"
+#include "interp/iutil.h"
 #include "protocol/autodl.h"
+#include "lib/xbstring.h"
+#include "protocol/xfer.h"
+#include "startup/options.h"
+#include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/line.h"
 #include "sys/lineint.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +33,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+int indeftmo = 1;  // SET INPUT DEFAULT-TIMEOUT
 
 int instatus = -1;            // -1 none yet, 0 success, 1 timeout, 2 interrupted,
                               // 3 internal error, 4 i/o error, 5 refused
@@ -539,4 +550,17 @@ int doinputcmd(int cx) {
       conprintf(cx == XXREINPUT ? "?REINPUT failed\n" : cx == XXMINPUT ? "?MINPUT timed out\n" : "?INPUT timed out\n");
   }
   return success;
+}
+
+// What INPUT collected for the screen and the session log goes out, and
+// the two buffers are empty again.
+void inpflush(void) {
+  if (inecbufn > 0) {
+    conwrite(inecbufn, inecbuf);
+    inecbufn = 0;
+  }
+  if (inslbufn > 0) {
+    seslogstr(inslbuf, inslbufn);
+    inslbufn = 0;
+  }
 }

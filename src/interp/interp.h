@@ -6,11 +6,11 @@
 // Everything here is plain global state and procedures; the command loop
 // (`parser`) reads a command, `docmd` runs it, and the level stack
 // (`cmdstk`) records whether commands come from the keyboard, a TAKE file
-// or a macro.
+// or a macro. The commands of the floor above run through the dispatcher's
+// table of handlers (interp/hooks.h).
 #pragma once
 #include <cstdio>
 #include "cmdparse/cmdparse.h"
-#include "startup/options.h"
 
 // ---- Limits -------------------------------------------------------------
 enum {
@@ -54,10 +54,6 @@ extern char *inputbuf;     // INPUT buffer (INPBUFSIZ + 1)
 extern char *inputptr;
 extern int inbufsize;
 extern char **mp_target;   // MINPUT target list (96 pointers)
-extern char *x_info_dir;   // documentation directory, or NULL (see infodir)
-const char *infodir(void); // the documentation directory, looked for at the first call; or NULL
-extern kwentry *speedtab;  // line-speed keywords
-extern int nspeedkw;
 
 extern int take_echo;      // SET TAKE ECHO
 extern int mac_echo;       // SET MACRO ECHO
@@ -82,11 +78,14 @@ void newlevel(int src, int lvl, int flags);  // the new level cmdlvl, settings f
 int popclvl(void);
 int popall(void);
 void showstack(void);
+// TAKE ECHO for a command file, MACRO ECHO for a macro, else dflt.
+int levelecho(int dflt);
 int domac(char *name, char *def, int flags);
 void cmdfin(void);
+extern char *dfprompt;     // the default prompt
+extern char *savprompt;    // a prompt saved to be put back at exit
 
 // ---- Command loop and dispatcher -----------------------------------------
-extern int cxcmd;          // the command opens a connection and goes into it
 extern int fnsuccess;      // cleared by a failing \f function
 extern int dotdef;         // the command was given with the "." token
 extern int sndhintpending; // a SEND-class command was started
@@ -136,6 +135,9 @@ extern int ncmd;           // its count (274)
 
 int parser(int m);
 int docmd(int cx);
+// An APC text may not set parameter kw of SET: the text is ended and 1
+// returned; else 0.
+int apcsetrefused(int kw);
 
 // ---- Macros and variables ------------------------------------------------
 struct macent {
@@ -179,11 +181,29 @@ int dodo(int index, char *args, int flags);
 // Splits s into words (see docmd_do.cpp); the number of words.
 int xwords(char *s, int max, char **array, int restflag);
 int litcmd(char **src, char **dst, int room);
+// What the connection asks of the interpreter (connect/hooks.h): a macro
+// of that name run with one argument when defined; the text of an APC
+// string run as commands (not while one runs); SET DIAL MACRO's result for
+// a number (owned by the caller), or NULL.
+void runhookmacro(const char *name, const char *arg);
+void runapctext(const char *text);
+char *rundialmacro(const char *number);
 int doshift(int n);
 int docd(int cx);
 
+// ---- The command line (init.cpp) -----------------------------------------
+extern int xargc;
+extern char **xargv;
+extern int progargc;       // the argument count
+extern char *progname;
+extern char *myname;       // base name of the executable (owned copy)
+extern int action;         // 's' 'v' 'r' 'x' 'g' or 0
+extern char *xambrc;       // initialisation file name (257 bytes)
+extern int rcflag, noinitfile, cfilef;  // -y, -Y, a command file was named
+extern char *cmdfil;       // command file named on the command line
+extern int remonly;        // the remote-only option
+
 // ---- Initialisation files and built-in macros ----------------------------
-// xambrc (257 bytes), rcflag (-y), noinitfile (-Y): startup/options.h.
 extern char *anoninifile;   // guests' initialisation file, or NULL
 extern char *homepath;      // home directory
 extern char inidir[1024];   // directory of the file run, or ""
@@ -216,10 +236,19 @@ char *fneval(char *fn, char **argp, int argn, char *xp);
 extern kwentry fnkeys[];     // the function names (interp/functions.h has the rest)
 extern int nfnkeys;
 char *ndate(void);
-char *getpidstr(void);
+extern int typ_lines, typ_mtchs;  // lines read and matched by the last TYPE
+extern char *tempdir;      // SET TEMP-DIRECTORY, NULL none
+// The home directory with "/" appended, "/" when HOME is empty (static).
+char *cxlogdir(void);
 extern char evalbuf[32];    // \v(evaluate)
 extern int fnshowdiag;      // SET FUNCTION DIAGNOSTICS
 extern int fnfailerr;       // SET FUNCTION ERROR
+
+// ---- Floating-point numbers (fnnumber.cpp) -------------------------------
+extern int precision;      // decimal digits of floating-point results
+extern int floatrounds;    // printf rounds the last printed decimal
+// Sets precision and floatrounds.
+void initfloat(void);
 
 // ---- Integer expressions -------------------------------------------------
 char *evalexpr(const char *expr);
@@ -231,6 +260,8 @@ extern int a_dim[NARRAYS];
 extern char **savaptr[CMDSTKL][NARRAYS];
 extern int savadim[CMDSTKL][NARRAYS];
 int dclarray(int letter, int n);
+// Declares the array with count elements and stores items[1..count-1]; 0, -1.
+int storearray(int letter, const char *const *items, int count);
 int arrayslot(const char *s);
 int arrayrange(const char *ref, int *lo, int *hi);
 int arraynam(const char *ref, int *letter, int *subscript);
@@ -245,12 +276,23 @@ extern const int nfileoptab;
 
 // ---- Variable commands ---------------------------------------------------
 extern int asktimer;
+extern int evalold;        // SET EVALUATE OLD
+extern int sleepcancel;    // SET SLEEP CANCELLATION, 1
+extern int indeftmo;       // SET INPUT DEFAULT-TIMEOUT
 extern int asktimedout;
 int dodef(int cx);
 int doincr(int cx);
 int doask(int cx);
 int varval(const char *name, long *value);
 int incvar(const char *name, long amount, int up);
+
+// ---- EDIT, BROWSE and the send list (syscmds.cpp) ------------------------
+extern char *editor, *editopts, *editfile;
+extern char *browser, *browsopts, *browsurl;
+// The send list of ADD SEND-LIST (its nodes: protocol/xfersets.h).
+struct sendlistent;
+extern sendlistent *sendlist, *sendlisttail;
+extern int nsendlist;
 
 // ---- Flow control --------------------------------------------------------
 int dotake(char *file);
@@ -291,11 +333,18 @@ extern const int nifavtab;
 // Reads and evaluates the condition of IF, WHILE, XIF or
 // ASSERT: 1 true, 0 false, or a negative field-parser code.
 int ifcondition(int cx);
+extern int userflag;       // SET FLAG, read by IF FLAG
+extern int xb_alarm;       // an alarm is set (SET ALARM)
+extern char alrm_date[9];  // "yyyymmdd"
+extern char alrm_time[7];  // seconds since midnight, "%05ld"
+// SET ALARM's store: t seconds from now, 0 clears; 1, -9 for a negative t.
+int setalarm(long t);
 
 // ---- INPUT results (input.cpp) -------------------------------------------
 extern int conintflg;      // INPUT is waiting (an interrupt sets instatus 2)
 extern int instatus;       // -1 none yet, 0 success, 1 timeout, 2 interrupted,
                            // 3 internal error, 4 i/o error, 5 refused
+extern int conintflg;      // INPUT is waiting (an interrupt sets instatus 2)
 extern char *inmatchstr;   // the matched text, NULL none
 extern int incount;        // characters received by the last INPUT
 extern char inchar;        // the last character received
@@ -308,6 +357,8 @@ extern int tncrflag;       // the last Telnet data byte was a CR
 // character; patflags 1 for a \fpattern target) and REINPUT: 1 matched.
 int doinput(int timeout, char **targets, int *patflags);
 int doreinput(int unused, char *target, int patflag);
+// INPUT's characters for the screen and the session log go out.
+void inpflush(void);
 
 // ---- FILE channels (fileio.cpp) ------------------------------------------
 extern int z_maxchan;      // channels FILE OPEN may use, 238

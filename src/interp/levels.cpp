@@ -2,10 +2,21 @@
 // start-up (cmdini), the readers of the next command from a macro (getncm)
 // or a command file (getnct), popping levels, the stack listing, running a
 // macro to completion from outside the loop (domac) and the clean-up.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "interp/hooks.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/engine.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include "sys/filechan.h"
+#include "sys/filenames.h"
+#include "sys/infodir.h"
+#include "sys/line.h"
+#include "sys/signals.h"
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -33,9 +44,6 @@ char *inputbuf = nullptr;
 char *inputptr = nullptr;
 int inbufsize = 0;
 char **mp_target = nullptr;
-char *x_info_dir = nullptr;
-kwentry *speedtab = nullptr;
-int nspeedkw = 0;
 
 int take_echo = 0;
 int mac_echo = 0;
@@ -59,81 +67,9 @@ int cmdsource(void) {
 
 // ---- cmdini ---------------------------------------------------------------
 
-static int fileexists(const char *dir, const char *sub) {
-  char path[2100];
-  size_t n = strlen(dir);
-  snprintf(path, sizeof path, "%s%s%s%s", dir, (n && dir[n - 1] == '/') ? "" : "/",
-           sub ? sub : "", "xbamber2.txt");
-  return zchki(path) >= 0;
-}
-
-// The environment's choice, taken at start-up; the directories are looked
-// at only when the documentation directory is first wanted.
-static std::string infoenv;
-static bool infolooked = false;
-
-static void findinfodir(void) {
-  const char *e = infoenv.c_str();
-  if (*e) {
-    if (isdir(e) && fileexists(e, nullptr)) ip_makestr(&x_info_dir, e);
-  }
-  if (x_info_dir) return;
-  static const char *cands[] = {"/usr/local/doc/", "/usr/share/lib/", "/usr/share/doc/",
-                                "/usr/local/lib/", "/usr/local/share/", "/usr/local/share/doc/",
-                                "/usr/local/share/lib/", "/usr/doc/packages/", "/usr/doc/",
-                                "/opt/", "/doc/", nullptr};
-  for (int i = 0; cands[i]; i++) {
-    if (fileexists(cands[i], nullptr)) {
-      ip_makestr(&x_info_dir, cands[i]);
-      return;
-    }
-    if (fileexists(cands[i], "xamber/")) {
-      char buf[1100];
-      snprintf(buf, sizeof buf, "%sxamber/", cands[i]);
-      ip_makestr(&x_info_dir, buf);
-      return;
-    }
-  }
-}
-
-const char *infodir(void) {
-  if (!infolooked) {
-    infolooked = true;
-    findinfodir();
-  }
-  return x_info_dir;
-}
-
-static void buildspeedtab(void) {
-  if (speedtab) return;
-  long *sl = speedlist();
-  if (!sl || sl[0] <= 0) return;
-  int n = (int)sl[0];
-  speedtab = (kwentry *)calloc((size_t)n + 1, sizeof(kwentry));
-  if (!speedtab) return;
-  nspeedkw = 0;
-  for (int i = 1; i <= n; i++) {
-    long s = sl[i];
-    if (s <= 0) continue;
-    char buf[32];
-    if (s == 8880) strcpy(buf, "75/1200");
-    else if (s == 134) strcpy(buf, "134.5");
-    else snprintf(buf, sizeof buf, "%ld", s);
-    char *name = ip_strdup(buf);
-    if (!name) continue;
-    int pos = nspeedkw;
-    while (pos > 0 && strcmp(speedtab[pos - 1].kwname, name) > 0) {
-      speedtab[pos] = speedtab[pos - 1];
-      pos--;
-    }
-    speedtab[pos] = {name, (int)(s / 10), 0};
-    nspeedkw++;
-  }
-}
-
 static void *xalloc(size_t n, const char *msg) {
   void *p = calloc(1, n);
-  if (!p) fatal(msg);
+  if (!p) interphooks.fatal(msg);
   return p;
 }
 
@@ -184,20 +120,16 @@ static void setprogargs(void) {
 
 void cmdini(void) {
   if (cmdinited) return;
-  {
-    const char *e = getenv("X_INFO_DIRECTORY");
-    if (!e || !*e || strlen(e) > 1023) e = getenv("X_INFO_DIR");
-    infoenv = (e && *e && strlen(e) <= 1023) ? e : "";
-  }
+  infodirinit();
   buildspeedtab();
   kwindexed(cmdtab, ncmd);  // read at every command
   kwindexed(iftab, niftab);
 
   inputbuf = (char *)calloc(1, INPBUFSIZ + 1);
-  if (!inputbuf) fatal("cmdini: no memory for INPUT buffer");
+  if (!inputbuf) interphooks.fatal("cmdini: no memory for INPUT buffer");
   inputptr = inputbuf;
   inbufsize = INPBUFSIZ;
-  if (cmallocbufs() < 0) fatal("Can't allocate command buffers!");
+  if (cmallocbufs() < 0) interphooks.fatal("Can't allocate command buffers!");
   cmdstk = (cmdstkent *)xalloc(sizeof(cmdstkent) * CMDSTKL, "cmdini: no memory for cmdstk");
   ifcmd = (int *)xalloc(sizeof(int) * CMDSTKL, "cmdini: no memory for ifcmd");
   count = (int *)xalloc(sizeof(int) * CMDSTKL, "cmdini: no memory for count");
@@ -209,7 +141,7 @@ void cmdini(void) {
   xquiet = (int *)xalloc(sizeof(int) * CMDSTKL, "cmdini: no memory for xquiet");
   if (!xambrc) {
     xambrc = (char *)calloc(1, 257);
-    if (!xambrc) fatal("cmdini: no memory for xambrc");
+    if (!xambrc) interphooks.fatal("cmdini: no memory for xambrc");
     strcpy(xambrc, ".xambrc");
   }
   apcbuf = (char *)xalloc(LINBUFSIZ, "cmdini: no memory for apcbuf");
@@ -217,7 +149,7 @@ void cmdini(void) {
   tmpbuf = (char *)xalloc(LINBUFSIZ, "cmdini: no memory for tmpbuf");
   mp_target = (char **)calloc(96, sizeof(char *));
   macrolist = (macent *)calloc(MAC_MAX + 1, sizeof(macent));
-  if (!macrolist) fatal("Can't allocate macro buffers!");
+  if (!macrolist) interphooks.fatal("Can't allocate macro buffers!");
 
   xquiet[0] = quiet;
   cmdlvl = 0;
@@ -290,7 +222,7 @@ int getncm(char *buf, int n) {
   macptr[maclvl] = s;
   buf[k] = '\r';
   buf[k + 1] = '\0';
-  if (mac_echo && pflag) conprintf("%s\n", setsecretecho(std::string(buf, (size_t)k).c_str()));
+  if (mac_echo && pflag) conprintf("%s\n", interphooks.secretecho(std::string(buf, (size_t)k).c_str()));
   return 0;
 }
 
@@ -325,7 +257,7 @@ int getnct(char *buf, int n, FILE *fp, int dirfile) {
       break;
     }
     (*lno)++;
-    if (take_echo && pflag && !dirfile) conprintf("%3d. %s", *lno, setsecretecho(lp));
+    if (take_echo && pflag && !dirfile) conprintf("%3d. %s", *lno, interphooks.secretecho(lp));
     char *s = lp;
     while (*s == ' ' || *s == '\t') s++;
     int len = (int)strlen(lp);
@@ -599,4 +531,13 @@ void cmdfin(void) {
     savprompt[0] = '\0';
   }
   success = 0;
+}
+
+int levelecho(int dflt) {
+  if (cmdlvl > 1) {
+    int src = cmdstk[cmdlvl].src;
+    if (src == CMD_TF) return take_echo;
+    if (src == CMD_MD) return mac_echo;
+  }
+  return dflt;
 }

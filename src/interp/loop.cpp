@@ -3,9 +3,29 @@
 // on the result (hints after a failed transfer, SET TAKE/MACRO ERROR, the
 // retry of a failed interactive command). A transfer command only sets the
 // start letter; the loop returns it so that the caller runs proto().
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "commands/filecmds.h"
+#include "connect/connect.h"
+#include "connect/telnet.h"
+#include "interp/hooks.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
+#include "protocol/codec.h"
+#include "protocol/engine.h"
+#include "protocol/request.h"
+#include "protocol/tables.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
+#include "startup/options.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/filenames.h"
+#include "sys/fileops.h"
+#include "sys/line.h"
+#include "sys/signals.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -306,7 +326,7 @@ int parser(int m) {
           [[fallthrough]];
         case -9:
           success = 0;
-          if (!pflag && tlevel < 0) fatal("Xamber command error in background execution");
+          if (!pflag && tlevel < 0) interphooks.fatal("Xamber command error in background execution");
           // Nothing after the failing word of a typed line runs (a command
           // file's or macro's line goes with its command buffer).
           if (fromkbd) cmendline();
@@ -322,7 +342,7 @@ int parser(int m) {
           }
           break;
         case -4:
-          doexit(0, xitsta);
+          interphooks.doexit(0, xitsta);
         default:
           // A refusal ends its typed line too; the rest of the line after
           // IF or ELSE is their object, the next command.

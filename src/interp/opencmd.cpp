@@ -2,11 +2,21 @@
 // the file layer), from and to files or commands, and OPEN LINE, PORT and
 // HOST, which are SET LINE and SET HOST. READ itself is with the other
 // variable commands.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "lib/kwentry.h"
+#include "protocol/engine.h"
+#include "startup/options.h"
+#include "sys/console.h"
 #include "sys/filechan.h"
+#include "sys/filenames.h"
+#include "sys/files.h"
+#include "sys/procs.h"
+#include "sys/sysinit.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,20 @@
 // OUTPUT and LINEOUT (text from a script to the far end), LOCAL (macros
 // and variables local to a command level) and the herald printed when the
 // program starts interactively.
-#include "interp/interp.h"
-#include "interp/icmds.h"
-#include "interp/iutil.h"
-#include "interp/outside.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
 #include "connect/telnet.h"
+#include "interp/icmds.h"
+#include "interp/interp.h"
+#include "interp/iutil.h"
 #include "protocol/packet.h"
+#include "startup/startup.h"
+#include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/filenames.h"
+#include "sys/line.h"
+#include "sys/signals.h"
 #include "sys/version.h"
 #include <cctype>
 #include <cstdio>

@@ -8,16 +8,28 @@
 // PAUSE and WAIT count down in rounds of one second: each round first looks
 // at the keyboard and tests the awaited condition, then waits out its
 // second, watching the keyboard, so a key ends the wait at once.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "startup/options.h"
+#include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/filenames.h"
+#include "sys/fileops.h"
+#include "sys/infodir.h"
+#include "sys/line.h"
+#include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+
+int sleepcancel = 1;  // SET SLEEP CANCELLATION
 
 int kbchar = 0;
 

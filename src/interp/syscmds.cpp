@@ -6,15 +6,28 @@
 // Names and URLs that go into shell command lines are quoted as one word;
 // the programs themselves (the editor, the browser, the WHO and SPACE
 // commands) are the user's settings and run as they are given.
-#include "interp/interp.h"
-#include "interp/icmds.h"
-#include "interp/iutil.h"
-#include "interp/outside.h"
 #include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "connect/dial.h"
+#include "interp/icmds.h"
+#include "interp/interp.h"
+#include "interp/iutil.h"
 #include "protocol/display.h"
+#include "protocol/engine.h"
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
 #include "protocol/tables.h"
+#include "protocol/xfer.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include "sys/filenames.h"
+#include "sys/fileops.h"
+#include "sys/files.h"
+#include "sys/line.h"
+#include "sys/procs.h"
+#include "sys/signals.h"
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +35,15 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// SET EDITOR and SET BROWSER, with the file and URL of the last EDIT and
+// BROWSE.
+char *editor = nullptr, *editopts = nullptr, *editfile = nullptr;
+char *browser = nullptr, *browsopts = nullptr, *browsurl = nullptr;
+
+// The send list of ADD SEND-LIST (SEND sends it, CLEAR SEND-LIST empties it).
+sendlistent *sendlist = nullptr, *sendlisttail = nullptr;
+int nsendlist = 0;
 
 static int fail9(const char *msg) {
   conprintf("%s", msg);

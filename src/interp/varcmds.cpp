@@ -1,10 +1,15 @@
 // Variable commands: DEFINE, ASSIGN, their internal forms and the "." form,
 // UNDEFINE, INCREMENT and DECREMENT, and the questions ASK, ASKQ, GETOK
 // and GETC with the ask timer.
-#include "interp/interp.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
 #include "interp/icmds.h"
+#include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
+#include "protocol/xfer.h"
+#include "sys/console.h"
+#include "sys/signals.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -3,13 +3,32 @@
 // wins; a prefix is taken unless the next entry also begins with it), so
 // that "dir" is "directory" while "ma" and "m_a" are ambiguous. A value
 // whose owner is another module reads that module's own variable.
+#include "charset/charset.h"
+#include "cmdparse/cmdparse.h"
+#include "commands/commands.h"
+#include "connect/connect.h"
+#include "connect/dial.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "interp/outside.h"
-#include "charset/charset.h"
+#include "lib/kwentry.h"
+#include "lib/xbstring.h"
+#include "protocol/codec.h"
+#include "protocol/engine.h"
 #include "protocol/genreq.h"
 #include "protocol/tables.h"
 #include "protocol/pktlog.h"
+#include "protocol/request.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
+#include "startup/options.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/filenames.h"
+#include "sys/fileops.h"
+#include "sys/infodir.h"
+#include "sys/line.h"
+#include "sys/procs.h"
+#include "sys/sysinit.h"
 #include "sys/version.h"
 #include <cctype>
 #include <cerrno>
@@ -19,6 +38,25 @@
 #include <ctime>
 #include <strings.h>
 #include <unistd.h>
+
+int typ_lines = 0, typ_mtchs = 0;  // \v(ty_ln), \v(ty_lm): the last TYPE's counts
+char *tempdir = nullptr;           // SET TEMP-DIRECTORY, NULL none
+
+char *cxlogdir(void) {
+  static char buf[1024];
+  const char *home = getenv("HOME");
+  if (!home) home = ".";
+  if (!*home) {
+    strcopyn(buf, "/", (int)sizeof(buf));
+    return buf;
+  }
+  int n = strcopyn(buf, home, (int)sizeof(buf));
+  if (n <= 1020 && buf[n - 1] != '/') {
+    buf[n] = '/';
+    buf[n + 1] = '\0';
+  }
+  return buf;
+}
 
 enum vvcode {
   V_ULINE, V_APCACTIVE, V_ARGC, V_ARGS, V_AUTHNAME, V_AUTHSTATE, V_AUTHTYPE, V_BLOCKCHECK,
@@ -253,12 +291,6 @@ char *ndate(void) {
   if (m && (m - months) % 3 == 0) snprintf(mm, sizeof mm, "%02d", (int)((m - months) / 3) + 1);
   if (md[0] == ' ') md[0] = '0';
   snprintf(buf, sizeof buf, "%s%s%s", yr, mm, md);
-  return buf;
-}
-
-char *getpidstr(void) {
-  static char buf[24];
-  snprintf(buf, sizeof buf, "%ld", (long)getpid());
   return buf;
 }
 

@@ -233,6 +233,11 @@ int srv_firstdata(void);
 // directory: no "..", no leading '/' or '~' unless absolute names were asked.
 int xbsafename(const char *name);
 
+// The user cancelled the transfer; a file could not be read or written.
+extern int usrcancel, fatalio;
+// The name the last file was sent as, NULL none.
+extern char *lastsentas;
+
 // ---- server ---------------------------------------------------------------
 extern int srvidle, srvtimeout;
 extern int justone, srvexit;

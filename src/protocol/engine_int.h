@@ -3,33 +3,37 @@
 // modules that those modules' headers do not declare (yet). Not for other
 // modules.
 #pragma once
-#include "protocol/engine.h"
+#include "connect/connect.h"
+#include "interp/interp.h"
+#include "lib/match.h"
+#include "lib/xbstring.h"
 #include "protocol/attributes.h"
 #include "protocol/display.h"
 #include "protocol/tlog.h"
-#include "protocol/xfer.h"
+#include "protocol/codec.h"
+#include "protocol/engine.h"
+#include "protocol/genreq.h"
 #include "protocol/packet.h"
-#include "protocol/window.h"
+#include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/sinit.h"
-#include "protocol/codec.h"
 #include "protocol/timeout.h"
-#include "protocol/pktlog.h"
 #include "protocol/tables.h"
 #include "protocol/xfersets.h"
-#include "sys/line.h"
+#include "protocol/window.h"
+#include "protocol/xfer.h"
+#include "startup/exit.h"
+#include "startup/options.h"
+#include "sys/console.h"
+#include "sys/debuglog.h"
+#include "sys/expand.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
-#include "sys/expand.h"
+#include "sys/line.h"
 #include "sys/procs.h"
-#include "sys/sysinit.h"
 #include "sys/signals.h"
-#include "sys/console.h"
-#include "sys/debuglog.h"
-#include "protocol/genreq.h"
-#include "lib/match.h"
-#include "lib/xbstring.h"
+#include "sys/sysinit.h"
 
 // ---- Settings of the transfer commands ----
 extern int quiet;
@@ -59,7 +63,6 @@ inline void tl(int f, const char *a, const char *b, long n) {
 // The local display is on: local, not in the background, a display style.
 int displayon(void);
 
-extern char *lastsentas;
 
 // ---- Character-set lookups for attribute packets (attrcharset.cpp) ----
 const char *xferdesignator(int cs);

@@ -18,6 +18,6 @@ int nochange(void) { return 0; }
 
 protocol_hooks protocolhooks = {
     noconnlog, nobinary, notelnetbegin, notelnetend, nopwreset, nonettype, nocleanup,
-    nullptr,   nonames,  nonames,       nonames,     noassign,  noslot,    nologin,
+    nonames,  nonames,       nonames,     noassign,  noslot,    nologin,
     nochange,
 };

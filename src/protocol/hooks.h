@@ -28,9 +28,6 @@ struct protocol_hooks {
   // The program's clean-up before it ends (full > 0: everything). Default:
   // nothing.
   void (*cleanup)(int full);
-  // The evaluator handed to the fields of the engine's own commands; NULL
-  // takes them as typed (the default).
-  xx_strp zzeval;
   // REMOTE QUERY: the full name of a built-in variable (abbreviations
   // allowed), NULL when there is none; its value, NULL none; the definition
   // of the macro of exactly that name, NULL none. Defaults: NULL.

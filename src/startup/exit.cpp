@@ -9,6 +9,7 @@
 #include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/tlog.h"
+#include "service/service.h"
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "sys/console.h"
@@ -17,15 +18,12 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
-#include "service/service.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
-
-int closedby = 0;
 
 // Runs the macro name (when defined) to its end with the argument arg. Its
 // name in the table is cleared first, so that it runs only once however

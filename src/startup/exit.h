@@ -8,8 +8,6 @@
 #pragma once
 #include "protocol/engine.h"   // xitsta, the exit status being built
 
-extern int closedby;           // its reason (1 = closed by this side)
-
 // Never returns. Exit status status|code, or status alone when code is -1.
 void doexit(int status, int code) __attribute__((noreturn));
 void doclean(int full);        // full > 0: full clean-up, else lighter

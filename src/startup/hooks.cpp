@@ -1,12 +1,13 @@
 // Start-up fills the low floors' tables of upward calls, one function a
 // table, all run by fillhooks().
-#include "startup/hooks.h"
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/hooks.h"
 #include "commands/commands.h"
 #include "commands/filecmds.h"
 #include "connect/connect.h"
+#include "connect/hooks.h"
 #include "connect/telnet.h"
+#include "interp/hooks.h"
 #include "interp/interp.h"
 #include "lib/hooks.h"
 #include "protocol/autodl.h"
@@ -18,6 +19,8 @@
 #include "service/hooks.h"
 #include "service/service.h"
 #include "startup/exit.h"
+#include "startup/hooks.h"
+#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/hooks.h"
@@ -157,6 +160,7 @@ static int pktcollecting(void) { return ksactive; }
 
 void fill_cmdparse_hooks(void) {
   cmdparsehooks.evaluate = evalexpr;
+  cmdparsehooks.zzeval = xbzzeval;
   cmdparsehooks.pktdetect = kstart;
   cmdparsehooks.pktcollecting = pktcollecting;
   cmdparsehooks.pktbegin = kpktbegin;
@@ -196,7 +200,6 @@ void fill_protocol_hooks(void) {
   protocolhooks.linpwreset = setlinpwreset;
   protocolhooks.nettypename = nettypename;
   protocolhooks.cleanup = doclean;
-  protocolhooks.zzeval = xbzzeval;
   protocolhooks.varname = varname;
   protocolhooks.varvalue = varvalue;
   protocolhooks.macrovalue = macrovalue;
@@ -213,10 +216,42 @@ void fill_service_hooks(void) {
   servicehooks.doexit = doexit;
 }
 
+// ---- connect ----
+
+// The connection runs the user's macros and commands through the
+// interpreter, asks the service for a password, and leaves the log files
+// to the LOG command's module.
+void fill_connect_hooks(void) {
+  connecthooks.doexit = doexit;
+  connecthooks.runmacro = runhookmacro;
+  connecthooks.runapc = runapctext;
+  connecthooks.dialmacro = rundialmacro;
+  connecthooks.levelecho = levelecho;
+  connecthooks.storearray = storearray;
+  connecthooks.promptpasswd = promptpasswd;
+  connecthooks.parsdir = parsdir;
+  connecthooks.cxlogsave = cxlogsave;
+}
+
+// The interpreter leaves and cleans up by start-up's routines, reads the
+// command line with start-up's option parser, and hands the commands of
+// the floor above to the handlers that floor registers.
+void fill_interp_hooks(void) {
+  interphooks.doexit = doexit;
+  interphooks.doclean = doclean;
+  interphooks.fatal = fatal;
+  interphooks.cmdlin = cmdlin;
+  interphooks.shoarray = shoarray;
+  interphooks.secretecho = setsecretecho;
+  fillcmdhandlers();
+}
+
 void fillhooks(void) {
   fill_lib_hooks();
   fill_sys_hooks();
   fill_cmdparse_hooks();
   fill_protocol_hooks();
   fill_service_hooks();
+  fill_connect_hooks();
+  fill_interp_hooks();
 }

@@ -5,23 +5,22 @@
 // action letter for the transfer driver.
 #include "protocol/autodl.h"
 #include "protocol/xfersets.h"
-#include "startup/options.h"
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "interp/interp.h"
-#include "protocol/genreq.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "protocol/genreq.h"
 #include "protocol/sinit.h"
 #include "protocol/xfer.h"
 #include "service/service.h"
 #include "startup/exit.h"
+#include "startup/options.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/expand.h"
@@ -38,17 +37,9 @@
 #include <unistd.h>
 #include <vector>
 
-int xargc = 0;
-char **xargv = nullptr;
-char *progname = const_cast<char *>("xamber");
-int action = 0;
 int connbefore = 0, connafter = 0, stayflag = 0;
 char *clcmds = nullptr;
-char *xambrc = nullptr;
-int rcflag = 0, noinitfile = 0, prescanned = 0, cfilef = 0;
-char *cmdfil = nullptr;
-int remonly = 0;
-int haveline = 0;
+int prescanned = 0;
 
 
 const char *optdesc[128];

@@ -5,17 +5,9 @@
 #pragma once
 #include "sys/sysinit.h"  // inserver, sstelnet (the process modes the options set)
 
-extern int xargc;
-extern char **xargv;
-extern char *progname;
-extern int action;          // 's' 'v' 'r' 'x' 'g' or 0
 extern int connbefore, connafter, stayflag;
 extern char *clcmds;        // the -C commands
-extern char *xambrc;        // initialisation file name (257 bytes)
-extern int rcflag, noinitfile, prescanned, cfilef;
-extern char *cmdfil;        // command file named on the command line
-extern int remonly;
-extern int haveline;
+extern int prescanned;
 
 void prescan(int dummy);
 int cmdlin(void);

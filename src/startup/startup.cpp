@@ -1,8 +1,6 @@
 // The start-up sequence: modes by name, the version text, the start-up
 // routines, and xbmain(), which sets everything up in a fixed order and
 // runs the four protected phases.
-#include "startup/startup.h"
-#include "startup/hooks.h"
 #include "charset/charset.h"
 #include "commands/commands.h"
 #include "connect/connect.h"
@@ -14,9 +12,10 @@
 #include "protocol/xfer.h"
 #include "service/service.h"
 #include "startup/exit.h"
+#include "startup/hooks.h"
 #include "startup/options.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
+#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
@@ -37,13 +36,7 @@
 #include <ctime>
 #include <string>
 
-char *myname = nullptr;
 int howcalled = I_AM_XAMBER;
-int progargc = 0;
-unsigned char *keymap = nullptr;
-char **macrotab = nullptr;
-int precision = 0;
-int floatrounds = 0;
 const char *defttyname = "/dev/tty";
 int defttylocal = 0;
 
@@ -62,23 +55,6 @@ int getiobs(void) {
   zobufptr = zoutbuffer;
   zoutcnt = 0;
   return 0;
-}
-
-// How many decimals of a repeating fraction the C library prints right.
-static int repeats(double v, char digit) {
-  char buf[300];
-  snprintf(buf, sizeof buf, "%0.250f", v);
-  int i = 2;
-  while (i < 250 && buf[i] == digit) i++;
-  return i - 1;
-}
-
-void initfloat(void) {
-  int a = repeats(10.0 / 3.0, '3'), b = repeats(4.0 / 9.0, '4');
-  precision = a < b ? a : b;
-  char buf[32];
-  snprintf(buf, sizeof buf, "%0.6f", 7.0 / 9.0);
-  floatrounds = buf[7] == '8';
 }
 
 int xisatty(int fd) {

@@ -1,18 +1,12 @@
 // Start-up: the program's modes, the start-up sequence
 // run by main(), its four protected phases, and the small start-up
-// routines (file buffers, the floating-point probe, the host name).
+// routines (file buffers, the host name).
 #pragma once
 
 // Program modes from the executable's name (howcalled).
 enum { I_AM_XAMBER = 0, I_AM_TELNET = 1, I_AM_RLOGIN = 2, I_AM_IXSD = 3 };
 
-extern char *myname;       // base name of the executable (owned copy)
 extern int howcalled;      // one of I_AM_*
-extern int progargc;       // the argument count
-extern unsigned char *keymap;  // 256 entries, identity at start
-extern char **macrotab;        // 256 key macros, all NULL at start
-extern int precision;      // decimal digits of floating-point results
-extern int floatrounds;    // printf rounds the last printed decimal
 extern int xitsta;         // exit status being built (failure bits ORed in)
 extern const char *defttyname;  // the default line, "/dev/tty"
 extern int defttylocal;         // it is used in local mode, 0
@@ -23,8 +17,6 @@ int modefromname(const char *name);
 // Allocates the file buffers finbuf and zoutbuffer (sys/filechan.h); 0, or
 // -1 when either allocation fails.
 int getiobs(void);
-// Sets precision and floatrounds.
-void initfloat(void);
 // 1 in Internet-service mode, else isatty(fd).
 int xisatty(int fd);
 // Fills buf (size bytes, always NUL-terminated) with the node name, else

@@ -413,3 +413,7 @@ int zlinkpath(const char *name) {
   }
   return 0;
 }
+
+int isabsolute(const char *path) {
+  return path && (path[0] == '/' || path[0] == '~');
+}

@@ -83,3 +83,5 @@ int zislink(const char *name);
 // 1 when a directory segment of the relative name (any but the last) is a
 // symbolic link: a name through it would leave the directory tree.
 int zlinkpath(const char *name);
+// 1 when path begins with '/' or '~'.
+int isabsolute(const char *path);

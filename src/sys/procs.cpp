@@ -419,3 +419,9 @@ int zrunv(char *const argv[], int redirect) {
   pexitstat = status < 0 ? status : exitcode(status);
   return status == 0 ? 1 : 0;
 }
+
+char *getpidstr(void) {
+  static char buf[24];
+  snprintf(buf, sizeof buf, "%ld", (long)getpid());
+  return buf;
+}

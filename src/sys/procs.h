@@ -50,3 +50,5 @@ const char *zgetshell(void);
 std::string zshquote(const char *s);
 // The same into buf; the length, or -1 when it does not fit in size bytes.
 int zquote(const char *s, char *buf, int size);
+// This process's id as decimal text (static).
+char *getpidstr(void);

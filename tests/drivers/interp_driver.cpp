@@ -10,8 +10,12 @@
 #include <cstring>
 
 #include "interp/interp.h"
-#include "interp/outside.h"
+#include "protocol/engine.h"
 #include "startup/hooks.h"
+#include "startup/options.h"
+#include "startup/startup.h"
+#include "sys/console.h"
+#include "sys/signals.h"
 
 static void loopfn(void *) {
   for (;;) {

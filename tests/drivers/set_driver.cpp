@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "commands/commands.h"
+#include "interp/interp.h"
 #include "startup/startup.h"
 
 static void dump(void) {

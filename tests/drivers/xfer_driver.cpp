@@ -9,18 +9,23 @@
 // templates, after the least start-up it needs; XBD_FLOW then sets the
 // flow control (0 none: XMODEM and YMODEM do not escape Xon/Xoff).
 #include <cstdlib>
+#include "commands/commands.h"
+#include "interp/interp.h"
+#include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/xfersets.h"
+#include "startup/exit.h"
+#include "startup/hooks.h"
+#include "startup/options.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
-#include "startup/options.h"
-#include "startup/exit.h"
-#include "sys/sysinit.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 
 extern int srvdisplay;
 
 int main(int argc, char **argv) {
+  fillhooks();
   // The protocol row gives the collision action at start-up.
   if (const char *v = getenv("XBD_FNCACT")) prototab[PROTO_XAMBER].collision = atoi(v);
   if (const char *v = getenv("XBD_KEEPINC")) keepinc = atoi(v);

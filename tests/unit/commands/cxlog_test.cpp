@@ -10,6 +10,7 @@
 #include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "sys/line.h"
+#include "startup/hooks.h"
 
 TEST(CxLog, ElapsedAcrossDates) {
   EXPECT_EQ(stampdiff("20001231 23:58:07", "20010101 00:03:19"), 312);  // E=00:05:12
@@ -20,6 +21,7 @@ TEST(CxLog, ElapsedAcrossDates) {
 }
 
 TEST(CxLog, RecordsGoToTheLog) {
+  fillhooks();  // the finished records are written by the LOG command's module
   EXPECT_EQ(dologshow(0), 0);  // nothing yet
   char tmpl[] = "/tmp/xbcxlog.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

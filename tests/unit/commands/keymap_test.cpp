@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "commands/commands.h"
+#include "connect/connect.h"
 #include "startup/startup.h"
 
 static std::vector<std::string> lines(const std::string &path) {

@@ -7,6 +7,8 @@
 #include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
 #include "protocol/tables.h"
+#include "interp/interp.h"
+#include "sys/filechan.h"
 
 namespace {
 

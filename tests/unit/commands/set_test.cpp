@@ -18,7 +18,6 @@
 #include "startup/options.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
 #include "sys/filechan.h"
 #include "sys/files.h"
 #include "sys/console.h"

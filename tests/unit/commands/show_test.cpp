@@ -8,9 +8,13 @@
 #include <string>
 #include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
+#include "lib/kwentry.h"
 #include "startup/options.h"
+#include "sys/filenames.h"
 #include "sys/files.h"
+#include "sys/sysinit.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <set>
 #include <string>
 #include "commands/commands.h"
-#include "lib/xbstring.h"
 #include "connect/connect.h"
 #include "protocol/pktlog.h"
 #include "protocol/tlog.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
+#include "interp/interp.h"
+#include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/line.h"
 
@@ -153,6 +153,9 @@ TEST(Doenable, Switches) {
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include "charset/bytes.h"
+#include "cmdparse/cmdparse.h"
+#include "service/service.h"
 #include "sys/debuglog.h"
 
 static std::string slurp(const std::string &path) {

@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <string>
 #include "commands/commands.h"
+#include "commands/filecmds.h"
 #include "interp/interp.h"
-#include "interp/outside.h"
+#include "protocol/xfer.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "protocol/engine.h"
 #include "protocol/genreq.h"
 #include "protocol/request.h"
+#include "startup/hooks.h"
 #include "startup/options.h"
 #include "protocol/tables.h"
 #include "sys/files.h"
@@ -31,6 +32,7 @@ void setup() {
   int fd = open("/dev/null", O_RDONLY);
   dup2(fd, 0);
   close(fd);
+  fillhooks();
   cmdini();
   char tmpl[] = "/tmp/xbxfercmds.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

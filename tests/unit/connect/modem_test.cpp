@@ -9,7 +9,6 @@
 #include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "startup/startup.h"
-#include "startup/tables.h"
 #include "sys/line.h"
 #include "sys/sysinit.h"
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "interp/interp.h"
 #include "protocol/engine.h"
 #include "startup/startup.h"
 #include "sys/files.h"

@@ -3,11 +3,12 @@
 #include <set>
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
 #include "protocol/tables.h"
-#include "startup/tables.h"
+#include "sys/filenames.h"
 #include "sys/line.h"
 
 TEST(Initproto, RowOfMinusOnesChangesOnlyProtocolAndTemplates) {
