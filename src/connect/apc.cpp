@@ -6,7 +6,6 @@
 // PRINT on, ESC [ 5 i and ESC [ 4 i from the far end switch transparent
 // printing (the printer is file channel 11) on and off.
 #include "connect/connect.h"
-#include "commands/commands.h"
 #include "connect/telnet.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
@@ -15,6 +14,7 @@
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
+#include "sys/fileops.h"
 #include "sys/procs.h"
 #include <cstring>
 

@@ -18,7 +18,6 @@
 #include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
-#include "startup/options.h"
 #include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/files.h"

@@ -7,14 +7,12 @@
 // looks it up, converts the numbers, sorts, restricts and confirms them,
 // and calls xbdial for each number and attempt, with a pause between
 // rounds that a key press cuts short.
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dialint.h"
 #include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -26,16 +26,21 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cmdparse/cmdparse.h"
 #include "connect/connect.h"
+#include "connect/dialint.h"
 #include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
-#include "startup/options.h"
+#include "protocol/display.h"
+#include "protocol/xfer.h"
+#include "service/service.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filenames.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 
 enum {
   HTTPLINE = 1024,   // longest reply line, line feed included

@@ -7,9 +7,8 @@
 // for the older dialers, and carrier polling for the unknown modem.
 // mdmhup sends the escape sequence and the hang-up command; dialhup is the
 // dialer's hang-up before a call.
-#include "connect/dialint.h"
 #include "connect/connect.h"
-#include "commands/commands.h"
+#include "connect/dialint.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"

@@ -5,10 +5,8 @@
 //
 // Once open the socket is the line: every byte goes through the line layer
 // on ttyfd. Waits go through xbpoll, so an interrupt always gets through.
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "lib/xbstring.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -6,10 +6,9 @@
 // It listens on 127.0.0.1 unless SET TCP ADDRESS names an address: a
 // program left waiting for a call should not take one from the whole
 // network unless told to.
-#include "commands/commands.h"
 #include "connect/connect.h"
+#include "connect/telnet.h"
 #include "lib/xbstring.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

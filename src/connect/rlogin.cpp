@@ -5,7 +5,6 @@
 // SIGURG only records that urgent data came (rlogoobh); the line reader
 // waits for urgent data too and takes the byte with rlog_urgent() before
 // its next read, so the byte is acted on in order and in normal context.
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"

@@ -2,15 +2,19 @@
 //
 // Every handler reads all of its fields and confirms the end of the command
 // before it stores anything, so a bad field leaves the settings as they were.
+#include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "connect/dial.h"
 #include "connect/hooks.h"
 #include "interp/interp.h"
+#include "lib/kwentry.h"
 #include "lib/xbstring.h"
-#include "startup/options.h"
+#include "protocol/engine.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 #include <cstdio>
 #include <cstring>
 #include <string>

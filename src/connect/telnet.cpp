@@ -1,10 +1,9 @@
 // Telnet: the option table, its start-up policies and per-connection reset,
 // the Telnet settings, and the trace of negotiations.
-#include "connect/connect.h"
 #include "commands/commands.h"
 #include "protocol/autodl.h"
+#include "connect/connect.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -2,15 +2,18 @@
 // hands the rest of the command to tn_doop with its own byte reader. It
 // answers option requests by the policies in force, keeps the agreed state,
 // reads subnegotiations and hands them to their handlers.
+#include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
 #include "protocol/autodl.h"
 #include "connect/connect.h"
 #include "connect/hooks.h"
+#include "connect/telnet.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
+#include "startup/exit.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>

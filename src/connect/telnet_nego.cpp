@@ -1,9 +1,7 @@
 // Telnet negotiation: the requests at the start of a connection, sending
 // one request, waiting for the answers while keeping the data that arrives
 // meanwhile, and handing that data back to the line.
-#include "commands/commands.h"
 #include "connect/connect.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -8,9 +8,7 @@
 // terminal types of 1 to 39 plain characters, a user name of 1 to 64.
 #include "connect/connect.h"
 #include "lib/xbstring.h"
-#include "commands/commands.h"
 #include "protocol/display.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

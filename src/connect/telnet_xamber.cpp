@@ -4,14 +4,16 @@
 //
 // Wire form: IAC SB 47 type IAC SE; SOP carries one more byte, the start of
 // packet (a control character, never doubled).
-#include "connect/connect.h"
+#include "cmdparse/cmdparse.h"
 #include "commands/commands.h"
 #include "protocol/autodl.h"
+#include "connect/connect.h"
+#include "connect/telnet.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 
 int tn_sxsb(int type) {
   if (!tn_istelnet()) return 0;

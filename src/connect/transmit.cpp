@@ -13,10 +13,10 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
-#include "connect/connect.h"
 #include "charset/charset.h"
 #include "commands/commands.h"
 #include "connect/telnet.h"
+#include "connect/connect.h"
 #include "interp/interp.h"
 #include "protocol/autodl.h"
 #include "protocol/codec.h"
@@ -25,13 +25,10 @@
 #include "protocol/packet.h"
 #include "protocol/tables.h"
 #include "protocol/tlog.h"
-#include "startup/exit.h"
-#include "startup/options.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
-#include "sys/files.h"
 #include "sys/filechan.h"
+#include "sys/files.h"
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"

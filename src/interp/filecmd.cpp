@@ -2,15 +2,15 @@
 // FREWIND, FLIST, FFLUSH, FSEEK, FCOUNT, FSTATUS): scripts' numbered
 // channels opened, read, written, positioned, counted and closed.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
+#include "lib/kwentry.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
+#include "sys/sysinit.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
+#include "sys/sysinit.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

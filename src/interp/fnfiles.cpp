@@ -12,7 +12,6 @@
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/expand.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
@@ -20,6 +19,7 @@
 #include "sys/files.h"
 #include "sys/line.h"
 #include "sys/procs.h"
+#include "sys/sysinit.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,6 @@
 // \fbreak, \fspan, \fverify), the word scanner of \fword and \fsplit, and
 // the array functions (\fdimension, \farraylook, \ftablelook, \faaconvert).
 // Letters compare as the current level's SET INPUT CASE says.
-#include "commands/commands.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"

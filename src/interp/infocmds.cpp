@@ -4,7 +4,6 @@
 #include "cmdparse/cmdparse.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/infodir.h"
 #include "sys/version.h"

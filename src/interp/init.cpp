@@ -4,9 +4,9 @@
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "service/service.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
+#include "sys/filenames.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

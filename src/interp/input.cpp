@@ -19,7 +19,6 @@
 #include "protocol/autodl.h"
 #include "lib/xbstring.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -3,20 +3,20 @@
 // or a command file (getnct), popping levels, the stack listing, running a
 // macro to completion from outside the loop (domac) and the clean-up.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/hooks.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
+#include "startup/exit.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
 #include "sys/infodir.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>

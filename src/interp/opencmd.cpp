@@ -10,7 +10,6 @@
 #include "interp/iutil.h"
 #include "lib/kwentry.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"

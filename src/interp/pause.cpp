@@ -9,12 +9,10 @@
 // at the keyboard and tests the awaited condition, then waits out its
 // second, watching the keyboard, so a key ends the wait at once.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filenames.h"

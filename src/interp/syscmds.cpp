@@ -20,7 +20,6 @@
 #include "protocol/server.h"
 #include "protocol/tables.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"

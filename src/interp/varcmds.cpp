@@ -2,7 +2,6 @@
 // UNDEFINE, INCREMENT and DECREMENT, and the questions ASK, ASKQ, GETOK
 // and GETC with the ask timer.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"

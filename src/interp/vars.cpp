@@ -19,8 +19,6 @@
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/xfer.h"
-#include "service/service.h"
-#include "startup/options.h"
 #include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
