@@ -9,8 +9,6 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "commands/commands.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 

@@ -7,7 +7,6 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "commands/commands.h"  // cmd_rows, cmd_cols
 #include "sys/console.h"
 #include "sys/version.h"
 

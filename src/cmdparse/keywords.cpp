@@ -6,9 +6,7 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "commands/commands.h"
 #include "interp/interp.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 

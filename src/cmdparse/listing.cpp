@@ -8,7 +8,6 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "commands/commands.h"
 #include "lib/match.h"
 #include "sys/console.h"
 #include "sys/expand.h"

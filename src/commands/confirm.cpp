@@ -5,7 +5,6 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/files.h"

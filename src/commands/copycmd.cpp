@@ -10,7 +10,6 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "service/service.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"

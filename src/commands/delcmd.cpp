@@ -8,7 +8,6 @@
 #include "interp/interp.h"
 #include "lib/match.h"
 #include "protocol/xfer.h"
-#include "service/service.h"
 #include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"

@@ -15,7 +15,6 @@
 #include "protocol/engine.h"
 #include "protocol/request.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"

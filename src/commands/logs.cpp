@@ -5,8 +5,6 @@
 #include "lib/xbstring.h"
 #include "protocol/pktlog.h"
 #include "protocol/tlog.h"
-#include "service/service.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"

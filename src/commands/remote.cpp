@@ -11,7 +11,6 @@
 #include "protocol/genreq.h"
 #include "protocol/xfer.h"
 #include "service/service.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"

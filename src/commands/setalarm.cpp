@@ -8,7 +8,6 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "startup/options.h"
-#include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"

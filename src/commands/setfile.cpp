@@ -9,7 +9,6 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filechan.h"

@@ -4,7 +4,6 @@
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/sysinit.h"
 #include <cstdlib>

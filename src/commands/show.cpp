@@ -16,7 +16,6 @@
 #include "lib/xbstring.h"
 #include "protocol/attributes.h"
 #include "startup/options.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/files.h"
 #include "sys/line.h"

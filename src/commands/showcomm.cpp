@@ -18,8 +18,6 @@
 #include "protocol/engine.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
-#include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filechan.h"

@@ -6,7 +6,6 @@
 #include "interp/interp.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include <cstring>
 #include <string>

@@ -18,7 +18,6 @@
 #include "protocol/engine.h"
 #include "protocol/packet.h"
 #include "protocol/tlog.h"
-#include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

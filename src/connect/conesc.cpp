@@ -2,12 +2,10 @@
 // character returns to the prompt, hangs up, quits, sends a BREAK, a
 // Telnet command or any byte by its code, shows the status or the menu,
 // pushes to a shell or suspends.
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/packet.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/files.h"

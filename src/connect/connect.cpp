@@ -14,11 +14,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "commands/commands.h"
 #include "connect/hooks.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/files.h"
 #include "sys/line.h"

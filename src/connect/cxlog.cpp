@@ -1,11 +1,9 @@
 // The connection log: one record per connection, kept from its opening until
 // it is ended, "yyyymmdd hh:mm:ss user pid KEY=value ... E=hh:mm:ss"; SHOW
 // CONNECTION and the elapsed time of the current or last connection.
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/hooks.h"
 #include "lib/xbstring.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/files.h"
 #include "sys/line.h"

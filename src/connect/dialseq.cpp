@@ -6,7 +6,6 @@
 // to it, and dialjmpfail reports what was being done. The outcome is left
 // in dialstatus, in messages, in \v(dialresult) and in the dial record of
 // the connection log.
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "connect/dialint.h"
@@ -14,7 +13,6 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -9,7 +9,6 @@
 // dialer's hang-up before a call.
 #include "connect/connect.h"
 #include "connect/dialint.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

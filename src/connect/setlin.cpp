@@ -17,7 +17,6 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"

@@ -3,7 +3,6 @@
 // Every handler reads all of its fields and confirms the end of the command
 // before it stores anything, so a bad field leaves the settings as they were.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "connect/hooks.h"

@@ -1,6 +1,5 @@
 // Telnet: the option table, its start-up policies and per-connection reset,
 // the Telnet settings, and the trace of negotiations.
-#include "commands/commands.h"
 #include "protocol/autodl.h"
 #include "connect/connect.h"
 #include "protocol/engine.h"

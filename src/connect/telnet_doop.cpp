@@ -3,13 +3,11 @@
 // answers option requests by the policies in force, keeps the agreed state,
 // reads subnegotiations and hands them to their handlers.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "protocol/autodl.h"
 #include "connect/connect.h"
 #include "connect/hooks.h"
 #include "connect/telnet.h"
 #include "protocol/engine.h"
-#include "startup/exit.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"

@@ -5,7 +5,6 @@
 // Wire form: IAC SB 47 type IAC SE; SOP carries one more byte, the start of
 // packet (a control character, never doubled).
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "protocol/autodl.h"
 #include "connect/connect.h"
 #include "connect/telnet.h"

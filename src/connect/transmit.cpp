@@ -17,7 +17,6 @@
 #include "commands/commands.h"
 #include "connect/telnet.h"
 #include "connect/connect.h"
-#include "interp/interp.h"
 #include "protocol/autodl.h"
 #include "protocol/codec.h"
 #include "protocol/display.h"

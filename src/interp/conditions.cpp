@@ -12,7 +12,6 @@
 // \fexecute inside a field of the condition can use IF itself without
 // disturbing it.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"

@@ -15,8 +15,6 @@
 #include "protocol/display.h"
 #include "protocol/tables.h"
 #include "protocol/engine.h"
-#include "startup/exit.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"

@@ -9,7 +9,6 @@
 #include "interp/interp.h"
 #include "interp/iutil.h"
 #include "protocol/engine.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include <cstdlib>

@@ -3,7 +3,6 @@
 // \fmjd2date, \fday and \fnday. Free-form dates are read by the date reader
 // (cmdatestr), whose error texts begin with "<".
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include <cstdio>

@@ -11,7 +11,6 @@
 #include "protocol/engine.h"
 #include "protocol/genreq.h"
 #include "protocol/tables.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/line.h"
 #include <cstdio>

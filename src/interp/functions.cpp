@@ -8,7 +8,6 @@
 // shown as "?text" and inserted while SET FUNCTION DIAGNOSTICS is on,
 // nothing otherwise; SET FUNCTION ERROR makes the command count as failed.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "interp/functions.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"

@@ -1,6 +1,5 @@
 // The initialisation files (the user's ".xambrc", the Internet service's
 // configuration file) and the built-in macros.
-#include "commands/commands.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"

@@ -8,7 +8,6 @@
 // circular INPUT buffer (for REINPUT and \v(input)); the characters of the
 // current INPUT are kept in the match buffer, the newest INMATCHWIN of them.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/telnet.h"
 #include "interp/functions.h"

@@ -4,7 +4,6 @@
 // retry of a failed interactive command). A transfer command only sets the
 // start letter; the loop returns it so that the caller runs proto().
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "commands/filecmds.h"
 #include "connect/connect.h"
 #include "connect/telnet.h"
@@ -20,7 +19,6 @@
 #include "protocol/xfer.h"
 #include "service/service.h"
 #include "startup/options.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"

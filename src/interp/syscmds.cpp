@@ -8,7 +8,6 @@
 // commands) are the user's settings and run as they are given.
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "interp/icmds.h"

@@ -19,7 +19,6 @@
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/xfer.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"

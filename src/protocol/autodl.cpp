@@ -3,7 +3,6 @@
 #include "protocol/autodl.h"
 #include "protocol/engine_int.h"
 #include "protocol/packet.h"
-#include "startup/options.h"
 #include <cstring>
 
 enum { KSMAX = 94 };  // the most characters a collected packet may hold

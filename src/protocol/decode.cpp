@@ -24,7 +24,6 @@
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 #include "protocol/xfersets.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"

@@ -9,7 +9,6 @@
 
 #include "charset/charset.h"
 #include "commands/commands.h"
-#include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/pktlog.h"

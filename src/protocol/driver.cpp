@@ -3,14 +3,11 @@
 // xxproto opens and conditions the line, starts the far end in local mode,
 // runs an external protocol program or the state machine; sgetinit reads a
 // GET request on the server; ftreset puts back one command's overrides.
-#include "connect/connect.h"
 #include "protocol/engine_int.h"
-#include "commands/commands.h"
 #include "protocol/hooks.h"
 #include "protocol/server.h"
 #include "protocol/display.h"
 #include "protocol/cmdname.h"
-#include "startup/options.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

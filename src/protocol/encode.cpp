@@ -27,7 +27,6 @@
 #include "protocol/tlog.h"
 #include "protocol/xfer.h"
 #include "protocol/xfersets.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"

@@ -8,15 +8,12 @@
 #include <cstring>
 
 #include "commands/commands.h"
-#include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/hooks.h"
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
-#include "startup/startup.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"

@@ -2,8 +2,6 @@
 // checking them (rpack, rpack_parse), the block checks and parity.
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
-#include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/display.h"
@@ -22,7 +20,6 @@
 #include "protocol/window.h"
 #include "protocol/xfer.h"
 #include "protocol/xfersets.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"

@@ -2,7 +2,6 @@
 // the collision action (rcvfil), opening the output, closing it by the
 // incomplete-file rules, the end of a file and of a transaction. The
 // sender's input file is opened and closed here too.
-#include "interp/interp.h"
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
 #include "protocol/cmdname.h"

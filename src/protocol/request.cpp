@@ -3,7 +3,6 @@
 // O packets of the extended GET.
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"

@@ -1,13 +1,11 @@
 // Sending files: resetting a transaction, the list of names, the send-init,
 // choosing and announcing each file, its data and its end, the end of the
 // transaction.
-#include "interp/interp.h"
 #include "protocol/engine_int.h"
 #include "charset/charset.h"
 #include "protocol/display.h"
 #include "protocol/server.h"
 #include "protocol/cmdname.h"
-#include "commands/commands.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -3,8 +3,6 @@
 #include "protocol/engine_int.h"
 #include "protocol/hooks.h"
 #include "protocol/server.h"
-#include "startup/exit.h"
-#include "startup/options.h"
 #include <cerrno>
 #include <csignal>
 #include <cstring>

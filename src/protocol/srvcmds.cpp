@@ -6,7 +6,6 @@
 #include "protocol/hooks.h"
 #include "protocol/server.h"
 #include "charset/charset.h"
-#include "startup/options.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>

@@ -3,11 +3,9 @@
 // table holds action numbers; actions[] gives each number its handler, named
 // for the input and state it answers. A handler either goes on (GO_ON) or
 // gives the value quog returns.
-#include "interp/interp.h"
 #include "protocol/engine_int.h"
 #include "protocol/hooks.h"
 #include "protocol/server.h"
-#include "startup/exit.h"
 #include <climits>
 #include <cstring>
 

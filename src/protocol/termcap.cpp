@@ -11,7 +11,6 @@
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/hooks.h"
-#include "commands/commands.h"
 #include "protocol/hooks.h"
 #include "sys/console.h"
 

@@ -6,7 +6,6 @@
 #include "connect/connect.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"

@@ -10,8 +10,6 @@
 #include "protocol/engine.h"
 #include "protocol/display.h"
 #include "protocol/request.h"
-#include "startup/options.h"
-#include "startup/startup.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/files.h"

@@ -21,7 +21,6 @@
 #include "commands/commands.h"
 #include "connect/connect.h"
 #include "lib/xbstring.h"
-#include "startup/options.h"
 #include "sys/debuglog.h"
 #include "sys/filenames.h"
 #include "sys/sysinit.h"
