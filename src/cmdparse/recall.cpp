@@ -10,8 +10,8 @@
 #include "cmdparse/internal.h"
 #include "interp/interp.h"
 #include "lib/match.h"
-#include "service/service.h"
 #include "sys/console.h"
+#include "sys/debuglog.h"
 
 char **recallbuf = nullptr;
 int recallsize = 10;

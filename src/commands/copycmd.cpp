@@ -10,13 +10,13 @@
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
 #include "sys/files.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <algorithm>
 #include <cerrno>
 #include <climits>

@@ -9,9 +9,9 @@
 #include "protocol/engine.h"
 #include "protocol/tables.h"
 #include "startup/exit.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 
 static int refuse(const char *msg) {
   conprintf("%s", msg);

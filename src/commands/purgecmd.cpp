@@ -8,12 +8,12 @@
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <algorithm>
 #include <climits>
 #include <cstdio>

@@ -16,7 +16,6 @@
 #include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/expand.h"
@@ -24,6 +23,7 @@
 #include "sys/filenames.h"
 #include "sys/files.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>

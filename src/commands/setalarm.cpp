@@ -7,13 +7,13 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
-#include "startup/options.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cstdio>
 #include <cstring>
 #include <string>

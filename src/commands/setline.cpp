@@ -9,11 +9,11 @@
 #include "protocol/sinit.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cstring>
 #include <string>
 

@@ -10,11 +10,11 @@
 #include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>

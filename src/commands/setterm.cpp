@@ -6,10 +6,10 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 #include <cstring>
 #include <string>
 

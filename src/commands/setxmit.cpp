@@ -9,8 +9,8 @@
 #include "protocol/autodl.h"
 #include "protocol/display.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
+#include "sys/sysinit.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>

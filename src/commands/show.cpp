@@ -15,10 +15,10 @@
 #include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/attributes.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/files.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 #include <cstring>
 
 // ---- What the displays share ----

@@ -8,11 +8,11 @@
 #include "interp/interp.h"
 #include "lib/match.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cstdio>
 #include <cstring>
 #include <string>

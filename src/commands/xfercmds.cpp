@@ -12,12 +12,12 @@
 #include "protocol/engine.h"
 #include "protocol/genreq.h"
 #include "protocol/xfer.h"
-#include "startup/options.h"
 #include "protocol/tables.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
 #include "sys/line.h"
+#include "sys/sysinit.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>

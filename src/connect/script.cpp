@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/hooks.h"
 #include "lib/xbstring.h"
+#include "protocol/engine.h"
 #include "protocol/packet.h"
 #include "protocol/tlog.h"
 #include "sys/console.h"

@@ -14,7 +14,6 @@
 #include <ctime>
 #include <sys/stat.h>
 #include "charset/charset.h"
-#include "commands/commands.h"
 #include "connect/telnet.h"
 #include "connect/connect.h"
 #include "protocol/autodl.h"
@@ -31,6 +30,7 @@
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
+#include "protocol/xfersets.h"
 
 // ---- Settings (SET TRANSMIT) ----
 int xmitprompt = 10;

@@ -3,7 +3,6 @@
 // \fpermissions, \fdate, \fpathname, \fdirname, \fbasename), a command's
 // output (\fcommand, \frawcommand), \ferrstring, \fipaddress and
 // \fdialconvert.
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "interp/functions.h"
@@ -12,6 +11,7 @@
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
+#include "sys/console.h"
 #include "sys/expand.h"
 #include "sys/filechan.h"
 #include "sys/filenames.h"

@@ -18,12 +18,12 @@
 #include "protocol/tables.h"
 #include "protocol/xfer.h"
 #include "service/service.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
 #include "sys/line.h"
 #include "sys/signals.h"
+#include "sys/sysinit.h"
 #include <cstdlib>
 #include <cstring>
 
