@@ -36,8 +36,17 @@ enum {
 // room; on success the output is NUL-terminated, *out left on the NUL and
 // *room reduced; a negative result is failure.
 typedef int (*xx_strp)(char *in, char **out, int *room);
+// The evaluator handed to the readers of fields: the text's backslash
+// variables and functions expanded by the script language (hooks.h:
+// cmdparsehooks.expand); after SET COMMAND QUOTING OFF, copied as typed.
+int xbzzeval(char *in, char **out, int *room);
 
 // ---- Buffers and parse pointers ----
+// The command language's two shared scratch buffers, LINBUFSIZ bytes each
+// (allocated with the command levels, interp's cmdini).
+enum { LINBUFSIZ = 32774 };
+extern char *line;
+extern char *tmpbuf;
 extern char *cmdbuf;      // the command being parsed
 extern char *savbuf;      // text pushed back to be parsed as the next command
 extern char *atmbuf;      // the current field

@@ -11,6 +11,7 @@
 #include "cmdparse/internal.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
+#include "sys/hooks.h"
 
 static char emptystr[1] = "";
 
@@ -54,7 +55,7 @@ int cmtimedout(int first) {
   if ((inserver || sstelnet) && !x_logged) return -10;  // a login field: its caller ends it
   if (inserver && !first) {
     conprintf("\r\nIXSD IDLE TIMEOUT: %d sec\r\n", timelimit);
-    doexit(0, -1);
+    syshooks.exitprog(0, -1);
   }
   if (!quiet) conol("?Timed out\n");
   return -10;

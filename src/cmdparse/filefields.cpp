@@ -448,7 +448,7 @@ int cmdirpth(const char *help, const char *dflt, char **s, const char *path, xx_
 
 int cmoutfile(const char *help, const char *dflt, char *name, int size, int pipes) {
   char *s = nullptr;
-  int x = cmofi(help, dflt, &s, cmdparsehooks.zzeval);
+  int x = cmofi(help, dflt, &s, xbzzeval);
   if (x < 0) return x;
   if (isdir(s)) {
     conprintf("?Sorry, %s is a directory name\n", s);

@@ -16,9 +16,7 @@ extern int cmkwnorecall;                            // a KW_NORECALL keyword was
 extern int cmrecdone;                               // this command has been offered to recall
 
 // Other modules' names the parser uses.
-#include "connect/connect.h"   // tn_doop
 #include "lib/xbstring.h"      // strncmpc, prefixmatch, chknum
-#include "startup/exit.h"      // doexit
 #include "sys/console.h"       // conecho
 #include "sys/line.h"          // local
 #include "sys/sysinit.h"       // timerreset, gtimer

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "interp/interp.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
 
 int lastkwflags = 0;
 char cmkwtext[24];
@@ -195,7 +196,7 @@ int cmkey2(const kwentry *tab, int n, const char *help, const char *dflt,
         }
         if (inserver) {
           conprintf("\r\nIXSD IDLE TIMEOUT: %d sec\r\n", timelimit);
-          doexit(0, -1);
+          syshooks.exitprog(0, -1);
         }
         return -10;
       case -9:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
 #include "cmdparse/internal.h"
-#include "interp/interp.h"
 #include "lib/match.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

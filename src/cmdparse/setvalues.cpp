@@ -4,7 +4,7 @@
 // Each parser reads its field, confirms the end of the command and only
 // then stores, so a command with a bad or extra field changes nothing.
 #include "cmdparse/cmdparse.h"
-#include "interp/interp.h"
+#include "cmdparse/hooks.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

@@ -16,6 +16,8 @@ int evalquiet = 0;
 int z_lasterr = 0;
 int x_logged = 0;
 
+char *line = nullptr;
+char *tmpbuf = nullptr;
 char *cmdbuf = nullptr;
 char *savbuf = nullptr;
 char *atmbuf = nullptr;

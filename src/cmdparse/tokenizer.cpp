@@ -5,14 +5,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <poll.h>
 #include <sys/stat.h>
 
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
+#include "cmdparse/hooks.h"
 #include "cmdparse/internal.h"
-#include "interp/interp.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
 #include "sys/signals.h"
 
 int cmflgs = -5;
@@ -186,7 +189,7 @@ static int kbdgetc(int tl, int nowait) {
     return c;
   }
   fflush(stdout);
-  tn_winchcheck();  // a window size held back by a write goes out now
+  syshooks.winchcheck();  // a window size held back by a write goes out now
   int telnet = sstelnet && !local;
   for (;;) {
     if (nowait && !kbdwaiting()) return -2;
@@ -195,14 +198,14 @@ static int kbdgetc(int tl, int nowait) {
     if (!telnet) return c;
     if (c == 255) {
       crseen = 0;
-      int r = tn_doop(255, conecho, coninc);
+      int r = cmdparsehooks.consoleiac();
       switch (r) {
         case 1: dpx = conecho = 1; continue;
         case 2: dpx = conecho = 0; continue;
         case 3: return 255;
-        case 6: doexit(0, -1); return -4;
+        case 6: syshooks.exitprog(0, -1); return -4;
         default:
-          if (r < 0) { doexit(1, -1); return -4; }
+          if (r < 0) { syshooks.exitprog(1, -1); return -4; }
           continue;
       }
     }
@@ -393,7 +396,7 @@ int gtword(int brk) {
       echof = dpx && (!pushc || askflag);
       c = cmdgetc(timelimit);
       if (timelimit && c == -2) return -10;  // only the time limit: -4 is a cancel
-      if (c >= 0 && ((!local && cmdadl) || tnopttab[tnoptindex(TELOPT_XAMBER)].me_start)) {
+      if (c >= 0 && ((!local && cmdadl) || cmdparsehooks.xamberstarted())) {
         int k = cmdparsehooks.pktdetect(c);
         if (k == 1 || k == -1) return typedpacket(k);
       }

@@ -18,6 +18,7 @@
 //   ixsdsets.cpp  the settings of the Internet service
 //   help.cpp      HELP, its texts in helptext_*.cpp
 #pragma once
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
 // Settings the SET commands write that live beside the code they govern.
 #include "sys/console.h"
@@ -32,25 +33,6 @@
 
 // ---- Tables ----
 enum { NSETTAB = 116, NREMTAB = 27 };
-// The SET parameters' codes in settab, one name for each; SET and REMOTE
-// SET are told apart by these names.
-enum setcode {
-  XYBLOCKCHECK = 1, XYDEBUG = 2, XYDELAY = 3, XYDUPLEX = 4, XYESCAPE = 6, XYFILE = 7, XYFLOW = 9,
-  XYHANDSHAKE = 10, XYINCOMPLETE = 11, XYINPUT = 13, XYLINE = 15, XYPARITY = 20, XYPROMPT = 22,
-  XYCTLCHAR = 24, XYREPEAT = 25, XYRETRY = 26, XYSPEED = 27, XYMODEM = 30, XYSEND = 31,
-  XYRECEIVE = 32, XYTERMINAL = 33, XYATTRIBUTES = 34, XYSERVER = 35, XYWINDOW = 36,
-  XYTRANSFER = 37, XYLANGUAGE = 38, XYCOUNT = 39, XYTAKE = 40, XYUNKNOWNCS = 41, XYKEY = 42,
-  XYMACRO = 43, XYHOST = 44, XYNETWORK = 45, XYCARRIER = 46, XYTRANSMIT = 47, XYDIAL = 48,
-  XYSESSIONLOG = 49, XYBUFFERS = 50, XYBACKGROUND = 51, XYDEFAULT = 52, XYCOMMAND = 54,
-  XYCASE = 55, XYWILDCARD = 59, XYSUSPEND = 60, XYQUIET = 63, XYLOCALECHO = 64, XYSCRIPT = 65,
-  XYTELNET = 67, XYOUTPUT = 68, XYEXIT = 69, XYPRINTER = 70, XYBELL = 73, XYALARM = 75,
-  XYPROTOCOL = 76, XYPREFIXING = 77, XYLOGIN = 78, XYSTARTUP = 79, XYTEMPDIR = 80, XYTCP = 82,
-  XYDESTINATION = 84, XYEDITOR = 89, XYBROWSER = 91, XYFLAG = 94, XYRELIABLE = 97,
-  XYSTREAMING = 98, XYTRANSLOG = 99, XYCLEARCHANNEL = 100, XYFUNCTION = 102, XYFTPCLIENT = 103,
-  XYSLEEP = 104, XYTELOPT = 106, XYCD = 107, XYSTOPBITS = 109, XYSERIAL = 110, XYDISCONNECT = 111,
-  XYOPTIONS = 112, XYQ8FLAG = 113, XYASKTIMER = 114, XYFACKBUG = 115, XYHINTS = 119,
-  XYEVALUATE = 120, XYFACKPATH = 121, XYSYSLOG = 122, XYQNXPORTLOCK = 123
-};
 extern const kwentry settab[NSETTAB];
 extern const int nsettab;
 // The REMOTE subcommands' codes in remtab (HELP REMOTE keys its texts by
@@ -64,7 +46,6 @@ extern const kwentry remtab[NREMTAB];
 extern const int nremtab;
 
 // ---- Settings ----
-extern char pktlogname[1024], tralogname[1024];
 // The LOG and CLOSE keyword tables.
 enum { LOGD = 0, LOGP = 1, LOGS = 2, LOGT = 3, LOGX = 8, NLOGTAB = 6, NCLOSETAB = 26 };
 extern const kwentry logtab[NLOGTAB];
@@ -74,8 +55,6 @@ enum { CLOSE_READ = 5, CLOSE_WRITE = 6, CLOSE_CONNECTION = 9999 };
 extern const kwentry closetab[NCLOSETAB];
 extern const int nclosetab;
 extern int DeleteStartupFile;  // SET STARTUP-FILE DISCARD: delete cmdfil at exit
-extern int binary;         // file type: 0 text, 1 binary
-extern int fncnv;          // file names converted (1) or literal (0)
 extern char *cdmessages;   // the list they came from
 extern int fackbug, fackpath, qnxportlock;  // the invisible switches of SET
 extern int fastlookups;    // SET FILE FASTLOOKUPS, 1
@@ -111,10 +90,6 @@ int addsendlist(int cx);
 // Closes a log: 0 debug, 1 packet, 2 session, 3 transaction, 5 READ,
 // 6 WRITE, 8 connection log. 1 closed, 0 was not open.
 int closelog(int which);
-// A log (debug, transaction or packet channel) that a write failed on: the
-// user is told once, naming the log and the system's reason, and the log
-// is closed.
-void logfailed(int channel);
 int dodel(void);
 int docopy(void);
 int dorename(void);
@@ -147,15 +122,6 @@ int dosavekeymap(int what);
 // Writes the key map and key macros as commands; 1 written, 0 not opened.
 int savkeymap(const char *name, int append);
 int dostat(int brief);
-// Shows a text file. paging 1 pauses after each screenful, 0 never, < 0
-// only counts; lines_already: screen lines used above it; count 0 all
-// lines, n > 0 the first n, -n the last n (with a pattern: matching lines);
-// match: a pattern the whole line must match; width 1-16384 cuts lines;
-// prefix goes before each line, expanded anew for each. 1 shown, -9 after
-// a message, 0 (no message) when the file cannot be shown and the command
-// came from a command file or macro.
-int dotype(const char *file, int paging, int lines_already, int count,
-           const char *match, int width, const char *prefix);
 // TYPE, CAT, REPLAY and MORE: reads the command and calls dotype.
 int dotypecmd(int cx);
 // DIRECTORY's own lister (also LS under NOPUSH): 1 listed, 0 when an
@@ -357,7 +323,6 @@ char *xbnowtext(void);
 int xsend(int cx);
 // PSEND: part of one file from a byte position; 0 with the start letter set.
 int dopsend(void);
-extern int byeclose;       // BYE: close the line when the server answered
 
 // The disposition of an output file: "append" 1, "new" 0.
 enum { NDISPTAB = 2 };

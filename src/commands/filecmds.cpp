@@ -20,7 +20,6 @@
 #include <vector>
 
 // moreprompt kept by a command that overrides it, -1 when none.
-int savmoreprompt = -1;
 
 // Lines read and lines that matched in the last TYPE.
 

@@ -81,7 +81,6 @@ struct fsshowrow {
 void fsshowopts(const char *name, const fsshowrow *rows, int nrows);
 
 // ---- The overrides of one command ----
-extern int savmoreprompt;  // moreprompt while a command overrides it, -1 none
 // Keeps matchdot in savdotfiles and moreprompt in savmoreprompt while a
 // command runs and puts both back (the saved copies becoming -1) however it
 // ends, an interruption included.

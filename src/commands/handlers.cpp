@@ -8,8 +8,8 @@
 #include "interp/interp.h"
 #include "protocol/engine.h"
 #include "protocol/tables.h"
-#include "startup/exit.h"
 #include "sys/console.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/sysinit.h"
 
@@ -161,7 +161,7 @@ static int doremote(int cx) {
     if (inserver) {
       int x = cmcfm();
       if (x < 0) return x;
-      doexit(0, xitsta);
+      syshooks.exitprog(0, xitsta);
     }
     if (!local || (network && ttchk() < 0)) {
       conprintf("?No connection.\n");

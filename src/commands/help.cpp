@@ -12,15 +12,14 @@
 #include "commands/commands.h"
 #include "commands/helptext.h"
 #include "connect/connect.h"
+#include "interp/functions.h"
 #include "interp/interp.h"
-#include "startup/options.h"
-#include "startup/startup.h"
 #include "sys/console.h"
+#include "sys/procs.h"
 #include "sys/version.h"
 
 char *helpfile = nullptr;  // --helpfile: typed instead of any built-in text
 
-extern int nopush;
 
 namespace {
 

@@ -47,3 +47,15 @@ extern const char *const hlptop[];       // HELP alone, after the version
 extern const char *const hlpsetintro[];  // HELP SET with no parameter
 extern const char *const hlpremintro[];  // HELP REMOTE with no command
 extern const char *const hlpoptintro[];  // HELP OPTIONS with no option: the overview
+
+// ---- The command-line options (helptext_opts.cpp) ----
+// The single-letter options, indexed by the letter: description, what
+// its argument is (NULL none), 1 for an action option.
+extern const char *optdesc[128];
+extern const char *optarg_desc[128];
+extern char optisaction[128];
+void optdescinit(void);  // fills them
+// Usage lines and descriptions of the extended options.
+extern const char *xopthelp[32];
+extern const char *xoptdesc[32];
+void xoptdescinit(void);  // fills them

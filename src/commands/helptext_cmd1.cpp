@@ -745,7 +745,7 @@ const char *const hxlabel = R"X(Syntax: :label
 
 }  // namespace
 
-extern const hlptopic hlpcmds1[] = {
+const hlptopic hlpcmds1[] = {
     {124, HT_LINES, hxadd},       {113, HT_LINES, hxanswer},    {95, HT_ONE, hxapc},
     {208, HT_LINES, hxarray},     {71, HT_LINES, hxarray},      {197, HT_LINES, hxarray},
     {53, HT_LINES, hxask},        {54, HT_LINES, hxaskq},       {160, HT_ONE, hxassert},
@@ -765,4 +765,4 @@ extern const hlptopic hlpcmds1[] = {
     {117, HT_ONE, hxftp},         {13, HT_LINES, hxget},        {103, HT_LINES, hxgetc},
     {86, HT_ONE, hxgetok},        {47, HT_ONE, hxgoto},         {46, HT_ONE, hxlabel},
 };
-extern const int nhlpcmds1 = (int)(sizeof hlpcmds1 / sizeof hlpcmds1[0]);
+const int nhlpcmds1 = (int)(sizeof hlpcmds1 / sizeof hlpcmds1[0]);

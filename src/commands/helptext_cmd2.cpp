@@ -1094,7 +1094,7 @@ const char *const hxrxamber = R"X(RXAMBER is a short form of REMOTE XAMBER.)X";
 
 }  // namespace
 
-extern const hlptopic hlpcmds2[] = {
+const hlptopic hlpcmds2[] = {
     {43, HT_ONE, hxhangup},     {210, HT_LINES, hxhttp},    {45, HT_LINES, hxif},
     {57, HT_LINES, hxincrement}, {15, HT_LINES, hxinput},   {91, HT_ONE, hxintro},
     {191, HT_ONE, hxixsd},      {125, HT_ONE, hxlocal},     {17, HT_LINES, hxlog},
@@ -1130,4 +1130,4 @@ extern const hlptopic hlpcmds2[] = {
     {178, HT_ONE, hxrspace},    {180, HT_ONE, hxrtype},     {181, HT_ONE, hxrwho},
     {173, HT_ONE, hxrxamber},
 };
-extern const int nhlpcmds2 = (int)(sizeof hlpcmds2 / sizeof hlpcmds2[0]);
+const int nhlpcmds2 = (int)(sizeof hlpcmds2 / sizeof hlpcmds2[0]);

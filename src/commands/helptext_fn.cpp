@@ -86,7 +86,7 @@ const char *const hfcase = R"X(\f%s(s)
 
 }  // namespace
 
-extern const hlpfunc hlpfuncs[] = {
+const hlpfunc hlpfuncs[] = {
     {FN_F_EOF, R"X(\F_eof(channel)
   channel = FILE channel number.
   Returns integer:
@@ -578,4 +578,4 @@ extern const hlpfunc hlpfuncs[] = {
     Word number n of s; empty if there are fewer words.
 )X", {}},
 };
-extern const int nhlpfuncs = (int)(sizeof hlpfuncs / sizeof hlpfuncs[0]);
+const int nhlpfuncs = (int)(sizeof hlpfuncs / sizeof hlpfuncs[0]);

@@ -264,7 +264,7 @@ const char *const hlpremintro[] = {
     "",
 };
 
-extern const hlptopic hlpremotes[] = {
+const hlptopic hlpremotes[] = {
     {0, HT_ONE, hrcopy},       {1, HT_ONE, hrcd},      {2, HT_ONE, hrdelete},
     {3, HT_ONE, hrdirectory},  {4, HT_ONE, hrhelp},    {5, HT_ONE, hrhost},
     {6, HT_ONE, hrxamber},     {7, HT_ONE, hrlogin},   {8, HT_ONE, hrlogout},
@@ -273,15 +273,15 @@ extern const hlptopic hlpremotes[] = {
     {21, HT_ONE, hrassign},    {22, HT_ONE, hrmkdir},  {23, HT_ONE, hrrmdir},
     {24, HT_ONE, hrexit},      {14, HT_LINES, hrset},
 };
-extern const int nhlpremotes = (int)(sizeof hlpremotes / sizeof hlpremotes[0]);
+const int nhlpremotes = (int)(sizeof hlpremotes / sizeof hlpremotes[0]);
 
-extern const hlptopic hlpfiles[] = {
+const hlptopic hlpfiles[] = {
     {211, HT_LINES, hffile},  {215, HT_LINES, hfopen},  {212, HT_LINES, hfclose},
     {216, HT_LINES, hfread},  {219, HT_LINES, hfwrite}, {220, HT_LINES, hfrewind},
     {214, HT_LINES, hflist},  {213, HT_LINES, hfflush}, {217, HT_LINES, hfseek},
     {218, HT_LINES, hfstatus}, {221, HT_LINES, hfcount},
 };
-extern const int nhlpfiles = (int)(sizeof hlpfiles / sizeof hlpfiles[0]);
+const int nhlpfiles = (int)(sizeof hlpfiles / sizeof hlpfiles[0]);
 
 // HELP OPTIONS with nothing after it.
 const char *const hlpoptintro[] = {

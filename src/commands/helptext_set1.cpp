@@ -540,7 +540,7 @@ SET INPUT TIMEOUT-ACTION { PROCEED, QUIT }
 
 }  // namespace
 
-extern const hlptopic hlpsets1[] = {
+const hlptopic hlpsets1[] = {
     {75, HT_ONE, hsalarm},       {114, HT_ONE, hsasktimer},   {34, HT_LINES, hsattributes},
     {51, HT_ONE, hsbackground},  {73, HT_ONE, hsbell},        {1, HT_ONE, hsblockcheck},
     {91, HT_ONE, hsbrowser},     {50, HT_ONE, hsbuffers},     {46, HT_LINES, hscarrier},
@@ -553,4 +553,4 @@ extern const hlptopic hlpsets1[] = {
     {102, HT_ONE, hsfunction},   {10, HT_ONE, hshandshake},   {44, HT_LINES, hshost},
     {11, HT_ONE, hsincomplete},  {13, HT_LINES, hsinput},
 };
-extern const int nhlpsets1 = (int)(sizeof hlpsets1 / sizeof hlpsets1[0]);
+const int nhlpsets1 = (int)(sizeof hlpsets1 / sizeof hlpsets1[0]);

@@ -780,7 +780,7 @@ const char *const hswindow = R"X(Syntax: SET WINDOW-SIZE number
 
 }  // namespace
 
-extern const hlptopic hlpsets2[] = {
+const hlptopic hlpsets2[] = {
     {42, HT_ONE, hskey},         {38, HT_ONE, hslanguage},     {64, HT_ONE, hslocalecho},
     {43, HT_LINES, hsmacro},     {30, HT_LINES, hsmodem},      {45, HT_LINES, hsnetwork},
     {112, HT_LINES, hsoptions},  {68, HT_LINES, hsoutput},     {20, HT_ONE, hsparity},
@@ -796,4 +796,4 @@ extern const hlptopic hlpsets2[] = {
     {47, HT_LINES, hstransmit},  {41, HT_ONE, hsunknowncs},    {59, HT_ONE, hswildcard},
     {36, HT_ONE, hswindow},
 };
-extern const int nhlpsets2 = (int)(sizeof hlpsets2 / sizeof hlpsets2[0]);
+const int nhlpsets2 = (int)(sizeof hlpsets2 / sizeof hlpsets2[0]);

@@ -22,7 +22,6 @@
 #include "sys/line.h"
 #include "sys/version.h"
 
-char pktlogname[1024] = "", tralogname[1024] = "";
 
 // The LOG keywords, in their order.
 const kwentry logtab[NLOGTAB] = {
@@ -128,24 +127,6 @@ struct logrow {
   char *name;
   const char *notopen;
 };
-
-void logfailed(int channel) {
-  int e = errno;
-  const char *kind;
-  char *name;
-  switch (channel) {
-    case ZDEBUGL: kind = "debug"; name = deblogname; break;
-    case ZTRANSL: kind = "transaction"; name = tralogname; tralog = 0; break;
-    case ZPACKETL: kind = "packet"; name = pktlogname; pktlog = 0; break;
-    default: return;
-  }
-  logwarning(kind, name);
-  if (channel != ZDEBUGL) {
-    zclose(channel);  // what it still holds cannot be written either
-    name[0] = '\0';
-  }
-  errno = e;
-}
 
 int closelog(int which) {
   const logrow rows[] = {

@@ -12,8 +12,6 @@
 #include <cstring>
 #include <ctime>
 
-int binary = 0;
-int fncnv = 1;
 char *cdmessages = nullptr;
 int DeleteStartupFile = 0;
 int fastlookups = 1;

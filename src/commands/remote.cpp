@@ -1,5 +1,6 @@
 // REMOTE commands on the client side, ENABLE and DISABLE.
 #include "cmdparse/cmdparse.h"
+#include "cmdparse/hooks.h"
 #include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
@@ -10,7 +11,6 @@
 #include "protocol/engine.h"
 #include "protocol/genreq.h"
 #include "protocol/xfer.h"
-#include "service/service.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
@@ -330,7 +330,7 @@ static int plogin(void) {
   if (!name[0]) {
     r = remfail("?Canceled\n");
   } else {
-    promptpasswd("Password: ", pw, (int)sizeof pw);
+    cmdparsehooks.readpassword("Password: ", pw, (int)sizeof pw);
     r = remgo(setgen('I', name, pw, ""));
     memset(pw, 0, sizeof pw);
   }

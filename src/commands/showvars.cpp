@@ -3,6 +3,7 @@
 // variables and the arguments of the current level.
 #include "commands/commands.h"
 #include "connect/connect.h"
+#include "interp/functions.h"
 #include "interp/interp.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
@@ -179,10 +180,6 @@ void shoargs(void) {
 }
 
 // ---- SHOW ARRAYS ----
-
-// The character an array slot is named by: _ for the argument vector, @,
-// then a to z.
-static int arrayletter(int slot) { return slot == 1 ? '@' : slot + 95; }
 
 int shoarray(void) {
   char *s = nullptr;

@@ -25,7 +25,6 @@
 #include <vector>
 
 // The settings of the transfer themselves are the engine's (protocol/xfersets.h).
-int byeclose = 0;                  // BYE: close the line once the server answered
 
 const kwentry xffntab[3] = {
   {"converted", 1, 0},

@@ -7,7 +7,6 @@
 // printing (the printer is file channel 11) on and off.
 #include "connect/connect.h"
 #include "connect/telnet.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/engine.h"
@@ -26,6 +25,7 @@ int prtopen = 0;
 int noprinter = 0;
 int apclength = 0;
 const int apcbuflen = APCBUFLEN;
+char *apcbuf = nullptr;
 
 static int strintro[2];  // the letter that began the control string
 

@@ -7,11 +7,9 @@
 // screen. The session ends on an escape command, a lost connection, a
 // trigger, a completed APC string or an autodownload start.
 #include "charset/charset.h"
-#include "commands/commands.h"
 #include "connect/telnet.h"
 #include "connect/connect.h"
 #include "connect/hooks.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/display.h"
@@ -19,9 +17,11 @@
 #include "protocol/packet.h"
 #include "protocol/tlog.h"
 #include "protocol/tables.h"
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
@@ -775,7 +775,7 @@ int conect(void) {
     if (network) ttclos(0);
     if (mdmhup() < 1) tthang();
   }
-  if (conquit) connecthooks.doexit(0, xitsta);
+  if (conquit) syshooks.exitprog(0, xitsta);
   int pending = apcactive == 1 || apcactive == 2;
   if (bannermode && !pending) conprintf("(Back at %s)", myhost[0] ? myhost : "local UNIX system");
   if (!pending) conprintf("\n");

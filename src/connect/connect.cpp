@@ -1,6 +1,7 @@
 // Connection state, the CONNECT command and its sessions, trigger strings,
 // the modem-signal display.
 #include "charset/charset.h"
+#include "cmdparse/cmdcodes.h"
 #include "connect/connect.h"
 #include "connect/telnet.h"
 #include "protocol/autodl.h"
@@ -10,12 +11,12 @@
 #include "protocol/tlog.h"
 #include "sys/debuglog.h"
 #include "sys/filechan.h"
+#include "sys/hooks.h"
 #include "sys/signals.h"
 #include <cstring>
 #include <string>
 #include <vector>
 #include "connect/hooks.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/files.h"
@@ -135,7 +136,7 @@ static void clienthelp(void) {
 // ON-DISCONNECT).
 static void exitifgone(void) {
   if (ttchk() >= 0) return;
-  if ((network && cmdlexit) || exitondisc) connecthooks.doexit(0, xitsta);
+  if ((network && cmdlexit) || exitondisc) syshooks.exitprog(0, xitsta);
 }
 
 int doconect(int q) {
@@ -189,7 +190,7 @@ int doconect(int q) {
         break;
       }
       concb((char)escape);
-      if (exitondisc) connecthooks.doexit(0, xitsta);
+      if (exitondisc) syshooks.exitprog(0, xitsta);
       break;
     }
   }

@@ -107,8 +107,7 @@ extern int hostuseridused;
 extern char loginpass[256];    // password for the next login
 extern int loginpassset, loginpassmode;
 extern char loginprompt[256];  // SET LOGIN PROMPT
-extern int savedtnwait, tnwaitonce;  // tnwait before a one-connection /WAIT
-extern int tnwait;             // SET TELNET WAIT-FOR-NEGOTIATIONS (Telnet's)
+extern int savedtnwait;        // tnwait before a one-connection /WAIT (telnet.h)
 extern int cwtimeout;          // SET CARRIER-WATCH ON's wait, seconds
 // SET CARRIER-WATCH (and SET MODEM CARRIER-WATCH): reads the rest.
 int setcarrier(void);
@@ -168,6 +167,7 @@ extern int prtopen;        // transparent printing is on
 extern int noprinter;      // printing is disabled
 extern int apclength;      // bytes of the APC string collected
 extern const int apcbuflen;  // the most an APC string may have, 32771
+extern char *apcbuf;       // the APC string, LINBUFSIZ bytes (allocated by cmdini)
 // The session: 0 it did not start (a message was printed), 1 it ran.
 int conect(void);
 // The next line byte (timeout ignored), the reader given to tn_doop; -2

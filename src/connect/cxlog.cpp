@@ -92,7 +92,7 @@ void dologend(void) {
     size_t n = strlen(cxlogbuf);
     snprintf(cxlogbuf + n, sizeof cxlogbuf - n, "E=%s", secstohms(e));
   }
-  connecthooks.cxlogsave(cxlogbuf);
+  connecthooks.connlogwrite(cxlogbuf);
 }
 
 // SHOW CONNECTION (show 1) and \v(cx_time) (show 0): the elapsed seconds.

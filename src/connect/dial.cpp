@@ -7,10 +7,10 @@
 // looks it up, converts the numbers, sorts, restricts and confirms them,
 // and calls xbdial for each number and attempt, with a pause between
 // rounds that a key press cuts short.
+#include "cmdparse/cmdcodes.h"
 #include "connect/connect.h"
 #include "connect/dialint.h"
 #include "connect/hooks.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "sys/console.h"

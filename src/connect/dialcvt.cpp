@@ -7,8 +7,9 @@
 // area codes and the caller's PBX. Any other number is dialed as written,
 // with only the general prefix and suffix and the PBX's outside-line prefix
 // around it.
+#include "cmdparse/cmdcodes.h"
+#include "cmdparse/hooks.h"
 #include "connect/connect.h"
-#include "interp/interp.h"
 #include "lib/words.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
@@ -172,7 +173,7 @@ static std::string insideprefix(void) {
     char *p = buf;
     int room = (int)sizeof buf - 1;
     buf[0] = '\0';
-    if (zzstring(v.c_str(), &p, &room) >= 0) return buf;
+    if (cmdparsehooks.expand(v.c_str(), &p, &room) >= 0) return buf;
     return "";
   }
   return v;

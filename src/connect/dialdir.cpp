@@ -5,8 +5,8 @@
 // first word begins with ";" is a comment. The old format had five words:
 // name, number, speed, parity, comment; ludial recognises it and offers to
 // convert the file.
+#include "cmdparse/cmdcodes.h"
 #include "connect/connect.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

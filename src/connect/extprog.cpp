@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "connect/connect.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

@@ -5,9 +5,6 @@
 #pragma once
 
 struct connect_hooks {
-  // Leaves the program: status|code, or status alone when code is -1
-  // (default: exit with that status, no clean-up).
-  void (*doexit)(int status, int code) __attribute__((noreturn));
   // Runs the macro name (on_open, on_close) with one argument to its end,
   // when one is defined (default: nothing runs).
   void (*runmacro)(const char *name, const char *arg);
@@ -20,19 +17,16 @@ struct connect_hooks {
   // Whether the commands of the present command level are echoed: TAKE
   // ECHO in a command file, MACRO ECHO in a macro, else dflt (default:
   // dflt).
-  int (*levelecho)(int dflt);
+  int (*echoing)(int dflt);
   // Declares array letter with n = count elements and stores items 1 to
   // n-1 in it; 0, -1 when it cannot be declared (default: -1).
-  int (*storearray)(int letter, const char *const *items, int count);
-  // Prompts for a password and reads it without echo into buf (size
-  // bytes); 0 (default: an empty password).
-  int (*promptpasswd)(const char *ptext, char *buf, int size);
+  int (*fillarray)(int letter, const char *const *items, int count);
   // SET DIAL DIRECTORY's list of directory files (kind 0; 1 the network
   // directories): 1 stored, -9 after a message, or the parser's code
   // (default: -9 with "?Not available").
-  int (*parsdir)(int kind);
+  int (*readdirlist)(int kind);
   // A finished connection-log record goes to the log file and the system
   // log when they are kept (default: nowhere).
-  void (*cxlogsave)(const char *record);
+  void (*connlogwrite)(const char *record);
 };
 extern connect_hooks connecthooks;

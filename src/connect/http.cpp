@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cmdparse/cmdparse.h"
+#include "cmdparse/hooks.h"
 #include "connect/connect.h"
 #include "connect/dialint.h"
 #include "connect/hooks.h"
@@ -357,7 +358,7 @@ static int hreq(HttpReq &r) {
   if (r.user && *r.user) {
     const char *pw = r.pwd;
     if (!pw || !*pw) {
-      connecthooks.promptpasswd("Password: ", sec.pw, (int)sizeof sec.pw);
+      cmdparsehooks.readpassword("Password: ", sec.pw, (int)sizeof sec.pw);
       pw = sec.pw;
     }
     int n = snprintf(sec.plain, sizeof sec.plain, "%s:%s", r.user, pw);
@@ -492,7 +493,7 @@ static int hreq(HttpReq &r) {
   if (r.array) {
     std::vector<const char *> items;
     for (const auto &k : kept) items.push_back(k.c_str());
-    if (connecthooks.storearray(r.array, items.data(), (int)items.size()) < 0)
+    if (connecthooks.fillarray(r.array, items.data(), (int)items.size()) < 0)
       conprintf("?Array declaration failure\n");
   }
   return 0;

@@ -425,7 +425,7 @@ int script_run(const char *text) {
   }
   local = lcl;
   if (speed < 0) speed = ttgspd();
-  sc.echo = !quiet && !backgrd && connecthooks.levelecho(scriptecho);
+  sc.echo = !quiet && !backgrd && connecthooks.echoing(scriptecho);
   if (sc.echo) {
     if (network) conprintf("Executing SCRIPT to host %s.\n", linename);
     else conprintf("Executing SCRIPT through %s, speed %ld.\n", linename, speed);

@@ -7,18 +7,17 @@
 // directories, closes the old connection, opens the new one through ttopen
 // (netopen for TCP/IP) and records it: line state, connection log, the
 // "on_open" macro, and CONNECT or server mode after it when asked.
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "connect/hooks.h"
 #include "connect/telnet.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/xfer.h"
-#include "startup/startup.h"
 #include "protocol/tables.h"
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/files.h"

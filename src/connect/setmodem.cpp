@@ -3,10 +3,10 @@
 // Every handler reads all of its fields and confirms the end of the command
 // before it stores anything, so a bad field leaves the settings as they were.
 #include "cmdparse/cmdparse.h"
+#include "cmdparse/hooks.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "connect/hooks.h"
-#include "interp/interp.h"
 #include "lib/kwentry.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
@@ -282,7 +282,7 @@ static int setpxi(void) {
       char *p = buf;
       int room = (int)sizeof buf - 1;
       buf[0] = '\0';
-      if (zzstring(v.c_str(), &p, &room) >= 0) v = buf;
+      if (cmdparsehooks.expand(v.c_str(), &p, &room) >= 0) v = buf;
     }
   }
   makestr(&dialpxi, v.empty() ? nullptr : v.c_str());
@@ -429,7 +429,7 @@ int setdialprm(int x) {
       return done();
     }
     case XYDDIR: {
-      int y = connecthooks.parsdir(0);
+      int y = connecthooks.readdirlist(0);
       if (y > 0) success = 1;
       return y;
     }

@@ -1,7 +1,6 @@
 // TELOPT: sends a raw Telnet command by name. In remote mode (no
 // connection of ours) the bytes are shown in hexadecimal instead.
 #include "connect/connect.h"
-#include "interp/interp.h"
 #include "sys/console.h"
 #include "sys/line.h"
 

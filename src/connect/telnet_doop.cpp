@@ -10,6 +10,7 @@
 #include "protocol/engine.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/sysinit.h"
 #include <cctype>
@@ -168,7 +169,7 @@ static int dodo(int opt) {
     case TELOPT_LOGOUT:
       ttclos(0);
       closedby = 2;
-      if (inserver && !local) connecthooks.doexit(0, -1);
+      if (inserver && !local) syshooks.exitprog(0, -1);
       r.pend_will = 0;
       return TNR_LOGOUT;
     case TELOPT_SNDLOC:

@@ -382,7 +382,7 @@ int doarray(void) {
     case ARR_SORT: return dosortcmd();
     case ARR_CLEAR: return arrclearset(0);
     case ARR_DESTROY: return arrdestroy();
-    case ARR_SHOW: return interphooks.shoarray();
+    case ARR_SHOW: return interphooks.showarray();
     case ARR_SET: return arrclearset(1);
   }
   conprintf("?Sorry, not implemented yet - \"%s\"\n", atmbuf);

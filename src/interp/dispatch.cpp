@@ -4,7 +4,6 @@
 // macro of that name, runs the short commands itself and hands the others to
 // their handlers.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "connect/telnet.h"
@@ -18,6 +17,7 @@
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/files.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/procs.h"
 #include "sys/sysinit.h"
@@ -271,7 +271,7 @@ static int dosupportcmd(void) {
 static int doresetcmd(void) {  // logs and files closed, the connection kept
   int x = cmcfm();
   if (x < 0) return x;
-  interphooks.doclean(0);
+  interphooks.cleanup(0);
   success = 1;
   return 0;
 }
@@ -471,7 +471,7 @@ int docmd(int cx) {
         return 0;
       case -4:
         conprintf("\r\n");
-        interphooks.doexit(0, xitsta);
+        syshooks.exitprog(0, xitsta);
       case -2:
       case -6:
         if (cx == -6) {

@@ -1,7 +1,6 @@
 // Starting macros (dodo), splitting words (xwords), copying braced command
 // lists for one more expansion (litcmd), SHIFT, and CD and BACK.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/dial.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"

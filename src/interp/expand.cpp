@@ -362,14 +362,3 @@ int zzstring(const char *s, char **dst, int *room) {
   }
   return 0;
 }
-
-// After SET COMMAND QUOTING OFF a field is taken as typed.
-int xbzzeval(char *in, char **out, int *room) {
-  if (cmdquote) return zzstring(in, out, room);
-  size_t n = strlen(in ? in : "");
-  if ((long)n > *room) return -1;
-  memcpy(*out, in ? in : "", n + 1);
-  *out += n;
-  *room -= (int)n;
-  return 0;
-}

@@ -11,6 +11,7 @@
 #include "protocol/engine.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
+#include "sys/hooks.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -293,7 +294,7 @@ int doexitcmd(void) {
     return 0;
   }
   if (line[0]) conprintf("%s\n", line);
-  interphooks.doexit(n, -1);
+  syshooks.exitprog(n, -1);
 }
 
 int doevaluate(int cx) {

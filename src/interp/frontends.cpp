@@ -3,7 +3,6 @@
 // command only sets the start letter (sstate); the command loop hands it
 // to the transfer engine.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/telnet.h"
 #include "interp/hooks.h"
 #include "interp/icmds.h"
@@ -11,6 +10,7 @@
 #include "protocol/engine.h"
 #include "protocol/genreq.h"
 #include "protocol/tables.h"
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/line.h"
 #include <cstdio>
@@ -83,7 +83,7 @@ int doxambercmd(void) {
   xargc = n;
   xargv = &words[1];
   success = 1;
-  int action = interphooks.cmdlin();
+  int action = interphooks.readoptions();
   xargc = savargc;
   xargv = savargv;
   progname = savprog;

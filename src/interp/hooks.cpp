@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-__attribute__((noreturn)) static void noexit(int status, int code) {
-  exit(code == -1 ? status : (status | code));
-}
 static void noclean(int) {}
 __attribute__((noreturn)) static void plainfatal(const char *msg) {
   fprintf(stderr, "%s\n", msg ? msg : "");
@@ -19,6 +16,6 @@ static int noshoarray(void) {
 }
 static const char *plainecho(const char *cmd) { return cmd; }
 
-interp_hooks interphooks = {noexit, noclean, plainfatal, nooptions, noshoarray, plainecho};
+interp_hooks interphooks = {noclean, plainfatal, nooptions, noshoarray, plainecho};
 
 cmdhandler cmdhandlers[NCMDCODES];

@@ -7,21 +7,18 @@
 #include "interp/interp.h"
 
 struct interp_hooks {
-  // Leaves the program: status|code, or status alone when code is -1
-  // (default: exit with that status, no clean-up).
-  void (*doexit)(int status, int code) __attribute__((noreturn));
   // Closes the logs and files (full > 0: the connection too) (default:
   // nothing to close).
-  void (*doclean)(int full);
+  void (*cleanup)(int full);
   // A fatal error: the message, then the exit (default: the message on
   // the standard error, exit status 1).
-  void (*fatal)(const char *msg) __attribute__((noreturn));
+  void (*fatalexit)(const char *msg) __attribute__((noreturn));
   // Reads the command-line options in xargc and xargv; the action they
   // ask for, 0 none (default: 0, no options are known).
-  int (*cmdlin)(void);
+  int (*readoptions)(void);
   // ARRAY SHOW: reads the rest and shows the array (default: -9 with
   // "?Not available").
-  int (*shoarray)(void);
+  int (*showarray)(void);
   // A command line as TAKE and MACRO ECHO show it, secrets replaced by
   // asterisks (default: the line itself).
   const char *(*secretecho)(const char *cmd);

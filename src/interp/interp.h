@@ -10,6 +10,7 @@
 // table of handlers (interp/hooks.h).
 #pragma once
 #include <cstdio>
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
 
 // ---- Limits -------------------------------------------------------------
@@ -19,14 +20,10 @@ enum {
   MAXTAKE = 54,      // TAKE levels 0 .. 53
   MAC_MAX = 16384,   // macros in the table
   MAXARGLIST = 1024, // highest element of an argument vector
-  LINBUFSIZ = 32774, // size of `line`, `tmpbuf`, `apcbuf`
   CMDBL = 32763,     // length of the command buffer
   INPBUFSIZ = 4096,  // INPUT buffer
   NARRAYS = 28       // array slots: _ @ a..z
 };
-
-// Command sources of a level.
-enum { CMD_KB = 0, CMD_TF = 1, CMD_MD = 2 };
 
 // ---- Command levels ------------------------------------------------------
 struct cmdstkent {
@@ -46,10 +43,8 @@ extern char *takename[MAXTAKE];
 extern int takelnum[MAXTAKE];
 extern int dirlineno;      // line counter of a directory file read by getnct
 
-// Shared buffers allocated by cmdini.
-extern char *line;         // LINBUFSIZ bytes of scratch text
-extern char *tmpbuf;       // LINBUFSIZ bytes of scratch text
-extern char *apcbuf;       // APC command text
+// Shared buffers allocated by cmdini (also line, tmpbuf and apcbuf, whose
+// users are on lower floors: cmdparse/cmdparse.h, connect/connect.h).
 extern char *inputbuf;     // INPUT buffer (INPBUFSIZ + 1)
 extern char *inputptr;
 extern int inbufsize;
@@ -71,7 +66,9 @@ extern int tra_asg;        // TRACE ASSIGNMENTS
 extern int tra_cmd;        // TRACE COMMAND-LEVEL
 
 void cmdini(void);
-int cmdsource(void);
+// The present level's source, what cmdsource() gives once start-up has
+// filled the field parser's table: CMD_KB, CMD_TF, CMD_MD, or -1.
+int cmdlevelsource(void);
 int getncm(char *buf, int n);
 int getnct(char *buf, int n, FILE *fp, int dirfile);
 void newlevel(int src, int lvl, int flags);  // the new level cmdlvl, settings from the one below
@@ -91,44 +88,6 @@ extern int dotdef;         // the command was given with the "." token
 extern int sndhintpending; // a SEND-class command was started
 extern int hintpending;    // a RECEIVE/GET-class command was started
 
-// The command codes of cmdtab, one name for the code of every keyword; the
-// handlers compare these names, never the numbers. XXREAD2, XXFAST and
-// XXCAUTIOUS have no keyword of their own; XXBLOCK is the "{" token.
-enum cmdcode {
-  XXBYE = 0, XXCLEAR = 1, XXCLOSE = 2, XXCONNECT = 3, XXCOPY = 4, XXCD = 5, XXDEFINE = 6,
-  XXDELETE = 7, XXDIR = 8, XXDISABLE = 9, XXECHO = 10, XXEXIT = 11, XXFINISH = 12, XXGET = 13,
-  XXHELP = 14, XXINPUT = 15, XXLOG = 17, XXMAIL = 18, XXOUTPUT = 21, XXPAUSE = 22, XXPRINT = 23,
-  XXQUIT = 24, XXRECEIVE = 25, XXREMOTE = 26, XXRENAME = 27, XXSEND = 28, XXSERVER = 29,
-  XXSET = 30, XXRUN = 31, XXSHOW = 32, XXSPACE = 33, XXSTATISTICS = 34, XXTAKE = 36,
-  XXTRANSMIT = 37, XXTYPE = 38, XXWHO = 39, XXDIAL = 40, XXSCRIPT = 41, XXCOMMENT = 42,
-  XXHANGUP = 43, XXTRANSLATE = 44, XXIF = 45, XXLABEL = 46, XXGOTO = 47, XXEND = 48, XXSTOP = 49,
-  XXDO = 50, XXPWD = 51, XXASK = 53, XXASKQ = 54, XXASSIGN = 55, XXREINPUT = 56, XXINCREMENT = 57,
-  XXDECREMENT = 59, XXELSE = 60, XXWAIT = 62, XXVERSION = 63, XXENABLE = 64, XXWRITE = 65,
-  XXCLS = 66, XXRETURN = 67, XXOPEN = 68, XXREAD = 69, XXDECLARE = 71, XXFOR = 72, XXWHILE = 73,
-  XXXIF = 74, XXSUSPEND = 78, XXEPACKET = 79, XXMSEND = 80, XXSUPPORT = 81, XXREDIAL = 83,
-  XX_GETARGS = 84, XX_PUTARGS = 85, XXGETOK = 86, XXTELNET = 87, XX_ASSIGN = 88, XX_DEFINE = 89,
-  XXPING = 90, XXINTRO = 91, XXCHECK = 92, XXMSLEEP = 93, XXNEWS = 94, XXAPC = 95, XXREDIRECT = 96,
-  XXWRITELN = 97, XXMINPUT = 100, XXRESEND = 101, XXPSEND = 102, XXGETC = 103, XXEVALUATE = 104,
-  XXFORWARD = 105, XXBEEP = 107, XXMOVE = 108, XXMMOVE = 109, XXREGET = 110, XXLOOKUP = 111,
-  XXANSWER = 113, XXPDIAL = 114, XXTEXT = 115, XXBINARY = 116, XXFTP = 117, XXMKDIR = 118,
-  XXRMDIR = 119, XXTELOPT = 120, XXRLOGIN = 121, XXUNDEFINE = 122, XXNOPUSH = 123, XXADD = 124,
-  XXLOCAL = 125, XXXAMBER = 126, XXDATE = 127, XXSWITCH = 128, XX_FORWARD = 129, XXSAVE = 130,
-  XXXECHO = 131, XXREAD2 = 132, XXRETRIEVE = 134, XXEIGHTBIT = 135, XXEDIT = 136, XXCSEND = 137,
-  XXCRECEIVE = 138, XXCQ = 139, XXCGET = 142, XXFUNCTION = 143, XXBROWSE = 145, XXMGET = 146,
-  XXBACK = 147, XXWHERE = 148, XXREDO = 149, XXREMOVE = 151, XXOPTIONS = 153, XXPIPE = 155,
-  XXTERMINAL = 157, XXSTATUS = 158, XXCOPYRIGHT = 159, XXASSERT = 160, XXSUCCEED = 161,
-  XXFAIL = 162, XXLOGIN = 163, XXLOGOUT = 164, XXNOLOCAL = 165, XXWILDCARDS = 166, XXRCOPY = 167,
-  XXRCD = 168, XXRDELETE = 169, XXRDIR = 170, XXRHELP = 171, XXRHOST = 172, XXRXAMBER = 173,
-  XXRRENAME = 176, XXRSET = 177, XXRSPACE = 178, XXRTYPE = 180, XXRWHO = 181, XXRPWD = 182,
-  XXQUERY = 183, XXRASSIGN = 184, XXRMKDIR = 185, XXRRMDIR = 186, XXREXIT = 187, XXMORE = 189,
-  XXEXTOPTIONS = 190, XXIXSD = 191, XXRESET = 192, XXASSOCIATE = 193, XXSHIFT = 194,
-  XXMANUAL = 195, XXLS = 196, XXSORT = 197, XXPURGE = 198, XXFAST = 199, XXCAUTIOUS = 200,
-  XXROBUST = 201, XXBLOCK = 202, XXSCREEN = 203, XXLINEOUT = 204, XX_INCREMENT = 205,
-  XX_DECREMENT = 206, XX_EVALUATE = 207, XXARRAY = 208, XXHTTP = 210, XXFILE = 211, XXFCLOSE = 212,
-  XXFFLUSH = 213, XXFLIST = 214, XXFOPEN = 215, XXFREAD = 216, XXFSEEK = 217, XXFSTATUS = 218,
-  XXFWRITE = 219, XXFREWIND = 220, XXFCOUNT = 221, XXEXEC = 222, XXTRACE = 223, XXTAPI = 224,
-  XXPTY = 225
-};
 
 extern kwentry cmdtab[];   // the top-level command table
 extern int ncmd;           // its count (274)
@@ -225,18 +184,25 @@ int xxoutc(int c);             // one byte into the 80-byte output buffer; 0, -1
 // *room + 1 bytes). 0: done, *dst left on the NUL, *room reduced.
 // -1: failed, *dst and *room unchanged.
 int zzstring(const char *s, char **dst, int *room);
-// The evaluator convention of the field parser.
-int xbzzeval(char *in, char **out, int *room);
 char *nvlook(const char *name);
 // The names of the \v variables, in lookup order (invisible ones flagged).
 extern const kwentry vvarkwtab[];
 extern const int nvvarkw;
 // Built-in functions: value of \\fname(args) (the caller copies it at once).
 char *fneval(char *fn, char **argp, int argn, char *xp);
-extern kwentry fnkeys[];     // the function names (interp/functions.h has the rest)
-extern int nfnkeys;
 char *ndate(void);
 extern int typ_lines, typ_mtchs;  // lines read and matched by the last TYPE
+// Shows a text file (typefile.cpp). paging 1 pauses after each screenful, 0 never, < 0
+// only counts; lines_already: screen lines used above it; count 0 all
+// lines, n > 0 the first n, -n the last n (with a pattern: matching lines);
+// match: a pattern the whole line must match; width 1-16384 cuts lines;
+// prefix goes before each line, expanded anew for each. 1 shown, -9 after
+// a message, 0 (no message) when the file cannot be shown and the command
+// came from a command file or macro.
+enum { TYPPFX = 63,        // dotype: the longest prefix
+       TYPWIDMAX = 16384 };  // the widest cut
+int dotype(const char *file, int paging, int lines_already, int count,
+           const char *match, int width, const char *prefix);
 extern char *tempdir;      // SET TEMP-DIRECTORY, NULL none
 // The home directory with "/" appended, "/" when HOME is empty (static).
 char *cxlogdir(void);

@@ -34,9 +34,6 @@ char *takename[MAXTAKE];
 int takelnum[MAXTAKE];
 int dirlineno = 0;
 
-char *line = nullptr;
-char *tmpbuf = nullptr;
-char *apcbuf = nullptr;
 char *dfprompt = const_cast<char *>("(\\v(dir)) Xamber>");  // the default prompt
 char *savprompt = nullptr;  // a prompt to put back at exit
 char *inputbuf = nullptr;
@@ -57,7 +54,7 @@ int tra_cmd = 0;
 char *homepath = nullptr;
 static int cmdinited = 0;
 
-int cmdsource(void) {
+int cmdlevelsource(void) {
   if (cmdlvl == 0) return 0;
   if (!cmdstk) return -1;
   int s = cmdstk[cmdlvl].src;
@@ -68,7 +65,7 @@ int cmdsource(void) {
 
 static void *xalloc(size_t n, const char *msg) {
   void *p = calloc(1, n);
-  if (!p) interphooks.fatal(msg);
+  if (!p) interphooks.fatalexit(msg);
   return p;
 }
 
@@ -125,10 +122,10 @@ void cmdini(void) {
   kwindexed(iftab, niftab);
 
   inputbuf = (char *)calloc(1, INPBUFSIZ + 1);
-  if (!inputbuf) interphooks.fatal("cmdini: no memory for INPUT buffer");
+  if (!inputbuf) interphooks.fatalexit("cmdini: no memory for INPUT buffer");
   inputptr = inputbuf;
   inbufsize = INPBUFSIZ;
-  if (cmallocbufs() < 0) interphooks.fatal("Can't allocate command buffers!");
+  if (cmallocbufs() < 0) interphooks.fatalexit("Can't allocate command buffers!");
   cmdstk = (cmdstkent *)xalloc(sizeof(cmdstkent) * CMDSTKL, "cmdini: no memory for cmdstk");
   ifcmd = (int *)xalloc(sizeof(int) * CMDSTKL, "cmdini: no memory for ifcmd");
   count = (int *)xalloc(sizeof(int) * CMDSTKL, "cmdini: no memory for count");
@@ -140,7 +137,7 @@ void cmdini(void) {
   xquiet = (int *)xalloc(sizeof(int) * CMDSTKL, "cmdini: no memory for xquiet");
   if (!xambrc) {
     xambrc = (char *)calloc(1, 257);
-    if (!xambrc) interphooks.fatal("cmdini: no memory for xambrc");
+    if (!xambrc) interphooks.fatalexit("cmdini: no memory for xambrc");
     strcpy(xambrc, ".xambrc");
   }
   apcbuf = (char *)xalloc(LINBUFSIZ, "cmdini: no memory for apcbuf");
@@ -148,7 +145,7 @@ void cmdini(void) {
   tmpbuf = (char *)xalloc(LINBUFSIZ, "cmdini: no memory for tmpbuf");
   mp_target = (char **)calloc(96, sizeof(char *));
   macrolist = (macent *)calloc(MAC_MAX + 1, sizeof(macent));
-  if (!macrolist) interphooks.fatal("Can't allocate macro buffers!");
+  if (!macrolist) interphooks.fatalexit("Can't allocate macro buffers!");
 
   xquiet[0] = quiet;
   cmdlvl = 0;

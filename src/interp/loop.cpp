@@ -4,7 +4,6 @@
 // retry of a failed interactive command). A transfer command only sets the
 // start letter; the loop returns it so that the caller runs proto().
 #include "cmdparse/cmdparse.h"
-#include "commands/filecmds.h"
 #include "connect/connect.h"
 #include "connect/telnet.h"
 #include "interp/hooks.h"
@@ -17,10 +16,11 @@
 #include "protocol/request.h"
 #include "protocol/tables.h"
 #include "protocol/xfer.h"
-#include "service/service.h"
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
@@ -152,7 +152,7 @@ static int retrycmd(void) {
 
 int parser(int m) {
   what = W_COMMAND;
-  if (ixdbopen) slotstate(W_COMMAND, "COMMAND PROMPT", "", "");
+  syshooks.sessionrecord(W_COMMAND, "COMMAND PROMPT", "", "");
   // The prompt of a Telnet session: local on a Telnet connection, or the
   // Telnet server's side.
   int tnprompt = (local && network && ttnproto == NP_TELNET) || (!local && sstelnet);
@@ -324,7 +324,7 @@ int parser(int m) {
           [[fallthrough]];
         case -9:
           success = 0;
-          if (!pflag && tlevel < 0) interphooks.fatal("Xamber command error in background execution");
+          if (!pflag && tlevel < 0) interphooks.fatalexit("Xamber command error in background execution");
           // Nothing after the failing word of a typed line runs (a command
           // file's or macro's line goes with its command buffer).
           if (fromkbd) cmendline();
@@ -340,7 +340,7 @@ int parser(int m) {
           }
           break;
         case -4:
-          interphooks.doexit(0, xitsta);
+          syshooks.exitprog(0, xitsta);
         default:
           // A refusal ends its typed line too; the rest of the line after
           // IF or ELSE is their object, the next command.

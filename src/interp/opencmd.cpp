@@ -3,7 +3,6 @@
 // HOST, which are SET LINE and SET HOST. READ itself is with the other
 // variable commands.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"

@@ -2,12 +2,12 @@
 // and variables local to a command level) and the herald printed when the
 // program starts interactively.
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/telnet.h"
 #include "interp/icmds.h"
 #include "interp/interp.h"
 #include "interp/iutil.h"
+#include "protocol/engine.h"
 #include "protocol/packet.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"

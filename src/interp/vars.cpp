@@ -5,7 +5,6 @@
 // whose owner is another module reads that module's own variable.
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "connect/dial.h"
 #include "interp/interp.h"
@@ -19,6 +18,7 @@
 #include "protocol/pktlog.h"
 #include "protocol/request.h"
 #include "protocol/xfer.h"
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"

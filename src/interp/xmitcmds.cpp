@@ -4,9 +4,9 @@
 #include "interp/interp.h"
 #include "interp/icmds.h"
 #include "charset/charset.h"
-#include "commands/commands.h"
 #include "connect/connect.h"
 #include "protocol/engine.h"
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/files.h"
 

@@ -9,9 +9,8 @@
 #include <cstring>
 
 #include "charset/charset.h"
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
-#include "interp/interp.h"
 #include "lib/bytescan.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"

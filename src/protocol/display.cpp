@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "charset/charset.h"
-#include "commands/commands.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/pktlog.h"
@@ -17,6 +16,7 @@
 #include "protocol/tables.h"
 #include "cmdparse/cmdparse.h"
 #include <cstdarg>
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/line.h"
 #include "sys/signals.h"

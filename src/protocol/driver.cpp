@@ -246,8 +246,7 @@ static void linefail(const char *msg) {
 static void sendstartcmd(char x) {
   if (!local) return;
   if (!strchr("srgcjhk", x)) return;
-  tnoptrec *xo = &tnopttab[tnoptindex(TELOPT_XAMBER)];
-  if (xo->u_on && xo->u_start) return;
+  if (protocolhooks.peerserving()) return;
   const protorec *pr = &prototab[protocol >= 0 && protocol < NPROTOS ? protocol : 0];
   char buf[1100];
   buf[0] = '\0';
@@ -372,7 +371,7 @@ void xxproto(void) {
     if (t && *t) {
       // A receive that CONNECT started by itself shows one line with its
       // result in place of the program's own progress display.
-      int adl = x == 'v' && apcactive == 2;
+      int adl = x == 'v' && protocolhooks.autodownload();
       success = xbrunproto(t, names, adl);
       if (adl && success) conprintf("%s receive complete\r\n", pr->name ? pr->name : "");
       else if (adl) conprintf("?%s receive failed, exit status %d\r\n", pr->name ? pr->name : "", pexitstat);
@@ -392,7 +391,7 @@ void xxproto(void) {
       conputline("Type Ctrl-C to quit.");
       if (srvdisplay && displayon()) srvdisplayinit();
       if (network && tcpsrfd > 0) ttol(const_cast<char *>("XAMBER READY TO SERVE...\r\n"), 26);
-    } else if (!quiet && !backgrd && !tnopttab[tnoptindex(TELOPT_XAMBER)].me_on) {
+    } else if (!quiet && !backgrd && !protocolhooks.xamberon()) {
       conprintf(
           "\r\nEntering server mode.  If your local Xamber software is menu driven, use\r\n"
           "the menus to send commands to the server.  Otherwise, enter the escape\r\n"

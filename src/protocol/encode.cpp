@@ -16,7 +16,6 @@
 
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/codec.h"

@@ -7,9 +7,9 @@
 #include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/tlog.h"
-#include "startup/exit.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
@@ -19,7 +19,7 @@ void fatal(const char *msg) {
   if (!sysinited) sysinit();
   conputline(msg);
   if (tralog && tlogfmt) tlog(F110, (char *)"Fatal:", (char *)msg, 0);
-  doexit(1, xitsta | 1);
+  syshooks.exitprog(1, xitsta | 1);
 }
 
 void ermsg(const char *msg) {
@@ -28,7 +28,7 @@ void ermsg(const char *msg) {
   if (tralog && tlogfmt) tlog(F110, (char *)"Protocol Error:", (char *)msg, 0);
 }
 
-void byeexit(void) { doexit(0, 0); }
+void byeexit(void) { syshooks.exitprog(0, 0); }
 
 void killparent(void) {
   int r = kill(getppid(), SIGHUP);

@@ -35,7 +35,7 @@ extern int usrcancel;  // the user cancelled the transfer (or the peer sent an e
 extern int srvidleto;  // the server's idle limit expired
 // The exit status being built: the failure bits (1 fatal, 2 send, 4
 // receive, 8 server command) of what went wrong so far.
-extern int xitsta;
+extern int xitsta;         // exit status being built (failure bits ORed in)
 
 // ---- The ways out (ending.cpp) ----
 // Says msg on the console and in the transaction log, then exits with the

@@ -3,8 +3,6 @@
 // modules that those modules' headers do not declare (yet). Not for other
 // modules.
 #pragma once
-#include "connect/connect.h"
-#include "interp/interp.h"
 #include "lib/match.h"
 #include "lib/xbstring.h"
 #include "protocol/attributes.h"
@@ -22,8 +20,6 @@
 #include "protocol/xfersets.h"
 #include "protocol/window.h"
 #include "protocol/xfer.h"
-#include "startup/exit.h"
-#include "startup/options.h"
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/expand.h"
@@ -36,22 +32,10 @@
 #include "sys/sysinit.h"
 
 // ---- Settings of the transfer commands ----
-extern int quiet;
-extern int fncnv;
-extern int binary;
-extern int nopush, matchdot, filecase, cmdquote;
-extern int srvidle, srvtimeout;
-extern int tcp_incoming, ixdbopen, isguest;
-extern int xbxlogging, xbxsyslog;
-void xbsyslog(int what, int ok, char *s1, char *s2, char *s3);
 extern int fblksize;
 // The record settings handed with filereclen to a received file's control block.
 extern int filerecfm, fileorg, filecctl;
-extern int filefile_set;
-extern int byeclose;
-extern long speed;
 
-extern int savmoreprompt;  // moreprompt kept by a command, -1 none
 
 // Helpers for calls whose text arguments the callees do not change.
 inline int scr(int f, int c, long n, const char *s) {
@@ -72,5 +56,3 @@ int fcs_fixed_now(void);
 
 // ---- Transfer flags kept by the packet reader and the display ----
 // ---- Character sets in force (charset module) ----
-extern int tcharset, fcharset;
-void setxlatype(int tcs, int fcs);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/commands.h"
 #include "lib/xbstring.h"
 #include "protocol/engine.h"
 #include "protocol/hooks.h"
@@ -15,6 +14,7 @@
 #include "protocol/request.h"
 #include "protocol/xfer.h"
 #include "protocol/tables.h"
+#include "protocol/xfersets.h"
 #include "sys/console.h"
 #include "sys/filenames.h"
 #include "sys/line.h"

@@ -4,6 +4,7 @@
 namespace {
 void noconnlog(void) {}
 int nobinary(void) { return 0; }
+int no(void) { return 0; }
 int notelnetbegin(int) { return 1; }
 void notelnetend(void) {}
 void nopwreset(void) {}
@@ -11,13 +12,12 @@ const char *nonettype(int) { return nullptr; }
 void nocleanup(int) {}
 const char *nonames(const char *) { return nullptr; }
 int noassign(const char *, const char *) { return -1; }
-int noslot(int, const char *, const char *, const char *) { return 0; }
 int nologin(char *, char *, char *, int) { return 0; }
 int nochange(void) { return 0; }
 }  // namespace
 
 protocol_hooks protocolhooks = {
-    noconnlog, nobinary, notelnetbegin, notelnetend, nopwreset, nonettype, nocleanup,
-    nonames,  nonames,       nonames,     noassign,  noslot,    nologin,
+    noconnlog, nobinary, no, no, no, notelnetbegin, notelnetend, nopwreset, nonettype, nocleanup,
+    nonames,  nonames,       nonames,     noassign,  nologin,
     nochange,
 };

@@ -13,6 +13,15 @@ struct protocol_hooks {
   void (*connlogend)(void);
   // Our side's Telnet BINARY option is on: 1, else 0. Default 0 (no Telnet).
   int (*tnmebinary)(void);
+  // Over Telnet, the far end's side of the Xamber option says its server
+  // is running (no command is typed to start it): 1, else 0. Default 0.
+  int (*peerserving)(void);
+  // Our side of the Xamber option is on (the far end knows a server is
+  // here): 1, else 0. Default 0.
+  int (*xamberon)(void);
+  // The receive about to start was begun by CONNECT itself, an automatic
+  // download that reports in one line: 1, else 0. Default 0.
+  int (*autodownload)(void);
   // Around a transfer over Telnet: the options it needs negotiated for the
   // start letter; 0 when the peer's server was asked for and is not there,
   // else 1. Default 1 (nothing to negotiate).
@@ -36,11 +45,10 @@ struct protocol_hooks {
   const char *(*macrovalue)(const char *name);
   // REMOTE ASSIGN: defines the macro; < 0 when it could not. Default -1.
   int (*assign)(const char *name, const char *def);
-  // The Internet service: the session database's record of what the
-  // server does (default: nothing, 0); a REMOTE LOGIN checked as the
-  // service checks its logins, 1 logged in (default 0, refused); 1 when a
-  // refused login had already changed the process's identity (default 0).
-  int (*sessionrecord)(int state, const char *s1, const char *s2, const char *s3);
+  // The Internet service: a REMOTE LOGIN checked as the service checks its
+  // logins, 1 logged in (default 0, refused); 1 when a refused login had
+  // already changed the process's identity (default 0). (Its session
+  // database's records go through sys/hooks.h.)
   int (*login)(char *user, char *password, char *account, int prompt);
   int (*idchanged)(void);
 };

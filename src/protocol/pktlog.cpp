@@ -2,13 +2,13 @@
 // figures of a file and of a transaction when they end.
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/display.h"
 #include "protocol/engine.h"
 #include "protocol/pktlog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +26,7 @@
 #include "sys/sysinit.h"
 
 int pktlog = 0;  // the packet log is open
+char pktlogname[1024] = "";
 
 double fsecs = 0.0;
 long fsecsw = 0;
@@ -74,7 +75,15 @@ void logpkt(int dir, int seq, const char *text, int len) {
   if (dir == 's' || dir == 'r' || dir == 'S') maskpass(line + h, len);
   line[h + len] = '\n';
   line[h + len + 1] = 0;
-  if (zsoutx(ZPACKETL, line, h + len + 1) < 0) logfailed(ZPACKETL);
+  if (zsoutx(ZPACKETL, line, h + len + 1) < 0) {
+    // Said once, with the log's name and the reason; the log is closed.
+    int e = errno;
+    logwarning("packet", pktlogname);
+    pktlog = 0;
+    zclose(ZPACKETL);
+    pktlogname[0] = '\0';
+    errno = e;
+  }
 }
 
 void fstart(void) { fstartsec = gftimer(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 extern int pktlog;  // the packet log is open (cleared by a failed write)
+extern char pktlogname[1024];  // its file name
 
 // Writes one packet-log line; seq < 0 means none; len 0 means up to NUL.
 // The password field of a login request is masked.

@@ -2,6 +2,7 @@
 // the collision action (rcvfil), opening the output, closing it by the
 // incomplete-file rules, the end of a file and of a transaction. The
 // sender's input file is opened and closed here too.
+#include "cmdparse/hooks.h"
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
 #include "protocol/cmdname.h"
@@ -108,14 +109,14 @@ int rcvfil(char *name) {
     std::string t = cmdwithname(cmarg2, srvcmd, CMDNAME_VAR | (cmdquote ? CMDNAME_EXPAND : 0));
     char *p = asname;
     int room = (int)sizeof asname - 1;
-    if (!cmdquote || zzstring(t.c_str(), &p, &room) < 0 || !asname[0])
+    if (!cmdquote || cmdparsehooks.expand(t.c_str(), &p, &room) < 0 || !asname[0])
       strcopyn(asname, t.c_str(), sizeof asname);
   } else if (cmarg2 && *cmarg2) {
     if (cmdquote) {
       strcopyn(ofn1, srvcmd, sizeof ofn1);
       char *p = asname;
       int room = (int)sizeof asname - 1;
-      if (zzstring(cmarg2, &p, &room) < 0 || !asname[0]) strcopyn(asname, cmarg2, sizeof asname);
+      if (cmdparsehooks.expand(cmarg2, &p, &room) < 0 || !asname[0]) strcopyn(asname, cmarg2, sizeof asname);
     } else {
       strcopyn(asname, cmarg2, sizeof asname);
     }
@@ -179,7 +180,7 @@ int rcvfil(char *name) {
       std::string t = cmdwithname(rcvfilter, ofn1, CMDNAME_VAR | CMDNAME_PCT | CMDNAME_EXPAND);
       char *out = srvcmd;
       int room = srvcmdlen > 1024 ? 1023 : srvcmdlen - 1;
-      if (zzstring(t.c_str(), &out, &room) < 0 || room <= 0) {
+      if (cmdparsehooks.expand(t.c_str(), &out, &room) < 0 || room <= 0) {
         conprintf("?Sorry, receive filter + filename too long, %d max.\n", 1023);
         rf_err = "Name too long";
         return 0;
@@ -577,7 +578,7 @@ int reof(char *name, fileattr *a) {
       if (cmdquote) {
         char *p = nb;
         int room = (int)sizeof nb - 1;
-        if (zzstring(recv_renameto, &p, &room) >= 0) n = nb;
+        if (cmdparsehooks.expand(recv_renameto, &p, &room) >= 0) n = nb;
       }
       if (*n && zrename(filnam, n) == 0) vlog(" renaming received file to", n);
     }

@@ -2,6 +2,8 @@
 // DELETE, the output of HOST, SPACE and WHO, a long QUERY value), each from
 // a byte source the data encoder reads; and the client's side of a short
 // answer that comes in the acknowledgement itself.
+#include "cmdparse/cmdcodes.h"
+#include "cmdparse/cmdparse.h"
 #include "protocol/engine_int.h"
 #include "protocol/server.h"
 #include "sys/version.h"

@@ -2,8 +2,8 @@
 // command packets, and the client side of GET and its variants with the
 // O packets of the extended GET.
 #include "charset/charset.h"
+#include "cmdparse/cmdcodes.h"
 #include "cmdparse/cmdparse.h"
-#include "interp/interp.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/engine.h"

@@ -1,6 +1,7 @@
 // Sending files: resetting a transaction, the list of names, the send-init,
 // choosing and announcing each file, its data and its end, the end of the
 // transaction.
+#include "cmdparse/hooks.h"
 #include "protocol/engine_int.h"
 #include "charset/charset.h"
 #include "protocol/display.h"
@@ -427,7 +428,7 @@ int sfile(int x) {
     if (*cmarg2) {
       char *p = pktnam;
       int room = (int)sizeof pktnam - 1;
-      if (!(cmdquote && zzstring(cmarg2, &p, &room) >= 0)) strcopyn(pktnam, cmarg2, sizeof pktnam);
+      if (!(cmdquote && cmdparsehooks.expand(cmarg2, &p, &room) >= 0)) strcopyn(pktnam, cmarg2, sizeof pktnam);
     } else {
       int conv = calibrate ? 0 : fncnv, paths = calibrate ? 0 : fnspath;
       if (pipesend || (sndfilter && *sndfilter)) {
@@ -445,7 +446,7 @@ int sfile(int x) {
       char fbuf[1024];
       char *p = fbuf;
       int room = 1023;
-      if (zzstring(t.c_str(), &p, &room) < 0 || room <= 0) {
+      if (cmdparsehooks.expand(t.c_str(), &p, &room) < 0 || room <= 0) {
         conprintf("?Sorry, send filter + filename too long, %d max.\n", 1023);
         return 0;
       }

@@ -3,6 +3,7 @@
 #include "protocol/engine_int.h"
 #include "protocol/hooks.h"
 #include "protocol/server.h"
+#include "sys/hooks.h"
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -93,14 +94,14 @@ int srv_timeout(void) {
   if (srvidleto) {
     if (inserver) {
       conprintf("\r\nIXSD IDLE TIMEOUT: %d sec\r\n", srvidle);
-      doexit(0, xitsta);
+      syshooks.exitprog(0, xitsta);
     }
     srvidleto = 0;
     conprintf("\r\nSERVER IDLE TIMEOUT: %d sec\r\n", srvidle);
     orit = 1;
   } else if (fatalio) {
     srvsyslog("Connection lost", 1);
-    if (ixdbopen) protocolhooks.sessionrecord(what, "SERVER DISCONNECT", srvcmd, "");
+    syshooks.sessionrecord(what, "SERVER DISCONNECT", srvcmd, "");
     orit = 1;
   } else if (interrupted) {
     if (!allowed(en_fin)) return quog_fail("QUIT disabled");
@@ -133,5 +134,5 @@ void srv_byeparent(void) {
   int fd = ttyfd >= 0 ? ttyfd : 0;
   pid_t lineleader = isatty(fd) ? tcgetsid(fd) : -1;
   if (pp > 1 && lineleader > 0 && lineleader == pp && getsid(pp) == pp) killparent();
-  doexit(0, xitsta);
+  syshooks.exitprog(0, xitsta);
 }

@@ -3,7 +3,6 @@
 // a packet length to the window buffer (adjpkl) and the fast settings.
 #include "charset/charset.h"
 #include "cmdparse/cmdparse.h"
-#include "commands/commands.h"
 #include "lib/xbstring.h"
 #include "protocol/autodl.h"
 #include "protocol/display.h"

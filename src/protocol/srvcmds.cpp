@@ -6,6 +6,7 @@
 #include "protocol/hooks.h"
 #include "protocol/server.h"
 #include "charset/charset.h"
+#include "sys/hooks.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -230,7 +231,7 @@ static int copyren(int ren) {
   char src[256], dst[256];
   genfield(srvcmd, 0, src, sizeof src);
   genfield(srvcmd, 1, dst, sizeof dst);
-  if (ixdbopen) protocolhooks.sessionrecord(what, name, src, dst);
+  syshooks.sessionrecord(what, name, src, dst);
   if (!allowed(en_cd)) {
     char *a = nullptr, *b = nullptr;
     zstrip(src, &a);
@@ -291,7 +292,7 @@ int srv_query(void) {
   genfield(srvcmd, 0, f1, sizeof f1);
   genfield(srvcmd, 1, f2, sizeof f2);
   genfield(srvcmd, 2, f3, sizeof f3);
-  if (ixdbopen) protocolhooks.sessionrecord(what, "REMOTE QUERY", f1[0] == 'Q' ? f3 : f2, "");
+  syshooks.sessionrecord(what, "REMOTE QUERY", f1[0] == 'Q' ? f3 : f2, "");
   if (f1[0] == 'Q') {
     if (!allowed(en_query)) return quog_fail("REMOTE QUERY disabled");
     querybufp = querybuf;
@@ -371,7 +372,7 @@ int srv_login(void) {
   if (x_logged) {
     if (n > 0) return quog_fail("Already logged in.");
     srvsyslog("REMOTE LOGOUT", 1);
-    if (ixdbopen) protocolhooks.sessionrecord(what, "REMOTE LOGOUT", "", "");
+    syshooks.sessionrecord(what, "REMOTE LOGOUT", "", "");
     slog("Logged out", srvuser ? srvuser : "");
     ack1(const_cast<char *>("Logged out"));
     success = 1;

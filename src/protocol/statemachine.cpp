@@ -3,9 +3,12 @@
 // table holds action numbers; actions[] gives each number its handler, named
 // for the input and state it answers. A handler either goes on (GO_ON) or
 // gives the value quog returns.
+#include "cmdparse/cmdcodes.h"
+#include "cmdparse/hooks.h"
 #include "protocol/engine_int.h"
 #include "protocol/hooks.h"
 #include "protocol/server.h"
+#include "sys/hooks.h"
 #include <climits>
 #include <cstring>
 
@@ -95,8 +98,7 @@ void srvsyslog(const char *what_, int noarg) {
 
 // The session database's record of what the server is doing.
 static void slot(int w, const char *s1, const char *s2, const char *s3) {
-  if (ixdbopen)
-    protocolhooks.sessionrecord(w, s1, s2 ? s2 : "", s3 ? s3 : "");
+  syshooks.sessionrecord(w, s1, s2 ? s2 : "", s3 ? s3 : "");
 }
 
 // ---- start letters -----------------------------------------------------------
@@ -514,7 +516,7 @@ static int gen_exit(void) {  // X: REMOTE EXIT
   if (!allowed(en_exit)) return quog_fail("EXIT disabled");
   ack();
   if (displayon()) scr(8, 0, 0, "");
-  doexit(0, xitsta);
+  syshooks.exitprog(0, xitsta);
 }
 
 static int gen_bye(void) {  // L: BYE
@@ -531,7 +533,7 @@ static int gen_bye(void) {  // L: BYE
   protocolhooks.cleanup(1);
   zclose(ZDEBUGL);
   if (inserver) byeexit();
-  if (network && tcpsrfd > 0) doexit(0, xitsta);
+  if (network && tcpsrfd > 0) syshooks.exitprog(0, xitsta);
   srv_byeparent();
 }
 
@@ -977,7 +979,7 @@ static int snd_eofack(void) {  // Y in sseof
         char *p = srvcmd;
         int room = srvcmdlen > 0 ? srvcmdlen - 1 : 0;
         if (room > 9024) room = 9024;
-        if (zzstring(sndrenameto, &p, &room) >= 0) name = srvcmd;
+        if (cmdparsehooks.expand(sndrenameto, &p, &room) >= 0) name = srvcmd;
       }
       if (*name && zrename(filnam, name) == 0) tl(6, " renaming source to", name, 0);
     }

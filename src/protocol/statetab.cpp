@@ -97,4 +97,4 @@ constexpr std::array<std::array<unsigned char, PS_NCOLS>, ST_COUNT> buildtab() {
 
 }  // namespace
 
-extern const std::array<std::array<unsigned char, PS_NCOLS>, ST_COUNT> pstatetab = buildtab();
+const std::array<std::array<unsigned char, PS_NCOLS>, ST_COUNT> pstatetab = buildtab();

@@ -107,7 +107,7 @@ int doscreen(void) {
       {"cleol", 1, 0},
       {"move-to", 2, 0},
   };
-  int x = cmkey(scrntab, 3, "screen action", "", cmdparsehooks.zzeval);
+  int x = cmkey(scrntab, 3, "screen action", "", xbzzeval);
   if (x < 0) return x;
   int row = 0, col = 1, y;
   switch (x) {
@@ -117,8 +117,8 @@ int doscreen(void) {
       success = (x == 0 ? xb_cls() : xb_cleol()) == 0;
       return success;
     default:
-      if ((y = cmnum("Row (1-based)", "", 10, &row, cmdparsehooks.zzeval)) < 0) return y;
-      if ((y = cmnum("Column (1-based)", "1", 10, &col, cmdparsehooks.zzeval)) < 0) return y;
+      if ((y = cmnum("Row (1-based)", "", 10, &row, xbzzeval)) < 0) return y;
+      if ((y = cmnum("Column (1-based)", "1", 10, &col, xbzzeval)) < 0) return y;
       if ((y = cmcfm()) < 0) return y;
       if (row < 1 || col < 1) {
         conprintf("?Row and Column must be 1 or greater\n");

@@ -2,25 +2,35 @@
 // both written to file channel 5. A failed write switches the log off.
 #include "protocol/tlog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "charset/charset.h"
-#include "commands/commands.h"
+#include "cmdparse/cmdparse.h"
 #include "protocol/pktlog.h"
+#include "sys/debuglog.h"
 #include "sys/filechan.h"
 #include "sys/sysinit.h"
 
 int tralog = 0;
+char tralogname[1024] = "";
 int tlogfmt = 1;
 char tlogsep = ',';
 
 enum { TLBUFL = 300 };
 
-// Writes one line to the log; a failure closes it logically.
+// Writes one line to the log. A failed write is said once, with the log's
+// name and the system's reason, and closes the log: what it still holds
+// cannot be written either.
 static int tlwrite(const char *line) {
   if (zsoutl(ZTRANSL, line) < 0) {
-    logfailed(ZTRANSL);
+    int e = errno;
+    logwarning("transaction", tralogname);
+    tralog = 0;
+    zclose(ZTRANSL);
+    tralogname[0] = '\0';
+    errno = e;
     return -1;
   }
   return 0;

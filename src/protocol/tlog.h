@@ -8,6 +8,7 @@
 #pragma once
 
 extern int tralog;    // the log is open (cleared by a failed write)
+extern char tralogname[1024];  // its file name
 extern int tlogfmt;   // 0 brief, 1 verbose, 2 ftp
 extern char tlogsep;  // separator of brief records, ','; 0 counts as ','
 

@@ -2,6 +2,8 @@
 // next transfer, and the switches' twins (xfersets.h).
 #include "protocol/xfersets.h"
 
+int binary = 0;
+int fncnv = 1;
 int fnspath = 0;
 int fnrpath = 4;
 int xfermode = 0;
@@ -13,6 +15,7 @@ int senddelay = 0;
 int xferpipes = 0;
 int reliablerestore = -1;
 int localxfer = 0;
+int byeclose = 0;
 char *sndfilter = nullptr, *rcvfilter = nullptr;
 char *dfsndmoveto = nullptr, *dfrcvmoveto = nullptr;
 char *dfsndrenameto = nullptr, *dfrcvrenameto = nullptr;

@@ -6,6 +6,8 @@
 #pragma once
 
 // ---- Settings ----
+extern int binary;         // SET FILE TYPE: 0 text, 1 binary
+extern int fncnv;          // SET FILE NAMES: converted (1) or literal (0)
 extern int fnspath;        // path names in sent names: 0 off, 1 relative, 2 absolute
 extern int fnrpath;        // path names in received names, 4 automatic
 extern int xfermode;       // SET TRANSFER MODE: 0 automatic, 1 manual
@@ -16,6 +18,7 @@ extern int fwarn;          // SET FILE WARNING, 0
 extern int senddelay;      // SET DELAY, seconds
 extern int xferpipes;      // SET TRANSFER PIPES, 0
 extern int reliablerestore;  // reliable to put back after a transfer, -1 none
+extern int byeclose;       // BYE: close the line once the server answered
 extern int localxfer;      // transfers are run from this end's terminal (local and not quiet)
 // SET SEND and RECEIVE FILTER, MOVE-TO and RENAME-TO (the defaults that
 // each command starts from); NULL none.

@@ -2,7 +2,6 @@
 // (user name and password, read literally: nothing typed is evaluated),
 // and the password prompt other commands use.
 #include "service/service.h"
-#include "service/hooks.h"
 #include "commands/commands.h"
 #include "cmdparse/cmdparse.h"
 #include "connect/connect.h"
@@ -13,6 +12,7 @@
 #include "sys/console.h"
 #include "sys/debuglog.h"
 #include "sys/files.h"
+#include "sys/hooks.h"
 #include "sys/line.h"
 #include "sys/signals.h"
 #include "sys/sysinit.h"
@@ -51,7 +51,7 @@ static void loginexpired(int) {
   } else {
     conprintf("\r\nLogin cancelled\r\n");
   }
-  servicehooks.doexit(1, 0);
+  syshooks.exitprog(1, 0);
 }
 
 void ixsloginclock(void) {
@@ -161,7 +161,7 @@ struct LoginRestore {
 [[noreturn]] static void cancelled(int why, int level) {
   conprintf("\r\nLogin cancelled\r\n");
   xbxsyslog = level;
-  servicehooks.doexit(why == -10 ? 1 : 0, 0);
+  syshooks.exitprog(why == -10 ? 1 : 0, 0);
   for (;;) pause();
 }
 
@@ -328,7 +328,7 @@ void ixslogin(void) {
   if (!x_logged) {
     if (served) errpkt("Login Timeout");
     msleep(500);
-    servicehooks.doexit(1, 0);
+    syshooks.exitprog(1, 0);
   }
   what = W_NOTHING;
   if (isguest) en_print = en_mail = en_mkdir = en_rmdir = en_enable = 0;

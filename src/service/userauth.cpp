@@ -3,7 +3,6 @@
 // the password check against the shadow entry, the change of identity
 // (guests are confined to their own root), and the logout records.
 #include "service/service.h"
-#include "service/hooks.h"
 #include "commands/commands.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
@@ -12,6 +11,7 @@
 #include "sys/debuglog.h"
 #include "sys/filenames.h"
 #include "sys/fileops.h"
+#include "sys/hooks.h"
 #include "sys/sysinit.h"
 #include <cctype>
 #include <crypt.h>
@@ -61,7 +61,7 @@ static char *copyof(const char *s) {
   char *p = strdup(s ? s : "");
   if (!p) {
     conprintf("?Local resource failure: malloc\n");
-    servicehooks.doexit(1, -1);
+    syshooks.exitprog(1, -1);
   }
   return p;
 }

@@ -16,7 +16,6 @@
 #include "protocol/engine.h"
 #include "protocol/hooks.h"
 #include "protocol/xfer.h"
-#include "service/hooks.h"
 #include "service/service.h"
 #include "startup/exit.h"
 #include "startup/hooks.h"
@@ -111,6 +110,11 @@ static int lineiac(int c, int *start) {
   return r;
 }
 
+// The session database takes records only while it is open.
+static int sessionrecord(int state, const char *s1, const char *s2, const char *s3) {
+  return ixdbopen ? slotstate(state, s1, s2, s3) : 0;
+}
+
 static void tnlogout(void) {
   tn_push();
   tn_sopt(253, 18);  // DO LOGOUT
@@ -137,7 +141,7 @@ void fill_sys_hooks(void) {
   syshooks.intrreset = intrreset;
   syshooks.reprompt = reprompt;
   syshooks.resume = resume;
-  syshooks.cmdsrc = cmdsource;
+  syshooks.cmdsrc = cmdlevelsource;
   syshooks.nvtbinary = tnmebinary;
   syshooks.morekey = morekey;
   syshooks.netconnect = netopen;
@@ -148,6 +152,7 @@ void fill_sys_hooks(void) {
   syshooks.winchcheck = tn_winchcheck;
   syshooks.iac = lineiac;
   syshooks.tnlogout = tnlogout;
+  syshooks.sessionrecord = sessionrecord;
   syshooks.fromarray = fromarray;
   syshooks.xferclosed = xferlogline;
   syshooks.newdir = newdir;
@@ -157,13 +162,18 @@ void fill_sys_hooks(void) {
 // ---- cmdparse ----
 
 static int pktcollecting(void) { return ksactive; }
+static int consoleiac(void) { return tn_doop(255, conecho, coninc); }
+static int xamberstarted(void) { return tnopttab[tnoptindex(TELOPT_XAMBER)].me_start; }
 
 void fill_cmdparse_hooks(void) {
   cmdparsehooks.evaluate = evalexpr;
-  cmdparsehooks.zzeval = xbzzeval;
+  cmdparsehooks.expand = zzstring;
   cmdparsehooks.pktdetect = kstart;
   cmdparsehooks.pktcollecting = pktcollecting;
   cmdparsehooks.pktbegin = kpktbegin;
+  cmdparsehooks.consoleiac = consoleiac;
+  cmdparsehooks.xamberstarted = xamberstarted;
+  cmdparsehooks.readpassword = promptpasswd;
   cmdparsehooks.cls = xb_cls;
   cmdparsehooks.fatalexit = fatal;
 }
@@ -192,9 +202,19 @@ static const char *macrovalue(const char *name) {
 
 static int idchanged(void) { return zvidchanged; }
 
+static int peerserving(void) {
+  const tnoptrec &xo = tnopttab[tnoptindex(TELOPT_XAMBER)];
+  return xo.u_on && xo.u_start;
+}
+static int xamberon(void) { return tnopttab[tnoptindex(TELOPT_XAMBER)].me_on; }
+static int autodownload(void) { return apcactive == 2; }
+
 void fill_protocol_hooks(void) {
   protocolhooks.connlogend = dologend;
   protocolhooks.tnmebinary = tnmebinary;
+  protocolhooks.peerserving = peerserving;
+  protocolhooks.xamberon = xamberon;
+  protocolhooks.autodownload = autodownload;
   protocolhooks.telnetbegin = tn_xferbegin;
   protocolhooks.telnetend = tn_xferend;
   protocolhooks.linpwreset = setlinpwreset;
@@ -204,16 +224,8 @@ void fill_protocol_hooks(void) {
   protocolhooks.varvalue = varvalue;
   protocolhooks.macrovalue = macrovalue;
   protocolhooks.assign = addmac;
-  protocolhooks.sessionrecord = slotstate;
   protocolhooks.login = xbxlogin;
   protocolhooks.idchanged = idchanged;
-}
-
-// ---- service ----
-
-// The service ends the program by start-up's way out.
-void fill_service_hooks(void) {
-  servicehooks.doexit = doexit;
 }
 
 // ---- connect ----
@@ -222,26 +234,23 @@ void fill_service_hooks(void) {
 // interpreter, asks the service for a password, and leaves the log files
 // to the LOG command's module.
 void fill_connect_hooks(void) {
-  connecthooks.doexit = doexit;
   connecthooks.runmacro = runhookmacro;
   connecthooks.runapc = runapctext;
   connecthooks.dialmacro = rundialmacro;
-  connecthooks.levelecho = levelecho;
-  connecthooks.storearray = storearray;
-  connecthooks.promptpasswd = promptpasswd;
-  connecthooks.parsdir = parsdir;
-  connecthooks.cxlogsave = cxlogsave;
+  connecthooks.echoing = levelecho;
+  connecthooks.fillarray = storearray;
+  connecthooks.readdirlist = parsdir;
+  connecthooks.connlogwrite = cxlogsave;
 }
 
 // The interpreter leaves and cleans up by start-up's routines, reads the
 // command line with start-up's option parser, and hands the commands of
 // the floor above to the handlers that floor registers.
 void fill_interp_hooks(void) {
-  interphooks.doexit = doexit;
-  interphooks.doclean = doclean;
-  interphooks.fatal = fatal;
-  interphooks.cmdlin = cmdlin;
-  interphooks.shoarray = shoarray;
+  interphooks.cleanup = doclean;
+  interphooks.fatalexit = fatal;
+  interphooks.readoptions = cmdlin;
+  interphooks.showarray = shoarray;
   interphooks.secretecho = setsecretecho;
   fillcmdhandlers();
 }
@@ -251,7 +260,6 @@ void fillhooks(void) {
   fill_sys_hooks();
   fill_cmdparse_hooks();
   fill_protocol_hooks();
-  fill_service_hooks();
   fill_connect_hooks();
   fill_interp_hooks();
 }

@@ -13,6 +13,5 @@ void fill_lib_hooks(void);       // lib/hooks.h
 void fill_sys_hooks(void);       // sys/hooks.h
 void fill_cmdparse_hooks(void);  // cmdparse/hooks.h
 void fill_protocol_hooks(void);  // protocol/hooks.h
-void fill_service_hooks(void);   // service/hooks.h
 void fill_connect_hooks(void);   // connect/hooks.h
 void fill_interp_hooks(void);    // interp/hooks.h

@@ -3,6 +3,7 @@
 // runs the four protected phases.
 #include "charset/charset.h"
 #include "commands/commands.h"
+#include "commands/helptext.h"
 #include "connect/connect.h"
 #include "interp/interp.h"
 #include "lib/xbstring.h"
@@ -37,8 +38,6 @@
 #include <string>
 
 int howcalled = I_AM_XAMBER;
-const char *defttyname = "/dev/tty";
-int defttylocal = 0;
 
 int modefromname(const char *name) {
   if (strncmpc(name, "telnet", 6, 0) == 0) return I_AM_TELNET;

@@ -7,9 +7,6 @@
 enum { I_AM_XAMBER = 0, I_AM_TELNET = 1, I_AM_RLOGIN = 2, I_AM_IXSD = 3 };
 
 extern int howcalled;      // one of I_AM_*
-extern int xitsta;         // exit status being built (failure bits ORed in)
-extern const char *defttyname;  // the default line, "/dev/tty"
-extern int defttylocal;         // it is used in local mode, 0
 
 // The mode for an executable base name (case-insensitive prefixes
 // "telnet", "rlogin", "ixsd").

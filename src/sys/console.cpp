@@ -24,6 +24,7 @@ int tt_rows = -1, tt_cols = -1;
 int cmd_rows = 24, cmd_cols = 80;
 int quiet = 0;
 int moreprompt = 1;
+int savmoreprompt = -1;
 int escape = 28;
 
 enum { NVTBUFL = 1024 };

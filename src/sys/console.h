@@ -23,6 +23,7 @@ extern int tt_rows, tt_cols;  // terminal size found by ttgwsiz, -1
 extern int cmd_rows, cmd_cols;  // command screen, 24 x 80 (SET COMMAND HEIGHT, WIDTH)
 extern int quiet;          // SET QUIET: no informational messages
 extern int moreprompt;     // SET COMMAND MORE-PROMPTING, 1 (askmore)
+extern int savmoreprompt;  // moreprompt while a command overrides it, -1 none
 extern int escape;         // CONNECT escape character, 28 (given to concb, conbin)
 
 // ---- Modes ----

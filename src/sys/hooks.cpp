@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
-static void plainexit(int status, int) { exit(status); }
+__attribute__((noreturn)) static void plainexit(int status, int code) {
+  exit(code == -1 ? status : (status | code));
+}
 static void noabandon(int) {}
 static int nothingtoreset(void) { return 1; }
 static void noprompt(void) {}
@@ -19,6 +21,7 @@ static int nobreak(void) { return -1; }
 static void nowinch(void) {}
 static int databyte(int c, int *) { return c; }
 static void nologout(void) {}
+static int norecord(int, const char *, const char *, const char *) { return 0; }
 static int notarray(int *) { return 0; }
 static void nolog(int) {}
 static void nodir(const char *, const char *) {}
@@ -41,6 +44,7 @@ sys_hooks syshooks = {
     .winchcheck = nowinch,
     .iac = databyte,
     .tnlogout = nologout,
+    .sessionrecord = norecord,
     .fromarray = notarray,
     .xferclosed = nolog,
     .newdir = nodir,

@@ -11,9 +11,10 @@
 
 struct sys_hooks {
   // ---- The process ----
-  // Ends the program (status, and the reason code of doexit); the default
-  // exits with status.
-  void (*exitprog)(int status, int code);
+  // Ends the program with exit status status|code, or status alone when
+  // code is -1 (doexit: the logs, files and connection closed first); it
+  // does not return. The default exits at once with that status.
+  void (*exitprog)(int status, int code) __attribute__((noreturn));
   // Abandons the transfer under way, the peer told when tell is set (an
   // interrupt, a hang-up); the default has no transfer to abandon.
   void (*abandonxfer)(int tell);
@@ -58,6 +59,10 @@ struct sys_hooks {
   // The Internet service's line is closing: the Telnet layer sends DO
   // LOGOUT and forgets its options; the default does nothing.
   void (*tnlogout)(void);
+  // The Internet service's session database: this session's record of what
+  // it does now (its state and up to three texts), kept while the database
+  // is open; the default keeps no record: 0.
+  int (*sessionrecord)(int state, const char *s1, const char *s2, const char *s3);
 
   // ---- Files ----
   // With a transfer that sends the elements of an array in place of a

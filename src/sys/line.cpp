@@ -650,4 +650,6 @@ int ttres(void) {
 }
 
 char linename[LINNAMLEN] = "/dev/tty";
+const char *defttyname = "/dev/tty";
+int defttylocal = 0;
 int tcpsrfd = -1;

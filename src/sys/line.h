@@ -223,4 +223,6 @@ int le_getchar(char *c);             // 1 and the oldest byte, 0 empty
 // ---- The line as the user named it ----
 enum { LINNAMLEN = 1024 };
 extern char linename[LINNAMLEN];  // the current line as given to SET LINE/HOST
+extern const char *defttyname;  // the default line, "/dev/tty"
+extern int defttylocal;         // it is used in local mode, 0
 extern int tcpsrfd;               // listening socket of SET HOST *, -1 none
