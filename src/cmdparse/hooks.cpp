@@ -24,6 +24,7 @@ int nodetect(int) { return 0; }
 int nocollect(void) { return 0; }
 int nobegin(int) { return 0; }
 int databyte(void) { return 3; }
+int noserver(void) { return 0; }
 int emptypasswd(const char *, char *buf, int size) {
   if (buf && size > 0) buf[0] = '\0';
   return 0;
@@ -37,7 +38,7 @@ void stderrfatal(const char *msg) {
 
 cmdparse_hooks cmdparsehooks = {
     noexpr,    copyonly,    nodetect, nocollect, nobegin,
-    databyte,  nocollect,   emptypasswd, nocls, stderrfatal,
+    databyte,  noserver,    emptypasswd, nocls, stderrfatal,
 };
 
 int cmdsource(void) {

@@ -1,6 +1,8 @@
 // The field parser's calls up: the expression evaluator and the expansion
-// of the script language, the transfer engine's detector of a packet typed at the
-// prompt, the screen's clear and the way out on a fatal error. Start-up
+// of the script language, the transfer engine's detector of a packet typed
+// at the prompt, the Telnet layer behind the Internet service's keyboard,
+// the password prompt of the service's login, the screen's clear and the
+// way out on a fatal error. Start-up
 // fills the table with the real routines (fill_cmdparse_hooks); until
 // then, and in a program that does not fill it, each entry is an honest
 // default that stands on its own.

@@ -205,9 +205,7 @@ int setbuffers(void);
 // GET path. 1 stored, -9 after a message, -2 another kind, or the code.
 int parsdir(int kind);
 int setsrvlogin(void);
-// Owned by the modem, dialer and file-command modules.
-int setmodem(void);
-int setdialprm(int x);
+// Owned by the file-command module (SET MODEM and SET DIAL: connect/dial.h).
 int setdelopts(void);
 int setdiropts(void);
 int setpurgeopts(void);
@@ -296,8 +294,7 @@ int shomacros(void);
 int shovariables(void);
 // One macro definition in lines; 0 when the user stopped the display.
 int shomac(const char *name, const char *def);
-// Owned by the modem and file-command modules.
-int modemshow(void);
+// Owned by the file-command module (SHOW MODEM: connect/dial.h).
 void showdelopts(void);
 void showdiropts(void);
 void showpurgeopts(void);

@@ -241,10 +241,6 @@ extern char *lastsentas;
 // ---- server ---------------------------------------------------------------
 extern int srvidle, srvtimeout;
 extern int justone, srvexit;
-// Autodownload detectors fed one received byte at a time: kstart 1 for a
-// send-init packet, -1 a server-command packet (collected into ksbuf);
-// zstart 6 for the ZMODEM start; 0 otherwise.
-int kstart(int c);
-int zstart(int c);
+// The autodownload detectors (kstart, zstart) are in protocol/autodl.h.
 int rcv_s_pkt(void);
 int srv_timeout(void);

@@ -8,7 +8,6 @@
 #include "protocol/engine.h"
 #include "protocol/pktlog.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -75,15 +74,7 @@ void logpkt(int dir, int seq, const char *text, int len) {
   if (dir == 's' || dir == 'r' || dir == 'S') maskpass(line + h, len);
   line[h + len] = '\n';
   line[h + len + 1] = 0;
-  if (zsoutx(ZPACKETL, line, h + len + 1) < 0) {
-    // Said once, with the log's name and the reason; the log is closed.
-    int e = errno;
-    logwarning("packet", pktlogname);
-    pktlog = 0;
-    zclose(ZPACKETL);
-    pktlogname[0] = '\0';
-    errno = e;
-  }
+  if (zsoutx(ZPACKETL, line, h + len + 1) < 0) logfailed(ZPACKETL, "packet", pktlogname, &pktlog);
 }
 
 void fstart(void) { fstartsec = gftimer(); }

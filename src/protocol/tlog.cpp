@@ -2,7 +2,6 @@
 // both written to file channel 5. A failed write switches the log off.
 #include "protocol/tlog.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -25,12 +24,7 @@ enum { TLBUFL = 300 };
 // cannot be written either.
 static int tlwrite(const char *line) {
   if (zsoutl(ZTRANSL, line) < 0) {
-    int e = errno;
-    logwarning("transaction", tralogname);
-    tralog = 0;
-    zclose(ZTRANSL);
-    tralogname[0] = '\0';
-    errno = e;
+    logfailed(ZTRANSL, "transaction", tralogname, &tralog);
     return -1;
   }
   return 0;

@@ -60,10 +60,7 @@ static void debfail(void) {
 }
 
 // A write failed: the user hears of it once, and the log is closed.
-static void debwritefail(void) {
-  logwarning("debug", deblogname);
-  debfail();
-}
+static void debwritefail(void) { logfailed(ZDEBUGL, "debug", deblogname, &deblog); }
 
 static bool debbufok(void) {
   if (!debbuf) debbuf = (char *)malloc(DEBBUFL);
@@ -335,6 +332,15 @@ int debclose(void) {
 void logwarning(const char *kind, const char *name) {
   int e = errno;
   conprintf("WARNING - %s log %s: %s - log closed\n", kind, name, e ? strerror(e) : "write failed");
+  errno = e;
+}
+
+void logfailed(int channel, const char *kind, char *name, int *open) {
+  int e = errno;
+  logwarning(kind, name);
+  *open = 0;
+  zclose(channel);
+  name[0] = '\0';
   errno = e;
 }
 

@@ -40,6 +40,10 @@ int debclose(void);
 // "WARNING - <kind> log <name>: <errno's text> - log closed" on the console
 // after a log's write failed; errno is kept.
 void logwarning(const char *kind, const char *name);
+// A log's write failed: that warning, then the log is switched off (*open
+// 0), its file channel closed (what it still holds cannot be written
+// either) and its name emptied; errno is kept.
+void logfailed(int channel, const char *kind, char *name, int *open);
 
 // A password or other secret as it may appear in the log: "****" when not
 // empty, "" otherwise.
