@@ -231,8 +231,7 @@ void fill_protocol_hooks(void) {
 // ---- connect ----
 
 // The connection runs the user's macros and commands through the
-// interpreter, asks the service for a password, and leaves the log files
-// to the LOG command's module.
+// interpreter and leaves the log files to the LOG command's module.
 void fill_connect_hooks(void) {
   connecthooks.runmacro = runhookmacro;
   connecthooks.runapc = runapctext;
@@ -243,7 +242,7 @@ void fill_connect_hooks(void) {
   connecthooks.connlogwrite = cxlogsave;
 }
 
-// The interpreter leaves and cleans up by start-up's routines, reads the
+// The interpreter cleans up and fails by start-up's routines, reads the
 // command line with start-up's option parser, and hands the commands of
 // the floor above to the handlers that floor registers.
 void fill_interp_hooks(void) {
